@@ -1,0 +1,20 @@
+#pragma once
+// The folder that holds a client's stores and install key, and the private
+// permissions its files get.
+#include <filesystem>
+
+namespace bh::store {
+
+// $XDG_DATA_HOME/bolthaven when XDG_DATA_HOME is an absolute path, otherwise
+// ~/.local/share/bolthaven.
+std::filesystem::path defaultDataDir();
+
+// Creates the folder (and missing parents) and sets it to 0700. Throws
+// std::filesystem::filesystem_error when it cannot.
+void ensurePrivateDir(const std::filesystem::path& dir);
+
+// Creates the file empty with mode 0600 when it does not exist, and sets an
+// existing one to 0600. Throws std::system_error on failure.
+void ensurePrivateFile(const std::filesystem::path& file);
+
+}  // namespace bh::store
