@@ -64,9 +64,10 @@ TEST_F(EncryptedPrefsTest, AnEditedValueReadsAsAbsentAndTheRestStays) {
     store->setInt("a", 1);
     store->setInt("b", 2);
   }
-  // Flip one byte in one sealed value.
+  // Change one byte in one sealed value.
   testing::editByHand(file(),
-                      "UPDATE prefs SET sealed = (substr(sealed, 1, 2) || x'00' || substr(sealed, 4)) "
+                      "UPDATE prefs SET sealed = (substr(sealed, 1, 2) ||"
+                      " CASE WHEN substr(sealed, 3, 1) = x'00' THEN x'01' ELSE x'00' END || substr(sealed, 4)) "
                       "WHERE id = (SELECT id FROM prefs ORDER BY id LIMIT 1);");
   auto store = open();
   int readable = (store->getInt("a") == 1) + (store->getInt("b") == 2);
