@@ -1,0 +1,83 @@
+#include "platform/input/bindings.h"
+
+#include <algorithm>
+
+namespace bh::input {
+
+std::string describe(const InputSource& s) {
+  switch (s.kind) {
+    case InputSource::Kind::Key: {
+      const std::string_view name = keyName(static_cast<Key>(s.code));
+      return "Key:" + (name.empty() ? std::to_string(s.code) : std::string(name));
+    }
+    case InputSource::Kind::Mouse: {
+      const std::string_view name = mouseButtonName(static_cast<MouseButton>(s.code));
+      return "Mouse:" + (name.empty() ? std::to_string(s.code) : std::string(name));
+    }
+    case InputSource::Kind::WheelUp: return "Wheel:Up";
+    case InputSource::Kind::WheelDown: return "Wheel:Down";
+  }
+  return "?";
+}
+
+std::optional<InputSource> parseSource(std::string_view text) {
+  const auto colon = text.find(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  const std::string_view kind = text.substr(0, colon), name = text.substr(colon + 1);
+  if (kind == "Key") {
+    if (auto k = keyFromName(name)) return InputSource::key(*k);
+  } else if (kind == "Mouse") {
+    if (auto b = mouseButtonFromName(name)) return InputSource::mouse(*b);
+  } else if (kind == "Wheel") {
+    if (name == "Up") return InputSource::wheelUp();
+    if (name == "Down") return InputSource::wheelDown();
+  }
+  return std::nullopt;
+}
+
+Bindings Bindings::desktopDefaults() {
+  using namespace actions;
+  Bindings b;
+  b.bind(kMoveForward, InputSource::key(Key::W));
+  b.bind(kMoveBack, InputSource::key(Key::S));
+  b.bind(kMoveLeft, InputSource::key(Key::A));
+  b.bind(kMoveRight, InputSource::key(Key::D));
+  b.bind(kFire, InputSource::mouse(MouseButton::Left));
+  b.bind(kAim, InputSource::mouse(MouseButton::Right));
+  b.bind(kReload, InputSource::key(Key::R));
+  b.bind(kSwitchWeapon, InputSource::key(Key::Q));
+  b.bind(kSwitchWeapon, InputSource::wheelUp());
+  b.bind(kSwitchWeapon, InputSource::wheelDown());
+  b.bind(kMelee, InputSource::key(Key::V));
+  b.bind(kMelee, InputSource::mouse(MouseButton::Middle));
+  b.bind(kInteract, InputSource::key(Key::E));
+  b.bind(kTogglePointerLock, InputSource::key(Key::F1));
+  b.bind(kChat, InputSource::key(Key::T));
+  b.bind(kCancel, InputSource::key(Key::Escape));
+  b.bind(kSubmit, InputSource::key(Key::Return));
+  b.bind(kSubmit, InputSource::key(Key::KeypadEnter));
+  return b;
+}
+
+void Bindings::bind(std::string_view action, InputSource source) {
+  for (const Binding& b : bindings_)
+    if (b.action == action && b.source == source) return;
+  bindings_.push_back({std::string(action), source});
+}
+
+void Bindings::unbind(std::string_view action, InputSource source) {
+  std::erase_if(bindings_, [&](const Binding& b) { return b.action == action && b.source == source; });
+}
+
+void Bindings::unbindAll(std::string_view action) {
+  std::erase_if(bindings_, [&](const Binding& b) { return b.action == action; });
+}
+
+std::vector<InputSource> Bindings::sourcesFor(std::string_view action) const {
+  std::vector<InputSource> out;
+  for (const Binding& b : bindings_)
+    if (b.action == action) out.push_back(b.source);
+  return out;
+}
+
+}  // namespace bh::input

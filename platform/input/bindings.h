@@ -1,0 +1,73 @@
+#pragma once
+// The desktop bindings: one table from physical inputs to named actions, so
+// the game asks for "Reload" rather than for R, and the table can become a
+// setting later (sources print and parse as "Key:R", "Mouse:Left", "Wheel:Up").
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input/keys.h"
+
+namespace bh::input {
+
+struct InputSource {
+  enum class Kind { Key, Mouse, WheelUp, WheelDown };
+  Kind kind = Kind::Key;
+  std::uint16_t code = 0;  // the Key or MouseButton value
+
+  static InputSource key(Key k) { return {Kind::Key, static_cast<std::uint16_t>(k)}; }
+  static InputSource mouse(MouseButton b) { return {Kind::Mouse, static_cast<std::uint16_t>(b)}; }
+  static InputSource wheelUp() { return {Kind::WheelUp, 0}; }
+  static InputSource wheelDown() { return {Kind::WheelDown, 0}; }
+  friend bool operator==(const InputSource&, const InputSource&) = default;
+};
+
+std::string describe(const InputSource& source);
+std::optional<InputSource> parseSource(std::string_view text);
+
+// Action names of the game's desktop controls.
+namespace actions {
+inline constexpr std::string_view kMoveForward = "MoveForward";
+inline constexpr std::string_view kMoveBack = "MoveBack";
+inline constexpr std::string_view kMoveLeft = "MoveLeft";
+inline constexpr std::string_view kMoveRight = "MoveRight";
+inline constexpr std::string_view kFire = "Fire";
+inline constexpr std::string_view kAim = "Aim";
+inline constexpr std::string_view kReload = "Reload";
+inline constexpr std::string_view kSwitchWeapon = "SwitchWeapon";
+inline constexpr std::string_view kMelee = "Melee";
+inline constexpr std::string_view kInteract = "Interact";            // E: virtual click at the screen centre
+inline constexpr std::string_view kTogglePointerLock = "TogglePointerLock";  // F1
+inline constexpr std::string_view kChat = "Chat";                    // T
+inline constexpr std::string_view kCancel = "Cancel";                // Escape
+inline constexpr std::string_view kSubmit = "Submit";                // Return, keypad Enter
+}  // namespace actions
+
+struct Binding {
+  std::string action;
+  InputSource source;
+};
+
+class Bindings {
+ public:
+  // WASD move, left button fire, right button aim, R reload, Q or the wheel
+  // switch, V or the middle button melee, E interact, F1 pointer lock,
+  // T chat, Escape cancel, Return or keypad Enter submit. The mouse's
+  // motion is the look input and needs no binding.
+  static Bindings desktopDefaults();
+
+  // Adds a source to an action (an action may have several; the same
+  // source may serve several actions). Binding a pair twice keeps one.
+  void bind(std::string_view action, InputSource source);
+  void unbind(std::string_view action, InputSource source);
+  void unbindAll(std::string_view action);
+
+  std::vector<InputSource> sourcesFor(std::string_view action) const;
+  const std::vector<Binding>& all() const { return bindings_; }
+
+ private:
+  std::vector<Binding> bindings_;
+};
+
+}  // namespace bh::input
