@@ -48,6 +48,9 @@ struct UiDrawList {
   bool worldSpace = false;
   glm::mat4 model{1.0f};
   int sortOrder = 0;  // lower draws first
+  // World-space lists submitted without a camera are drawn by every camera
+  // whose culling mask holds this layer (5: the interface layer).
+  int layer = 5;
   void clear() {
     vertices.clear();
     indices.clear();
