@@ -1,0 +1,358 @@
+#include "platform/net/client_session.h"
+
+#include <algorithm>
+
+namespace bh::net {
+
+const char* toString(SessionState s) {
+  switch (s) {
+    case SessionState::Disconnected: return "Disconnected";
+    case SessionState::Connecting: return "Connecting";
+    case SessionState::ConnectedToMaster: return "ConnectedToMaster";
+    case SessionState::InLobby: return "InLobby";
+    case SessionState::InRoom: return "InRoom";
+    case SessionState::Disconnecting: return "Disconnecting";
+  }
+  return "?";
+}
+
+const PlayerState* RoomState::player(int32_t actor) const {
+  for (const auto& p : players)
+    if (p.actor == actor) return &p;
+  return nullptr;
+}
+PlayerState* RoomState::player(int32_t actor) {
+  for (auto& p : players)
+    if (p.actor == actor) return &p;
+  return nullptr;
+}
+
+ClientSession::ClientSession(SessionListener* listener) : listener_(listener) {}
+
+ClientSession::~ClientSession() {
+  if (transport_ && transport_->connected(peer_)) {
+    transport_->disconnectNow(peer_, static_cast<uint32_t>(DisconnectCause::DisconnectByClient));
+  }
+}
+
+bool ClientSession::connect(const ConnectSettings& settings, const std::string& gameVersion) {
+  if (state_ != SessionState::Disconnected) {
+    error_ = "already connected or connecting";
+    return false;
+  }
+  TransportOptions o;
+  o.peerLimit = 1;
+  o.faults = settings.faults;
+  transport_ = Transport::create(o, error_);
+  if (!transport_) return false;
+  peer_ = transport_->connect(settings.address, settings.port, 0, error_);
+  if (!peer_.valid()) {
+    transport_.reset();
+    return false;
+  }
+  gameVersion_ = gameVersion;
+  appId_ = settings.appId;
+  userId_ = settings.userId;
+  state_ = SessionState::Connecting;
+  everConnected_ = false;
+  leaving_ = false;
+  serverCause_ = DisconnectCause::None;
+  serverText_.clear();
+  inbox_.clear();
+  return true;
+}
+
+void ClientSession::disconnect() {
+  if (!transport_ || state_ == SessionState::Disconnected || state_ == SessionState::Disconnecting) return;
+  leaving_ = true;
+  state_ = SessionState::Disconnecting;
+  transport_->disconnectLater(peer_, static_cast<uint32_t>(DisconnectCause::DisconnectByClient));
+}
+
+uint32_t ClientSession::roundTripMs() const { return transport_ ? transport_->roundTripMs(peer_) : 0; }
+
+bool ClientSession::isConnectedAndReady() const {
+  return state_ == SessionState::ConnectedToMaster || state_ == SessionState::InLobby || state_ == SessionState::InRoom;
+}
+
+bool ClientSession::ready() const { return isConnectedAndReady() && transport_ && transport_->connected(peer_); }
+
+void ClientSession::poll(int timeoutMs) {
+  if (!transport_) return;
+  transport_->service(timeoutMs, [this](const TransportEvent& ev) { onTransportEvent(ev); });
+  while (!hold_ && !inbox_.empty()) {
+    Item item = std::move(inbox_.front());
+    inbox_.pop_front();
+    handle(item);
+    if (!transport_) break;  // the connection ended
+  }
+  if (transport_) transport_->flush();
+}
+
+void ClientSession::onTransportEvent(const TransportEvent& ev) {
+  switch (ev.type) {
+    case TransportEvent::Type::Connected: {
+      everConnected_ = true;
+      msg::Hello hello;
+      hello.appId = appId_;
+      hello.gameVersion = gameVersion_;
+      hello.userId = userId_;
+      sendRaw(hello);
+      break;
+    }
+    case TransportEvent::Type::Disconnected:
+      inbox_.push_back(Lost{ev.data});
+      break;
+    case TransportEvent::Type::Received: {
+      DecodeError error;
+      if (!decodeToClient(ev.bytes, ev.channel, decoded_, error)) {
+        error_ = "malformed packet from the server: " + error.text();
+        break;
+      }
+      for (auto& m : decoded_) inbox_.push_back(std::move(m));
+      decoded_.clear();
+      break;
+    }
+  }
+}
+
+void ClientSession::handle(Item& item) {
+  if (auto* lost = std::get_if<Lost>(&item)) return handleLost(lost->data);
+  handleMessage(std::get<msg::ToClient>(item));
+}
+
+void ClientSession::handleLost(uint32_t data) {
+  DisconnectCause cause;
+  if (leaving_) cause = DisconnectCause::DisconnectByClient;
+  else if (serverCause_ != DisconnectCause::None) cause = serverCause_;
+  else if (data != 0 && data <= static_cast<uint32_t>(DisconnectCause::InvalidHandshake)) cause = static_cast<DisconnectCause>(data);
+  else if (!everConnected_) cause = DisconnectCause::ConnectFailed;
+  else cause = DisconnectCause::Timeout;
+  const std::string text = serverText_;
+  resetRoom();
+  state_ = SessionState::Disconnected;
+  lastCause_ = cause;
+  roomList_.clear();
+  inbox_.clear();
+  transport_.reset();
+  if (listener_) listener_->onDisconnected(cause, text);
+}
+
+void ClientSession::resetRoom() {
+  room_ = RoomState{};
+  actor_ = 0;
+}
+
+void ClientSession::handleMessage(msg::ToClient& m) {
+  SessionListener fallback;
+  SessionListener& l = listener_ ? *listener_ : fallback;
+  std::visit(
+      [&](auto& x) {
+        using M = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<M, msg::Welcome>) {
+          sendRate_ = x.sendRate;
+          state_ = SessionState::ConnectedToMaster;
+          l.onConnectedToMaster();
+        } else if constexpr (std::is_same_v<M, msg::Disconnecting>) {
+          serverCause_ = x.cause == DisconnectCause::None ? DisconnectCause::DisconnectByServer : x.cause;
+          serverText_ = x.text;
+        } else if constexpr (std::is_same_v<M, msg::OperationRefused>) {
+          l.onOperationRefused(x);
+        } else if constexpr (std::is_same_v<M, msg::AppStats>) {
+          playersOnline_ = x.playersOnline;
+          rooms_ = x.rooms;
+          l.onAppStats(x.playersOnline, x.rooms);
+        } else if constexpr (std::is_same_v<M, msg::JoinedLobby>) {
+          if (state_ == SessionState::ConnectedToMaster || state_ == SessionState::InLobby) {
+            state_ = SessionState::InLobby;
+            l.onJoinedLobby();
+          }
+        } else if constexpr (std::is_same_v<M, msg::LeftLobby>) {
+          if (state_ == SessionState::InLobby) state_ = SessionState::ConnectedToMaster;
+          l.onLeftLobby();
+        } else if constexpr (std::is_same_v<M, msg::RoomList>) {
+          roomList_ = std::move(x.rooms);
+          l.onRoomListUpdated(roomList_);
+        } else if constexpr (std::is_same_v<M, msg::CreateRoomFailed>) {
+          l.onCreateRoomFailed(x.cause, x.text);
+        } else if constexpr (std::is_same_v<M, msg::JoinRoomFailed>) {
+          l.onJoinRoomFailed(x.cause, x.text);
+        } else if constexpr (std::is_same_v<M, msg::JoinRandomFailed>) {
+          l.onJoinRandomFailed(x.cause, x.text);
+        } else if constexpr (std::is_same_v<M, msg::JoinedRoom>) {
+          resetRoom();
+          room_.name = x.name;
+          room_.maxPlayers = x.maxPlayers;
+          room_.open = x.open;
+          room_.visible = x.visible;
+          room_.properties = std::move(x.properties);
+          room_.lobbyProperties = std::move(x.lobbyProperties);
+          room_.master = x.master;
+          room_.scene = x.scene;
+          room_.sceneEpoch = x.sceneEpoch;
+          actor_ = x.actor;
+          for (auto& p : x.players)
+            room_.players.push_back(PlayerState{p.actor, p.actor == x.actor ? nickname_ : p.nickname, p.userId,
+                                                std::move(p.properties), p.actor == x.actor});
+          state_ = SessionState::InRoom;
+          l.onJoinedRoom();
+        } else if constexpr (std::is_same_v<M, msg::LeftRoom>) {
+          if (state_ == SessionState::InRoom) {
+            resetRoom();
+            // Out of a room the client is back at the master server, as after connecting.
+            state_ = SessionState::ConnectedToMaster;
+            l.onLeftRoom();
+            l.onConnectedToMaster();
+          }
+        } else if constexpr (std::is_same_v<M, msg::PlayerEntered>) {
+          if (!inRoom() || room_.player(x.player.actor)) return;
+          PlayerState p{x.player.actor, x.player.nickname, x.player.userId, std::move(x.player.properties), false};
+          auto at = std::upper_bound(room_.players.begin(), room_.players.end(), p.actor,
+                                     [](int32_t a, const PlayerState& q) { return a < q.actor; });
+          const PlayerState& added = *room_.players.insert(at, std::move(p));
+          l.onPlayerEntered(added);
+        } else if constexpr (std::is_same_v<M, msg::PlayerLeft>) {
+          if (!inRoom()) return;
+          auto it = std::find_if(room_.players.begin(), room_.players.end(), [&](const PlayerState& p) { return p.actor == x.actor; });
+          if (it == room_.players.end()) return;
+          PlayerState gone = std::move(*it);
+          room_.players.erase(it);
+          l.onPlayerLeft(gone);
+        } else if constexpr (std::is_same_v<M, msg::MasterSwitched>) {
+          if (!inRoom()) return;
+          room_.master = x.actor;
+          if (const PlayerState* p = room_.player(x.actor)) l.onMasterSwitched(*p);
+        } else if constexpr (std::is_same_v<M, msg::RoomPropertiesChanged>) {
+          if (!inRoom()) return;
+          mergeProperties(room_.properties, x.changed);
+          l.onRoomPropertiesUpdated(x.changed, x.writer);
+        } else if constexpr (std::is_same_v<M, msg::RoomFlagsChanged>) {
+          if (!inRoom()) return;
+          room_.open = x.open;
+          room_.visible = x.visible;
+          l.onRoomFlagsUpdated();
+        } else if constexpr (std::is_same_v<M, msg::PlayerPropertiesChanged>) {
+          if (!inRoom()) return;
+          if (PlayerState* p = room_.player(x.actor)) {
+            mergeProperties(p->properties, x.changed);
+            l.onPlayerPropertiesUpdated(*p, x.changed);
+          }
+        } else if constexpr (std::is_same_v<M, msg::NicknameChanged>) {
+          if (!inRoom()) return;
+          if (PlayerState* p = room_.player(x.actor)) {
+            p->nickname = x.nickname;
+            l.onNicknameChanged(*p);
+          }
+        } else if constexpr (std::is_same_v<M, msg::ObjectCreated>) {
+          if (inRoom()) l.onObjectCreated(x);
+        } else if constexpr (std::is_same_v<M, msg::ObjectDestroyed>) {
+          if (inRoom()) l.onObjectDestroyed(x.view);
+        } else if constexpr (std::is_same_v<M, msg::ObjectState>) {
+          if (inRoom()) l.onObjectState(x.view, x.seq, x.payload);
+        } else if constexpr (std::is_same_v<M, msg::RpcRelay>) {
+          if (inRoom()) l.onRpc(x);
+        } else if constexpr (std::is_same_v<M, msg::StreamRelay>) {
+          if (inRoom()) l.onStream(x);
+        } else if constexpr (std::is_same_v<M, msg::SceneLoad>) {
+          if (!inRoom()) return;
+          room_.scene = x.buildIndex;
+          room_.sceneEpoch = x.sceneEpoch;
+          l.onSceneLoad(x.buildIndex, x.actor);
+        }
+      },
+      m);
+}
+
+void ClientSession::setNickname(const std::string& nickname) {
+  nickname_ = nickname.substr(0, limits::kNickname);
+  if (inRoom())
+    if (PlayerState* me = room_.player(actor_)) me->nickname = nickname_;
+  if (ready()) sendRaw(msg::SetNickname{nickname_});
+}
+
+bool ClientSession::joinLobby() {
+  if (!ready() || inRoom()) return false;
+  if (!nickname_.empty()) sendRaw(msg::SetNickname{nickname_});
+  return sendRaw(msg::JoinLobby{});
+}
+
+bool ClientSession::leaveLobby() { return inLobby() && sendRaw(msg::LeaveLobby{}); }
+
+bool ClientSession::createRoom(const std::string& name, const RoomOptions& o) {
+  if (!ready() || inRoom()) return false;
+  msg::CreateRoom m;
+  m.name = name;
+  m.maxPlayers = std::clamp(o.maxPlayers, 1, limits::kRoomPlayers);
+  m.visible = o.visible;
+  m.open = o.open;
+  m.publishUserIds = o.publishUserIds;
+  m.properties = o.customProperties;
+  m.lobbyProperties = o.lobbyProperties;
+  sendRaw(msg::SetNickname{nickname_});
+  return sendRaw(m);
+}
+
+bool ClientSession::joinRoom(const std::string& name) {
+  if (!ready() || inRoom() || name.empty()) return false;
+  sendRaw(msg::SetNickname{nickname_});
+  return sendRaw(msg::JoinRoom{name});
+}
+
+bool ClientSession::joinRandomRoom() {
+  if (!ready() || inRoom()) return false;
+  sendRaw(msg::SetNickname{nickname_});
+  return sendRaw(msg::JoinRandomRoom{});
+}
+
+bool ClientSession::leaveRoom() { return inRoom() && sendRaw(msg::LeaveRoom{}); }
+
+bool ClientSession::setRoomProperties(const Properties& changes) {
+  return inRoom() && sendRaw(msg::SetRoomProperties{changes});
+}
+bool ClientSession::setRoomOpen(bool open) { return inRoom() && sendRaw(msg::SetRoomOpen{open}); }
+bool ClientSession::setRoomVisible(bool visible) { return inRoom() && sendRaw(msg::SetRoomVisible{visible}); }
+bool ClientSession::setPlayerProperties(int32_t actor, const Properties& changes) {
+  return inRoom() && sendRaw(msg::SetPlayerProperties{actor, changes});
+}
+
+int32_t ClientSession::instantiate(const std::string& path, glm::vec3 position, glm::quat rotation, bool roomObject) {
+  if (!inRoom()) return 0;
+  const int32_t request = nextRequestId_++;
+  msg::Instantiate m;
+  m.requestId = request;
+  m.sceneEpoch = room_.sceneEpoch;
+  m.path = path;
+  m.position = position;
+  m.rotation = rotation;
+  m.roomObject = roomObject;
+  return sendRaw(m) ? request : 0;
+}
+
+bool ClientSession::destroy(int32_t viewRef) { return inRoom() && sendRaw(msg::Destroy{viewRef}); }
+
+bool ClientSession::rpc(int32_t viewRef, const std::string& method, RpcTarget target, std::vector<Value> args) {
+  if (!inRoom()) return false;
+  return sendRaw(msg::Rpc{viewRef, method, target, std::move(args)});
+}
+
+bool ClientSession::stream(int32_t view, uint16_t seq, const Bytes& payload) {
+  if (!inRoom()) return false;
+  return sendRaw(msg::Stream{view, seq, payload});
+}
+
+bool ClientSession::loadScene(int32_t buildIndex) {
+  if (!isMasterClient()) return false;
+  if (!sendRaw(msg::LoadScene{buildIndex})) return false;
+  // The server counts the same way, so what this client creates next belongs to the new scene.
+  room_.scene = buildIndex;
+  ++room_.sceneEpoch;
+  return true;
+}
+
+bool ClientSession::sendPacket(Channel channel, const Bytes& packet) {
+  if (!transport_ || !transport_->connected(peer_)) return false;
+  transport_->sendPacket(peer_, channel, packet);
+  return true;
+}
+
+}  // namespace bh::net

@@ -1,0 +1,460 @@
+#include "platform/net/transport.h"
+
+#include <enet/enet.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <random>
+#include <vector>
+
+namespace bh::net {
+
+namespace {
+
+constexpr size_t kStreamPacketBudget = 1200;     // stays below one datagram: no unreliable fragments
+constexpr size_t kReliablePacketBudget = 16 * 1024;
+constexpr uint8_t kWakeByte = 0x5A;
+
+uint64_t nowMicros() {
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count());
+}
+
+size_t budgetFor(Channel c) { return c == Channel::Stream ? kStreamPacketBudget : kReliablePacketBudget; }
+
+enet_uint32 flagsFor(Channel c) { return c == Channel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0; }
+
+// Messages waiting for one peer on one channel, cut into packets at message
+// boundaries.
+struct ChannelOutbox {
+  Bytes bytes;
+  std::vector<size_t> cuts;  // end offsets of finished packets
+  void append(std::span<const uint8_t> message, size_t budget) {
+    const size_t start = cuts.empty() ? 0 : cuts.back();
+    if (bytes.size() > start && bytes.size() - start + message.size() > budget) cuts.push_back(bytes.size());
+    bytes.insert(bytes.end(), message.begin(), message.end());
+  }
+  bool empty() const { return bytes.empty(); }
+  void clear() {
+    bytes.clear();
+    cuts.clear();
+  }
+};
+
+// Damages the datagrams a host receives. ENet hands every received datagram
+// to the host's intercept callback; the injector drops it, or keeps a copy
+// and lets it through later. A delayed datagram is released when a one-byte
+// wake datagram, sent from a private loopback socket, reaches the host: the
+// intercept then swaps the stored datagram in for the wake-up, so ENet
+// processes it exactly as if it had arrived then.
+class FaultInjector {
+ public:
+  FaultInjector(ENetHost* host, const FaultSettings& s) : host_(host), settings_(s), rng_(s.seed) {
+    wake_ = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+    ENetAddress local{};
+    enet_address_set_host_ip(&local, "127.0.0.1");
+    local.port = 0;
+    if (wake_ != ENET_SOCKET_NULL && enet_socket_bind(wake_, &local) == 0) {
+      enet_socket_get_address(wake_, &wakeFrom_);
+      enet_socket_get_address(host_->socket, &target_);
+      if (target_.host == ENET_HOST_ANY) enet_address_set_host_ip(&target_, "127.0.0.1");
+      ok_ = true;
+    }
+  }
+  ~FaultInjector() {
+    if (wake_ != ENET_SOCKET_NULL) enet_socket_destroy(wake_);
+  }
+  bool ok() const { return ok_; }
+  void setSettings(const FaultSettings& s) {
+    settings_ = s;
+    rng_.seed(s.seed);
+  }
+
+  // Sends one wake-up per datagram that is due and not yet covered.
+  void sendWakes() {
+    const uint64_t now = nowMicros();
+    size_t due = 0;
+    for (auto it = held_.begin(); it != held_.end() && it->first <= now; ++it) ++due;
+    while (wakesInFlight_ < due) {
+      ENetBuffer buf{const_cast<uint8_t*>(&kWakeByte), 1};
+      if (enet_socket_send(wake_, &target_, &buf, 1) <= 0) break;
+      ++wakesInFlight_;
+    }
+  }
+  // Milliseconds until the next held datagram is due (or `cap`).
+  int msUntilDue(int cap) const {
+    if (held_.empty()) return cap;
+    const uint64_t now = nowMicros();
+    const uint64_t due = held_.begin()->first;
+    if (due <= now) return 0;
+    return static_cast<int>(std::min<uint64_t>((due - now + 999) / 1000, static_cast<uint64_t>(std::max(cap, 0))));
+  }
+
+  int intercept(TransportStats& stats) {
+    const bool isWake = host_->receivedAddress.host == wakeFrom_.host &&
+                        host_->receivedAddress.port == wakeFrom_.port &&
+                        host_->receivedDataLength == 1;
+    const uint64_t now = nowMicros();
+    if (isWake) {
+      if (wakesInFlight_ > 0) --wakesInFlight_;
+    } else {
+      admit(now, stats);
+    }
+    return releaseDue(now);
+  }
+
+ private:
+  struct Datagram {
+    ENetAddress from;
+    Bytes data;
+  };
+
+  double uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
+  bool chance(double percent) { return percent > 0 && uniform(0, 100) < percent; }
+
+  void admit(uint64_t now, TransportStats& stats) {
+    if (chance(settings_.lossPercent)) {
+      ++stats.faultDropped;
+      return;
+    }
+    Datagram d{host_->receivedAddress,
+               Bytes(host_->receivedData, host_->receivedData + host_->receivedDataLength)};
+    double delayMs = settings_.latencyMs;
+    if (settings_.jitterMs > 0) delayMs += uniform(-settings_.jitterMs, settings_.jitterMs);
+    if (chance(settings_.reorderPercent)) delayMs += uniform(5.0, 5.0 + std::max(20.0, 2 * settings_.jitterMs));
+    delayMs = std::max(0.0, delayMs);
+    if (delayMs > 0) ++stats.faultDelayed;
+    const uint64_t due = now + static_cast<uint64_t>(delayMs * 1000.0);
+    if (chance(settings_.duplicatePercent)) {
+      ++stats.faultDuplicated;
+      held_.emplace(due + static_cast<uint64_t>(uniform(0, 2000)), d);
+    }
+    held_.emplace(due, std::move(d));
+  }
+
+  // Puts the earliest due datagram in place of what ENet received (0: let
+  // ENet process it) or swallows the received datagram (1).
+  int releaseDue(uint64_t now) {
+    if (held_.empty() || held_.begin()->first > now) return 1;
+    current_ = std::move(held_.begin()->second);
+    held_.erase(held_.begin());
+    host_->receivedAddress = current_.from;
+    host_->receivedData = current_.data.data();
+    host_->receivedDataLength = current_.data.size();
+    return 0;
+  }
+
+  ENetHost* host_;
+  FaultSettings settings_;
+  std::mt19937_64 rng_;
+  ENetSocket wake_ = ENET_SOCKET_NULL;
+  ENetAddress wakeFrom_{};
+  ENetAddress target_{};
+  bool ok_ = false;
+  size_t wakesInFlight_ = 0;
+  std::multimap<uint64_t, Datagram> held_;
+  Datagram current_;  // the datagram ENet is processing now
+};
+
+// ENet's intercept callback carries no user pointer; the transport that is
+// inside enet_host_service names its injector here for the length of that
+// call. Never used outside it.
+struct InterceptScope;
+thread_local InterceptScope* tActiveScope = nullptr;
+
+struct InterceptScope {
+  ENetHost* host;
+  FaultInjector* injector;
+  TransportStats* stats;
+  InterceptScope* previous;
+  InterceptScope(ENetHost* h, FaultInjector* i, TransportStats* s) : host(h), injector(i), stats(s), previous(tActiveScope) {
+    tActiveScope = this;
+  }
+  ~InterceptScope() { tActiveScope = previous; }
+};
+
+int ENET_CALLBACK interceptThunk(ENetHost* host, ENetEvent*) {
+  InterceptScope* scope = tActiveScope;
+  if (!scope || scope->host != host || !scope->injector) return 0;
+  return scope->injector->intercept(*scope->stats);
+}
+
+struct PeerSlot {
+  uint32_t generation = 1;
+  bool connected = false;
+  bool dirty = false;
+  ChannelOutbox out[kChannelCount];
+  std::vector<std::pair<Channel, Bytes>> rawPackets;
+};
+
+}  // namespace
+
+struct Transport::Impl {
+  ENetHost* host = nullptr;
+  std::vector<PeerSlot> slots;
+  std::vector<uint32_t> dirty;
+  std::unique_ptr<FaultInjector> injector;
+  uint32_t timeoutMin = 5000, timeoutMax = 15000;
+  size_t connectedCount = 0;
+
+  ENetPeer* peer(PeerId id) const {
+    if (!id.valid() || id.slot >= slots.size() || slots[id.slot].generation != id.generation) return nullptr;
+    return &host->peers[id.slot];
+  }
+  PeerId idOf(ENetPeer* p) const {
+    const auto slot = static_cast<uint32_t>(p - host->peers);
+    return PeerId{slot, slots[slot].generation};
+  }
+  void markDirty(uint32_t slot) {
+    if (!slots[slot].dirty) {
+      slots[slot].dirty = true;
+      dirty.push_back(slot);
+    }
+  }
+};
+
+Transport::Transport(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Transport::~Transport() {
+  if (impl_ && impl_->host) enet_host_destroy(impl_->host);
+}
+
+std::unique_ptr<Transport> Transport::create(const TransportOptions& o, std::string& error) {
+  if (enet_initialize() != 0) {
+    error = "ENet could not be initialised";
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>();
+  ENetAddress address{};
+  if (o.listen) {
+    if (enet_address_set_host(&address, o.bindAddress.c_str()) != 0) {
+      error = "cannot resolve bind address '" + o.bindAddress + "'";
+      return nullptr;
+    }
+    address.port = o.port;
+  }
+  impl->host = enet_host_create(o.listen ? &address : nullptr, std::max<size_t>(o.peerLimit, 1),
+                                kChannelCount, 0, 0);
+  if (!impl->host) {
+    error = o.listen ? "cannot bind " + o.bindAddress + ":" + std::to_string(o.port) : "cannot create a UDP socket";
+    return nullptr;
+  }
+  impl->host->maximumPacketSize = o.maxPacketBytes;
+  impl->slots.resize(impl->host->peerCount);
+  impl->timeoutMin = o.timeoutMinMs;
+  impl->timeoutMax = o.timeoutMaxMs;
+  auto t = std::unique_ptr<Transport>(new Transport(std::move(impl)));
+  if (o.faults.active()) t->setFaults(o.faults);
+  return t;
+}
+
+uint16_t Transport::port() const {
+  ENetAddress a{};
+  enet_socket_get_address(impl_->host->socket, &a);
+  return a.port;
+}
+
+int Transport::socketHandle() const { return static_cast<int>(impl_->host->socket); }
+
+void Transport::setFaults(const FaultSettings& faults) {
+  if (!faults.active()) {
+    impl_->injector.reset();
+    impl_->host->intercept = nullptr;
+    return;
+  }
+  if (impl_->injector) {
+    impl_->injector->setSettings(faults);
+    return;
+  }
+  auto injector = std::make_unique<FaultInjector>(impl_->host, faults);
+  if (!injector->ok()) return;  // no loopback socket: run without faults
+  impl_->injector = std::move(injector);
+  impl_->host->intercept = interceptThunk;
+}
+
+PeerId Transport::connect(const std::string& host, uint16_t port, uint32_t data, std::string& error) {
+  ENetAddress a{};
+  if (enet_address_set_host(&a, host.c_str()) != 0) {
+    error = "cannot resolve '" + host + "'";
+    return {};
+  }
+  a.port = port;
+  ENetPeer* p = enet_host_connect(impl_->host, &a, kChannelCount, data);
+  if (!p) {
+    error = "no free peer slot";
+    return {};
+  }
+  enet_peer_timeout(p, 0, impl_->timeoutMin, impl_->timeoutMax);
+  const PeerId id = impl_->idOf(p);
+  auto& slot = impl_->slots[id.slot];
+  for (auto& o : slot.out) o.clear();
+  slot.rawPackets.clear();
+  return id;
+}
+
+void Transport::queue(PeerId id, Channel channel, std::span<const uint8_t> message) {
+  if (!impl_->peer(id)) return;
+  auto& slot = impl_->slots[id.slot];
+  slot.out[static_cast<int>(channel)].append(message, budgetFor(channel));
+  ++stats_.messagesQueued;
+  impl_->markDirty(id.slot);
+}
+
+void Transport::sendPacket(PeerId id, Channel channel, std::span<const uint8_t> packet) {
+  if (!impl_->peer(id)) return;
+  auto& slot = impl_->slots[id.slot];
+  slot.rawPackets.emplace_back(channel, Bytes(packet.begin(), packet.end()));
+  impl_->markDirty(id.slot);
+}
+
+void Transport::flush() {
+  for (uint32_t s : impl_->dirty) {
+    auto& slot = impl_->slots[s];
+    slot.dirty = false;
+    ENetPeer* p = &impl_->host->peers[s];
+    const bool live = slot.connected && p->state == ENET_PEER_STATE_CONNECTED;
+    for (int c = 0; c < kChannelCount; ++c) {
+      auto& box = slot.out[c];
+      if (box.empty()) continue;
+      if (live) {
+        size_t start = 0;
+        box.cuts.push_back(box.bytes.size());
+        for (size_t end : box.cuts) {
+          if (end <= start) continue;
+          ENetPacket* packet = enet_packet_create(box.bytes.data() + start, end - start, flagsFor(Channel(c)));
+          if (packet && enet_peer_send(p, static_cast<enet_uint8>(c), packet) != 0) enet_packet_destroy(packet);
+          ++stats_.packetsSent;
+          start = end;
+        }
+      }
+      box.clear();
+    }
+    if (live) {
+      for (auto& [channel, bytes] : slot.rawPackets) {
+        ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), flagsFor(channel));
+        if (packet && enet_peer_send(p, static_cast<enet_uint8>(channel), packet) != 0) enet_packet_destroy(packet);
+        ++stats_.packetsSent;
+      }
+    }
+    slot.rawPackets.clear();
+  }
+  impl_->dirty.clear();
+  enet_host_flush(impl_->host);
+}
+
+int Transport::service(int timeoutMs, const std::function<void(const TransportEvent&)>& onEvent) {
+  flush();
+  ENetHost* host = impl_->host;
+  if (impl_->injector) {
+    impl_->injector->sendWakes();
+    timeoutMs = impl_->injector->msUntilDue(timeoutMs);
+  }
+  InterceptScope scope(host, impl_->injector.get(), &stats_);
+  int handled = 0;
+  auto account = [&] {
+    stats_.bytesSent += host->totalSentData;
+    stats_.bytesReceived += host->totalReceivedData;
+    stats_.datagramsSent += host->totalSentPackets;
+    stats_.datagramsReceived += host->totalReceivedPackets;
+    const uint32_t received = host->totalReceivedPackets;
+    host->totalSentData = host->totalReceivedData = host->totalSentPackets = host->totalReceivedPackets = 0;
+    return received;
+  };
+  auto deliver = [&](ENetEvent& ev) {
+    TransportEvent out;
+    const auto slotIndex = static_cast<uint32_t>(ev.peer - host->peers);
+    auto& slot = impl_->slots[slotIndex];
+    switch (ev.type) {
+      case ENET_EVENT_TYPE_CONNECT:
+        if (!slot.connected) {
+          slot.connected = true;
+          ++impl_->connectedCount;
+        }
+        enet_peer_timeout(ev.peer, 0, impl_->timeoutMin, impl_->timeoutMax);
+        out.type = TransportEvent::Type::Connected;
+        out.peer = {slotIndex, slot.generation};
+        out.data = ev.data;
+        onEvent(out);
+        break;
+      case ENET_EVENT_TYPE_DISCONNECT:
+        out.type = TransportEvent::Type::Disconnected;
+        out.peer = {slotIndex, slot.generation};
+        out.data = ev.data;
+        if (slot.connected) --impl_->connectedCount;
+        slot.connected = false;
+        for (auto& o : slot.out) o.clear();
+        slot.rawPackets.clear();
+        onEvent(out);
+        ++slot.generation;  // later ids of this slot belong to another connection
+        break;
+      case ENET_EVENT_TYPE_RECEIVE:
+        out.type = TransportEvent::Type::Received;
+        out.peer = {slotIndex, slot.generation};
+        out.channel = ev.channelID == 1 ? Channel::Stream : Channel::Reliable;
+        out.bytes = {ev.packet->data, ev.packet->dataLength};
+        if (ev.channelID < kChannelCount && slot.connected) onEvent(out);
+        enet_packet_destroy(ev.packet);
+        break;
+      default:
+        break;
+    }
+    ++handled;
+  };
+  ENetEvent ev;
+  int r = enet_host_service(host, &ev, static_cast<enet_uint32>(std::max(timeoutMs, 0)));
+  uint32_t received = account();
+  for (int round = 0; round < 16; ++round) {
+    while (r > 0) {
+      deliver(ev);
+      r = enet_host_check_events(host, &ev);
+    }
+    // ENet reads at most 256 datagrams per call; more may be waiting.
+    if (received < 256) break;
+    r = enet_host_service(host, &ev, 0);
+    received = account();
+  }
+  return handled;
+}
+
+void Transport::disconnectLater(PeerId id, uint32_t data) {
+  if (ENetPeer* p = impl_->peer(id)) {
+    flush();
+    enet_peer_disconnect_later(p, data);
+  }
+}
+
+void Transport::disconnectNow(PeerId id, uint32_t data) {
+  if (ENetPeer* p = impl_->peer(id)) {
+    auto& slot = impl_->slots[id.slot];
+    enet_peer_disconnect_now(p, data);
+    if (slot.connected) --impl_->connectedCount;
+    slot.connected = false;
+    for (auto& o : slot.out) o.clear();
+    slot.rawPackets.clear();
+    ++slot.generation;
+  }
+}
+
+bool Transport::connected(PeerId id) const {
+  ENetPeer* p = impl_->peer(id);
+  return p && impl_->slots[id.slot].connected && p->state == ENET_PEER_STATE_CONNECTED;
+}
+
+uint32_t Transport::roundTripMs(PeerId id) const {
+  ENetPeer* p = impl_->peer(id);
+  return p ? p->roundTripTime : 0;
+}
+
+std::string Transport::address(PeerId id) const {
+  ENetPeer* p = impl_->peer(id);
+  if (!p) return "?";
+  char ip[64] = "?";
+  enet_address_get_host_ip(&p->address, ip, sizeof ip);
+  return std::string(ip) + ":" + std::to_string(p->address.port);
+}
+
+size_t Transport::connectedPeers() const { return impl_->connectedCount; }
+
+}  // namespace bh::net

@@ -1,0 +1,116 @@
+#pragma once
+// The UDP transport: an ENet host with two channels, per-peer outgoing
+// coalescing and built-in fault injection. Used by the server (one host, many
+// peers), by the client library (one peer) and by the load tool.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "platform/net/protocol.h"
+
+namespace bh::net {
+
+// Faults applied to every datagram this host receives, so a test or an
+// operator can play through a bad network. Set them on both ends to damage
+// both directions.
+struct FaultSettings {
+  double lossPercent = 0;       // datagrams dropped
+  double latencyMs = 0;         // added to every datagram
+  double jitterMs = 0;          // +- uniformly around the latency
+  double duplicatePercent = 0;  // datagrams delivered twice
+  double reorderPercent = 0;    // datagrams held back so later ones overtake them
+  uint64_t seed = 1;
+  bool active() const {
+    return lossPercent > 0 || latencyMs > 0 || jitterMs > 0 || duplicatePercent > 0 || reorderPercent > 0;
+  }
+};
+
+// A peer of a transport. The generation tells a reused ENet slot apart from
+// the connection that had it before.
+struct PeerId {
+  uint32_t slot = UINT32_MAX;
+  uint32_t generation = 0;
+  bool valid() const { return slot != UINT32_MAX; }
+  bool operator==(const PeerId&) const = default;
+};
+
+struct TransportEvent {
+  enum class Type { Connected, Disconnected, Received };
+  Type type = Type::Received;
+  PeerId peer;
+  uint32_t data = 0;  // connect/disconnect data (the disconnect cause)
+  Channel channel = Channel::Reliable;
+  std::span<const uint8_t> bytes;  // valid during the callback only
+};
+
+struct TransportStats {
+  uint64_t bytesSent = 0;        // UDP payload bytes
+  uint64_t bytesReceived = 0;
+  uint64_t datagramsSent = 0;
+  uint64_t datagramsReceived = 0;
+  uint64_t packetsSent = 0;      // ENet packets (each holds one or more messages)
+  uint64_t messagesQueued = 0;
+  uint64_t faultDropped = 0;
+  uint64_t faultDuplicated = 0;
+  uint64_t faultDelayed = 0;
+};
+
+struct TransportOptions {
+  bool listen = false;              // a server: bind to bindAddress:port
+  std::string bindAddress = "127.0.0.1";
+  uint16_t port = 0;                // 0: an ephemeral port
+  size_t peerLimit = 1;             // simultaneous peers
+  size_t maxPacketBytes = limits::kServerPacketBytes;  // larger incoming packets are refused by ENet
+  FaultSettings faults;
+  uint32_t timeoutMinMs = 5000;     // a peer that stops answering is dropped after this..
+  uint32_t timeoutMaxMs = 15000;    // ..and at the latest after this
+};
+
+class Transport {
+ public:
+  static std::unique_ptr<Transport> create(const TransportOptions& options, std::string& error);
+  ~Transport();
+  Transport(const Transport&) = delete;
+  Transport& operator=(const Transport&) = delete;
+
+  uint16_t port() const;
+  int socketHandle() const;
+
+  // Starts connecting; the Connected event follows (or Disconnected on failure).
+  PeerId connect(const std::string& host, uint16_t port, uint32_t data, std::string& error);
+
+  // Queues one encoded message; each peer's queued messages leave in as few
+  // packets as possible at the next flush.
+  void queue(PeerId peer, Channel channel, std::span<const uint8_t> message);
+  // Sends one packet as it is (no coalescing), at the next flush.
+  void sendPacket(PeerId peer, Channel channel, std::span<const uint8_t> packet);
+  // Turns queued messages into packets and writes everything to the socket.
+  void flush();
+
+  // Waits up to timeoutMs for traffic, then delivers every event that is
+  // ready. Returns the number of events delivered.
+  int service(int timeoutMs, const std::function<void(const TransportEvent&)>& onEvent);
+
+  // Ends a connection once what is queued for it has been delivered.
+  void disconnectLater(PeerId peer, uint32_t data);
+  // Ends it at once; the peer is told with one unreliable datagram.
+  void disconnectNow(PeerId peer, uint32_t data);
+
+  bool connected(PeerId peer) const;
+  uint32_t roundTripMs(PeerId peer) const;
+  std::string address(PeerId peer) const;
+  size_t connectedPeers() const;
+
+  void setFaults(const FaultSettings& faults);
+  const TransportStats& stats() const { return stats_; }
+
+ private:
+  struct Impl;
+  explicit Transport(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+  TransportStats stats_;
+};
+
+}  // namespace bh::net

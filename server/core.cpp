@@ -1,0 +1,323 @@
+#include "server/core.h"
+
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace bh::server {
+
+namespace {
+
+spdlog::level::level_enum toSpd(LogLevel l) {
+  switch (l) {
+    case LogLevel::Trace: return spdlog::level::trace;
+    case LogLevel::Debug: return spdlog::level::debug;
+    case LogLevel::Info: return spdlog::level::info;
+    case LogLevel::Warning: return spdlog::level::warn;
+    case LogLevel::Error: return spdlog::level::err;
+    case LogLevel::Off: return spdlog::level::off;
+  }
+  return spdlog::level::info;
+}
+
+}  // namespace
+
+bool parseLogLevel(std::string_view t, LogLevel& out) {
+  static constexpr std::pair<std::string_view, LogLevel> kNames[] = {
+      {"trace", LogLevel::Trace}, {"debug", LogLevel::Debug}, {"info", LogLevel::Info},
+      {"warn", LogLevel::Warning}, {"warning", LogLevel::Warning}, {"error", LogLevel::Error},
+      {"off", LogLevel::Off}};
+  for (const auto& [name, level] : kNames)
+    if (t == name) {
+      out = level;
+      return true;
+    }
+  return false;
+}
+
+struct Server::Core::LoggerBox {
+  std::shared_ptr<spdlog::logger> logger;
+};
+
+Server::Core::Core(ServerConfig c) : config(std::move(c)) {
+  directory = config.directory ? config.directory : std::shared_ptr<RoomDirectory>(makeInMemoryRoomDirectory());
+  rng.seed(config.seed ? config.seed
+                       : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  logger = std::make_unique<LoggerBox>();
+  // Not registered with spdlog: several servers may live in one process.
+  logger->logger = std::make_shared<spdlog::logger>(config.name, std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+  logger->logger->set_level(toSpd(config.logLevel));
+  logger->logger->set_pattern("[%H:%M:%S.%e] [%n] [%l] %v");
+}
+
+double Server::Core::now() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void Server::Core::log(LogLevel level, const std::string& line) {
+  if (level < config.logLevel) return;
+  logger->logger->log(toSpd(level), line);
+  if (config.logHook) config.logHook(level, line);
+}
+
+void Server::Core::logOffence(Client& c, LogLevel level, const std::string& line) {
+  if (level < config.logLevel && !config.logHook) return;
+  if (!c.logLines.withinBudget(now(), config.limits.logLinesPerWindow)) return;
+  c.logLines.add(now());
+  log(level, c.label() + ": " + line);
+}
+
+void Server::Core::refuse(Client& c, uint16_t messageId, net::Refusal cause, const std::string& text) {
+  ++counters.refused;
+  logOffence(c, LogLevel::Warning, fmt::format("refused {}: {}", net::toString(cause), text));
+  send(c, net::msg::OperationRefused{messageId, cause, text.substr(0, net::limits::kRefusalText)});
+}
+
+void Server::Core::onEvent(const net::TransportEvent& ev) {
+  using T = net::TransportEvent::Type;
+  if (ev.type == T::Connected) return onConnected(ev);
+  auto it = clients.find(ev.peer.slot);
+  if (it == clients.end() || !(it->second->peer == ev.peer)) return;
+  Client& c = *it->second;
+  if (ev.type == T::Disconnected) {
+    onDisconnected(c);
+    clients.erase(it);
+    return;
+  }
+  onPacket(c, ev.channel, ev.bytes);
+}
+
+void Server::Core::onConnected(const net::TransportEvent& ev) {
+  auto c = std::make_unique<Client>(config.limits);
+  c->peer = ev.peer;
+  c->id = nextClientId++;
+  c->address = transport->address(ev.peer);
+  c->connectedAt = now();
+  Client& ref = *c;
+  clients[ev.peer.slot] = std::move(c);
+  debug("{} connected", ref.label());
+  if (clients.size() > config.maxPeers) {
+    kick(ref, net::DisconnectCause::ServerFull, "the server is full");
+  }
+}
+
+void Server::Core::onDisconnected(Client& c) {
+  debug("{} disconnected", c.label());
+  if (c.room) leaveRoom(c, false);
+  removeFromLobby(c);
+  if (c.scope) {
+    auto& v = c.scope->clients;
+    v.erase(std::remove(v.begin(), v.end(), &c), v.end());
+    c.scope->statsDirty = true;
+  }
+}
+
+void Server::Core::kick(Client& c, net::DisconnectCause cause, const std::string& text) {
+  if (c.stage == Client::Stage::Closing) return;
+  if (cause != net::DisconnectCause::ServerShutdown) {
+    ++counters.kicked;
+    info("{}: disconnected: {} ({})", c.label(), net::toString(cause), text);
+  }
+  send(c, net::msg::Disconnecting{cause, text.substr(0, net::limits::kRefusalText)});
+  c.stage = Client::Stage::Closing;
+  // Leave the room now so nobody waits for the goodbye to be acknowledged.
+  if (c.room) leaveRoom(c, false);
+  removeFromLobby(c);
+  transport->disconnectLater(c.peer, static_cast<uint32_t>(cause));
+}
+
+void Server::Core::onPacket(Client& c, net::Channel channel, std::span<const uint8_t> bytes) {
+  if (c.stage == Client::Stage::Closing) return;
+  counters.bytesIn += bytes.size();
+  net::DecodeError error;
+  if (!net::decodeToServer(bytes, channel, decoded, error)) {
+    ++counters.malformedPackets;
+    logOffence(c, LogLevel::Warning, "malformed packet dropped: " + error.text());
+    if (c.stage == Client::Stage::Handshake) {
+      kick(c, net::DisconnectCause::InvalidHandshake, "the first message must be a valid Hello");
+    } else if (c.malformed.add(now()) >= config.limits.malformedStrikes) {
+      kick(c, net::DisconnectCause::MalformedMessages, "too many malformed messages");
+    }
+    return;
+  }
+  // Handlers may queue sends that reuse `scratch`, never `decoded`.
+  auto batch = std::move(decoded);
+  decoded.clear();
+  for (auto& m : batch) {
+    ++counters.messagesIn;
+    if (c.stage == Client::Stage::Closing) break;
+    dispatch(c, m);
+  }
+  batch.clear();
+  decoded = std::move(batch);
+}
+
+void Server::Core::dispatch(Client& c, net::msg::ToServer& m) {
+  namespace msg = net::msg;
+  if (c.stage == Client::Stage::Handshake) {
+    if (auto* hello = std::get_if<msg::Hello>(&m)) return handleHello(c, *hello);
+    return kick(c, net::DisconnectCause::InvalidHandshake, "the first message must be Hello");
+  }
+  const double t = now();
+  const bool isStream = std::holds_alternative<msg::Stream>(m);
+  if (!(isStream ? c.streamRate : c.reliableRate).take(t)) {
+    ++counters.dropped;
+    logOffence(c, LogLevel::Warning, fmt::format("over the message rate, {} dropped", net::messageName(m)));
+    if (c.floods.add(t) >= config.limits.floodStrikes) kick(c, net::DisconnectCause::Flooding, "too many messages");
+    return;
+  }
+  std::visit(
+      [&](auto& x) {
+        using M = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<M, msg::Hello>) {
+          ++counters.malformedPackets;
+          logOffence(c, LogLevel::Warning, "second Hello ignored");
+          if (c.malformed.add(t) >= config.limits.malformedStrikes)
+            kick(c, net::DisconnectCause::MalformedMessages, "too many malformed messages");
+        } else if constexpr (std::is_same_v<M, msg::SetNickname>) handleSetNickname(c, x);
+        else if constexpr (std::is_same_v<M, msg::JoinLobby>) handleJoinLobby(c);
+        else if constexpr (std::is_same_v<M, msg::LeaveLobby>) handleLeaveLobby(c);
+        else if constexpr (std::is_same_v<M, msg::CreateRoom>) handleCreateRoom(c, x);
+        else if constexpr (std::is_same_v<M, msg::JoinRoom>) handleJoinRoom(c, x);
+        else if constexpr (std::is_same_v<M, msg::JoinRandomRoom>) handleJoinRandom(c);
+        else if constexpr (std::is_same_v<M, msg::LeaveRoom>) handleLeaveRoom(c);
+        else if constexpr (std::is_same_v<M, msg::SetRoomProperties>) handleSetRoomProperties(c, x);
+        else if constexpr (std::is_same_v<M, msg::SetRoomOpen>) handleSetRoomOpen(c, x);
+        else if constexpr (std::is_same_v<M, msg::SetRoomVisible>) handleSetRoomVisible(c, x);
+        else if constexpr (std::is_same_v<M, msg::SetPlayerProperties>) handleSetPlayerProperties(c, x);
+        else if constexpr (std::is_same_v<M, msg::Instantiate>) handleInstantiate(c, x);
+        else if constexpr (std::is_same_v<M, msg::Destroy>) handleDestroy(c, x);
+        else if constexpr (std::is_same_v<M, msg::Rpc>) handleRpc(c, x);
+        else if constexpr (std::is_same_v<M, msg::Stream>) handleStream(c, x);
+        else if constexpr (std::is_same_v<M, msg::LoadScene>) handleLoadScene(c, x);
+        else static_assert(sizeof(M) == 0, "a message to the server has no handler");
+      },
+      m);
+}
+
+void Server::Core::handleHello(Client& c, const net::msg::Hello& m) {
+  const bool versionsMeet = m.minProtocolVersion <= m.protocolVersion &&
+                            m.protocolVersion >= net::kMinProtocolVersion &&
+                            m.minProtocolVersion <= net::kProtocolVersion;
+  if (!versionsMeet) {
+    return kick(c, net::DisconnectCause::ProtocolMismatch,
+                fmt::format("the server speaks protocol {}..{}, the client {}..{}", net::kMinProtocolVersion,
+                            net::kProtocolVersion, m.minProtocolVersion, m.protocolVersion));
+  }
+  c.appId = m.appId;
+  c.gameVersion = m.gameVersion;
+  c.userId = m.userId;
+  c.scope = &scopeFor(m.appId, m.gameVersion);
+  c.scope->clients.push_back(&c);
+  c.scope->statsDirty = true;
+  c.stage = Client::Stage::Ready;
+  debug("{} ready: application '{}' version '{}'", c.label(), m.appId, m.gameVersion);
+  send(c, net::msg::Welcome{net::kProtocolVersion, config.sendRate});
+}
+
+Scope& Server::Core::scopeFor(const std::string& appId, const std::string& version) {
+  // Length-prefixed, so no choice of the two texts can make another pair's key.
+  const std::string key = std::to_string(appId.size()) + ":" + appId + "/" + version;
+  auto& slot = scopes[key];
+  if (!slot) {
+    slot = std::make_unique<Scope>();
+    slot->key = key;
+  }
+  return *slot;
+}
+
+void Server::Core::housekeeping() {
+  const double t = now();
+  std::vector<Client*> late;
+  for (auto& [slot, c] : clients)
+    if (c->stage == Client::Stage::Handshake && t - c->connectedAt > config.limits.handshakeTimeoutSeconds)
+      late.push_back(c.get());
+  for (Client* c : late) kick(*c, net::DisconnectCause::HandshakeTimeout, "no Hello in time");
+  updateLobbies(t);
+  if (config.countersIntervalSeconds > 0 && t - lastCounters >= config.countersIntervalSeconds) logCounters(t);
+}
+
+void Server::Core::logCounters(double t) {
+  const double dt = std::max(1e-6, t - lastCounters);
+  const auto& ts = transport->stats();
+  size_t rooms = 0;
+  for (const auto& [k, s] : scopes) rooms += s->rooms.size();
+  if (lastCounters > 0) {
+    info("counters: peers={} rooms={} msgs_in={:.0f}/s msgs_out={:.0f}/s bytes_in={:.0f}/s bytes_out={:.0f}/s",
+         clients.size(), rooms, (counters.messagesIn - countersAtLast.messagesIn) / dt,
+         (counters.messagesOut - countersAtLast.messagesOut) / dt,
+         (ts.bytesReceived - transportAtLast.bytesReceived) / dt, (ts.bytesSent - transportAtLast.bytesSent) / dt);
+  }
+  lastCounters = t;
+  countersAtLast = counters;
+  transportAtLast = ts;
+}
+
+// ------------------------------------------------------------ Server
+
+Server::Server(ServerConfig config) : core_(std::make_unique<Core>(std::move(config))) {}
+
+Server::~Server() {
+  if (core_->running) stop();
+}
+
+bool Server::start(std::string& error) {
+  net::TransportOptions o;
+  o.listen = true;
+  o.bindAddress = core_->config.bindAddress;
+  o.port = core_->config.port;
+  // A few slots more than allowed, so that the extra clients can be told why.
+  o.peerLimit = std::min<size_t>(core_->config.maxPeers + 16, 4095);
+  o.maxPacketBytes = net::limits::kClientPacketBytes;
+  o.faults = core_->config.faults;
+  core_->transport = net::Transport::create(o, error);
+  if (!core_->transport) return false;
+  core_->running = true;
+  core_->lastCounters = core_->now();
+  core_->info("listening on {}:{}", core_->config.bindAddress, core_->transport->port());
+  return true;
+}
+
+uint16_t Server::port() const { return core_->transport ? core_->transport->port() : 0; }
+
+bool Server::running() const { return core_->running; }
+
+void Server::poll(int timeoutMs) {
+  if (!core_->running) return;
+  core_->transport->service(timeoutMs, [this](const net::TransportEvent& ev) { core_->onEvent(ev); });
+  core_->housekeeping();
+  core_->transport->flush();
+}
+
+void Server::stop(std::string_view reason, int graceMs) {
+  if (!core_->running) return;
+  core_->info("stopping: {}", reason);
+  std::vector<Client*> all;
+  for (auto& [slot, c] : core_->clients) all.push_back(c.get());
+  for (Client* c : all) core_->kick(*c, net::DisconnectCause::ServerShutdown, std::string(reason));
+  const double until = core_->now() + graceMs / 1000.0;
+  while (!core_->clients.empty() && core_->now() < until)
+    core_->transport->service(10, [this](const net::TransportEvent& ev) { core_->onEvent(ev); });
+  core_->clients.clear();
+  core_->scopes.clear();
+  core_->transport.reset();
+  core_->running = false;
+}
+
+size_t Server::peerCount() const { return core_->clients.size(); }
+
+size_t Server::roomCount() const { return core_->directory->roomCount(); }
+
+const ServerCounters& Server::counters() const { return core_->counters; }
+
+const net::TransportStats& Server::transportStats() const {
+  return core_->transport ? core_->transport->stats() : core_->noStats;
+}
+
+void Server::setFaults(const net::FaultSettings& faults) {
+  if (core_->transport) core_->transport->setFaults(faults);
+}
+
+}  // namespace bh::server

@@ -1,0 +1,83 @@
+#pragma once
+// The multiplayer service: lobby, rooms, players, properties, network
+// objects, remote calls, state streams and the synchronised scene load, over
+// the ENet transport. The same class runs in the bolthaven-server process and
+// inside the game as its offline default (see EmbeddedServer).
+//
+// Single-threaded: start, poll and stop must be called from one thread.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/net/transport.h"
+#include "server/limits.h"
+#include "server/room_directory.h"
+
+namespace bh::server {
+
+enum class LogLevel { Trace, Debug, Info, Warning, Error, Off };
+bool parseLogLevel(std::string_view text, LogLevel& out);
+
+struct ServerConfig {
+  std::string bindAddress = "127.0.0.1";
+  uint16_t port = 7777;  // 0: an ephemeral port
+  size_t maxPeers = 4096;
+  size_t maxRooms = 4096;
+  int sendRate = 10;  // state-stream writes per second the clients are told to use
+  LogLevel logLevel = LogLevel::Info;
+  double countersIntervalSeconds = 5;  // 0: no counters line
+  double roomListIntervalSeconds = 0.5;  // at most this often a lobby gets a changed room list
+  ServerLimits limits;
+  net::FaultSettings faults;
+  uint64_t seed = 0;  // random joins; 0: from the clock
+  // Also receives every log line (tests use it to see what was refused).
+  std::function<void(LogLevel, std::string_view)> logHook;
+  // Shared directory; null: an in-memory one of this server's own.
+  std::shared_ptr<RoomDirectory> directory;
+  std::string name = "server";  // prefix of the log lines
+};
+
+struct ServerCounters {
+  uint64_t messagesIn = 0;
+  uint64_t messagesOut = 0;
+  uint64_t bytesIn = 0;
+  uint64_t bytesOut = 0;
+  uint64_t malformedPackets = 0;
+  uint64_t refused = 0;       // operations refused for lack of rights or limits
+  uint64_t dropped = 0;       // messages dropped (rate limit, unknown views, stale scenes)
+  uint64_t kicked = 0;        // clients disconnected for misbehaving
+};
+
+class Server {
+ public:
+  explicit Server(ServerConfig config);
+  ~Server();
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+
+  // Binds the socket. False (with `error`) if it cannot.
+  bool start(std::string& error);
+  // The bound port (the ephemeral one when configured with 0).
+  uint16_t port() const;
+  // One tick: waits up to timeoutMs for traffic, handles all of it, then
+  // sends every client what was queued for it, coalesced.
+  void poll(int timeoutMs);
+  // Tells every client why, lets the goodbyes go out (up to `graceMs`) and
+  // closes the socket.
+  void stop(std::string_view reason = "the server is shutting down", int graceMs = 500);
+  bool running() const;
+
+  size_t peerCount() const;  // connected clients, handshake done or not
+  size_t roomCount() const;
+  const ServerCounters& counters() const;
+  const net::TransportStats& transportStats() const;
+  void setFaults(const net::FaultSettings& faults);
+
+ private:
+  struct Core;
+  std::unique_ptr<Core> core_;
+};
+
+}  // namespace bh::server
