@@ -1,0 +1,121 @@
+#include "content/loader/content_library.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "content/loader/blueprint.h"
+#include "platform/engine/context.h"
+
+namespace bh::content {
+
+namespace fs = std::filesystem;
+
+fs::path ContentLibrary::defaultDirectory() {
+  if (const char* env = std::getenv("BOLTHAVEN_CONTENT"); env && *env) return env;
+  return BOLTHAVEN_CONTENT_DIR;
+}
+
+namespace {
+
+bool parseFile(const fs::path& file, Json& out, engine::Log& log) {
+  std::ifstream in(file);
+  if (!in) {
+    log.error("cannot read content file " + file.string());
+    return false;
+  }
+  try {
+    out = Json::parse(in, nullptr, true, /*ignore_comments=*/true);
+    return true;
+  } catch (const Json::parse_error& e) {
+    log.error("content file " + file.string() + " does not parse: " + e.what());
+    return false;
+  }
+}
+
+std::vector<fs::path> jsonFiles(const fs::path& dir) {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return files;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+}  // namespace
+
+int ContentLibrary::load(const fs::path& directory, engine::Log& log) {
+  int failed = 0;
+  const fs::path templates = directory / "templates";
+  for (const fs::path& file : jsonFiles(templates)) {
+    Json j;
+    if (!parseFile(file, j, log)) {
+      ++failed;
+      continue;
+    }
+    fs::path rel = fs::relative(file, templates);
+    rel.replace_extension();
+    addTemplate(rel.generic_string(), std::move(j));
+  }
+  for (const fs::path& file : jsonFiles(directory / "maps")) {
+    Json j;
+    if (!parseFile(file, j, log)) {
+      ++failed;
+      continue;
+    }
+    const std::string scene = j.is_object() && j.contains("scene") && j["scene"].is_string()
+                                  ? j["scene"].get<std::string>()
+                                  : file.stem().string();
+    addMap(scene, std::move(j));
+  }
+  return failed;
+}
+
+void ContentLibrary::addTemplate(std::string path, Json description) {
+  templates_[std::move(path)] = std::make_shared<const Json>(std::move(description));
+}
+
+void ContentLibrary::addMap(std::string sceneName, Json description) {
+  maps_[std::move(sceneName)] = std::make_shared<const Json>(std::move(description));
+}
+
+void ContentLibrary::install(engine::GameContext& context, const ComponentRegistry& registry) const {
+  for (const auto& [path, json] : templates_) {
+    context.templates().add(path, [&context, &registry, json, source = "templates/" + path](engine::GameObject& root) {
+      BlueprintBuilder(context, registry, source).buildTemplate(root, *json);
+    });
+  }
+  for (const auto& [scene, json] : maps_) {
+    const auto info = context.scenes().scene(scene);
+    if (!info) {
+      context.log().error("map '" + scene + "' names no scene of the build list");
+      continue;
+    }
+    context.scenes().setBuilder(info->buildIndex, [&registry, json, source = "maps/" + scene](engine::GameContext& c) {
+      BlueprintBuilder(c, registry, source).buildScene(*json);
+    });
+  }
+}
+
+std::vector<std::string> ContentLibrary::templatePaths() const {
+  std::vector<std::string> out;
+  for (const auto& [p, j] : templates_) out.push_back(p);
+  return out;
+}
+
+std::vector<std::string> ContentLibrary::mapNames() const {
+  std::vector<std::string> out;
+  for (const auto& [p, j] : maps_) out.push_back(p);
+  return out;
+}
+
+const Json* ContentLibrary::map(std::string_view sceneName) const {
+  auto it = maps_.find(sceneName);
+  return it == maps_.end() ? nullptr : it->second.get();
+}
+
+}  // namespace bh::content

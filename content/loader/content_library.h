@@ -1,0 +1,51 @@
+#pragma once
+// The game's data files: templates under <content>/templates/ (the resource
+// path is the file's path below that folder without ".json", e.g.
+// templates/Weapons/SMG_01.json is "Weapons/SMG_01") and maps under
+// <content>/maps/ (each names the scene of the build list it fills).
+// Files are parsed once; every game context installs them.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace bh::engine {
+class GameContext;
+class Log;
+}  // namespace bh::engine
+
+namespace bh::content {
+
+class ComponentRegistry;
+using Json = nlohmann::json;
+
+class ContentLibrary {
+ public:
+  // $BOLTHAVEN_CONTENT when set, else the source tree's content folder.
+  static std::filesystem::path defaultDirectory();
+
+  // Parses every file; a file that does not parse is logged and skipped.
+  // Returns the number of files that failed.
+  int load(const std::filesystem::path& directory, engine::Log& log);
+  // Adds one template or map from memory (tests, generated content).
+  void addTemplate(std::string path, Json description);
+  void addMap(std::string sceneName, Json description);
+
+  // Registers every template with the context's templates and every map as
+  // the builder of its scene. The library must outlive the context.
+  void install(engine::GameContext& context, const ComponentRegistry& registry) const;
+
+  std::vector<std::string> templatePaths() const;
+  std::vector<std::string> mapNames() const;
+  const Json* map(std::string_view sceneName) const;
+
+ private:
+  std::map<std::string, std::shared_ptr<const Json>, std::less<>> templates_;
+  std::map<std::string, std::shared_ptr<const Json>, std::less<>> maps_;
+};
+
+}  // namespace bh::content
