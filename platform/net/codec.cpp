@@ -315,8 +315,12 @@ class Decoder {
     return false;
   }
   static bool readFloat(const msgpack::object& o, float& v) {
-    if (o.type != msgpack::type::FLOAT32 && o.type != msgpack::type::FLOAT64) return false;
-    const double d = o.via.f64;
+    // msgpack-cxx packs a float with an integral value as an integer.
+    double d;
+    if (o.type == msgpack::type::FLOAT32 || o.type == msgpack::type::FLOAT64) d = o.via.f64;
+    else if (o.type == msgpack::type::POSITIVE_INTEGER) d = static_cast<double>(o.via.u64);
+    else if (o.type == msgpack::type::NEGATIVE_INTEGER) d = static_cast<double>(o.via.i64);
+    else return false;
     if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
     v = static_cast<float>(d);
     return true;
