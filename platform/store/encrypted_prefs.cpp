@@ -6,7 +6,6 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/store/data_dir.h"
 #include "platform/store/install_key.h"
 #include "platform/store/sqlite.h"
 #include "platform/store/store_file.h"
@@ -44,7 +43,7 @@ struct EncryptedPrefs::Impl {
 
   Impl(const fs::path& dir, Logger logger)
       : log(std::move(logger)),
-        key(loadKey(dir, log)),
+        key(InstallKey::forStore(dir, log, "preferences store")),
         lookupKey(key.derive(InstallKey::Purpose::PrefsLookup)),
         sealKey(key.derive(InstallKey::Purpose::PrefsSeal)) {
     db = openStoreFile(fileIn(dir),
@@ -59,16 +58,6 @@ struct EncryptedPrefs::Impl {
     sodium_memzero(sealKey.data(), sealKey.size());
   }
 
-  static InstallKey loadKey(const fs::path& dir, const Logger& log) {
-    try {
-      ensurePrivateDir(dir);
-      return InstallKey::loadOrCreate(dir, log);
-    } catch (const std::exception& e) {
-      log(Severity::Error, std::string("preferences store: no install key (") + e.what() +
-                               "); values are kept for this run only");
-      return InstallKey::ephemeral();
-    }
-  }
 
   std::array<std::uint8_t, kIdSize> idOf(std::string_view name) const {
     std::array<std::uint8_t, kIdSize> id;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/store/data_dir.h"
 #include "platform/store/move_aside.h"
 
 namespace bh::store {
@@ -141,6 +142,16 @@ InstallKey InstallKey::loadOrCreate(const fs::path& dataDir, const Logger& log) 
                              aside.string() + " and made a new key; stores sealed with the old key will be set aside");
   }
   throw std::runtime_error("no usable install key at " + file.string());
+}
+
+InstallKey InstallKey::forStore(const fs::path& dataDir, const Logger& log, std::string_view store) {
+  try {
+    ensurePrivateDir(dataDir);
+    return loadOrCreate(dataDir, log);
+  } catch (const std::exception& e) {
+    log(Severity::Error, std::string(store) + ": no install key (" + e.what() + "); values are kept for this run only");
+    return ephemeral();
+  }
 }
 
 InstallKey InstallKey::ephemeral() {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
 
 #include "platform/store/logger.h"
 
@@ -26,6 +27,10 @@ class InstallKey {
   // Loads "<dataDir>/install.key", creating it when absent. The folder must
   // exist. Throws std::runtime_error only when no key can be read or written.
   static InstallKey loadOrCreate(const std::filesystem::path& dataDir, const Logger& log);
+
+  // For a store opening in `dataDir`: creates the folder (0700) and loads the
+  // key; when that fails, logs it (naming `store`) and returns ephemeral().
+  static InstallKey forStore(const std::filesystem::path& dataDir, const Logger& log, std::string_view store);
 
   // A random key kept only in memory, for a client whose data folder cannot
   // be written: its stores then live for one run.

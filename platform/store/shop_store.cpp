@@ -8,7 +8,6 @@
 #include <optional>
 #include <vector>
 
-#include "platform/store/data_dir.h"
 #include "platform/store/install_key.h"
 #include "platform/store/sqlite.h"
 #include "platform/store/store_file.h"
@@ -43,7 +42,7 @@ struct ShopStore::Impl {
   Impl(const fs::path& dir, ShopCatalogue items, Logger logger)
       : catalogue(std::move(items)),
         log(std::move(logger)),
-        key(loadKey(dir, log)),
+        key(InstallKey::forStore(dir, log, "shop store")),
         macKey(key.derive(InstallKey::Purpose::ShopMac)) {
     db = openStoreFile(fileIn(dir), StoreFileSpec{"shop store", "bolthaven-shop-1", kSchema, &key, Durability::Full},
                        log);
@@ -56,16 +55,6 @@ struct ShopStore::Impl {
 
   ~Impl() { sodium_memzero(macKey.data(), macKey.size()); }
 
-  static InstallKey loadKey(const fs::path& dir, const Logger& log) {
-    try {
-      ensurePrivateDir(dir);
-      return InstallKey::loadOrCreate(dir, log);
-    } catch (const std::exception& e) {
-      log(Severity::Error, std::string("shop store: no install key (") + e.what() +
-                               "); purchases are kept for this run only");
-      return InstallKey::ephemeral();
-    }
-  }
 
   // The MAC binds the record kind, the id and (for balances) the amount, so a
   // row can neither be edited nor copied under another id.
