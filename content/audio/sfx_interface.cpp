@@ -1,0 +1,101 @@
+// Match jingles and interface sounds.
+#include <cmath>
+
+#include "content/audio/sfx.h"
+#include "content/audio/synth/envelope.h"
+#include "content/audio/synth/instruments.h"
+#include "content/audio/synth/oscillator.h"
+#include "content/audio/synth/reverb.h"
+#include "content/audio/synth/voices.h"
+
+namespace bh::content::sfx {
+
+using namespace synth;
+
+namespace {
+
+// A short blip: a sine gliding from `fromHz` to `toHz` with a fast decay.
+Mono blip(float fromHz, float toHz, float decay, float length) {
+  Mono out = thump(fromHz, toHz, decay * 0.5f, decay, length);
+  fadeEdges(out, 0.0005f, 0.005f);
+  return out;
+}
+
+void finish(Stereo& s, float room, float send) {
+  Reverb reverb(room, 0.4f);
+  reverb.apply(s, send, /*looped*/ false);
+  fadeEdges(s.left, 0.0f, 0.05f);
+  fadeEdges(s.right, 0.0f, 0.05f);
+  normalize(s, 0.85f);
+}
+
+}  // namespace
+
+Stereo purchase(Rng& rng) {
+  // A bright two-note chime (a rising fifth) over a soft coin shimmer.
+  Stereo out(samplesFor(1.4f));
+  mixInto(out, bell(midiToHz(88), 0.9f, 0.9f), 0, 0.8f, -0.2f);                 // E6
+  mixInto(out, bell(midiToHz(95), 1.0f, 1.0f), samplesFor(0.085f), 0.8f, 0.2f);  // B6
+  mixInto(out, bell(midiToHz(76), 0.6f, 0.6f), samplesFor(0.085f), 0.35f, 0.0f); // E5 underneath
+  for (int k = 0; k < 6; ++k)
+    mixInto(out, bell(rng.range(3500, 6000), 0.12f, 0.3f), samplesFor(0.02f + 0.03f * k), 0.25f, rng.bipolar() * 0.6f);
+  finish(out, 0.6f, 0.35f);
+  return out;
+}
+
+Stereo roundEnded(Rng& rng) {
+  // A short fanfare: G4 C5 E5 rising into a held G5 over a C major chord.
+  Stereo out(samplesFor(2.4f));
+  struct N {
+    int midi;
+    float at, held, vel, pan;
+  };
+  const N motif[] = {{67, 0.0f, 0.15f, 0.8f, -0.1f}, {72, 0.18f, 0.15f, 0.85f, 0.0f},
+                     {76, 0.36f, 0.15f, 0.9f, 0.1f}, {79, 0.54f, 0.9f, 1.0f, 0.0f}};
+  for (const N& n : motif) mixInto(out, brass(midiToHz(n.midi), n.held, n.vel), samplesFor(n.at), 1.0f, n.pan);
+  const N chord[] = {{60, 0.54f, 0.9f, 0.55f, -0.45f}, {64, 0.54f, 0.9f, 0.5f, 0.45f}, {55, 0.54f, 0.9f, 0.5f, -0.2f}};
+  for (const N& n : chord) mixInto(out, brass(midiToHz(n.midi), n.held, n.vel), samplesFor(n.at), 0.7f, n.pan);
+  mixInto(out, kick(0.6f), samplesFor(0.54f), 0.5f, 0.0f);
+  mixInto(out, snare(0.3f, rng), samplesFor(0.54f), 0.3f, 0.0f);
+  finish(out, 0.75f, 0.4f);
+  return out;
+}
+
+Stereo levelUp(Rng& rng) {
+  // A rising C major arpeggio with a sparkle on top.
+  Stereo out(samplesFor(2.0f));
+  const int notes[] = {72, 76, 79, 84, 88};
+  for (int i = 0; i < 5; ++i) {
+    const float at = 0.09f * i;
+    const float pan = -0.5f + 0.25f * i;
+    mixInto(out, pluck(midiToHz(notes[i]), i == 4 ? 0.9f : 0.25f, 0.9f, rng, 0.7f), samplesFor(at), 0.9f, pan);
+    mixInto(out, bell(midiToHz(notes[i] + 12), 0.5f, 0.4f), samplesFor(at), 0.3f, -pan);
+  }
+  for (int k = 0; k < 10; ++k)
+    mixInto(out, bell(rng.range(4000, 7500), 0.15f, 0.25f), samplesFor(0.36f + 0.05f * k), 0.2f, rng.bipolar() * 0.8f);
+  finish(out, 0.7f, 0.35f);
+  return out;
+}
+
+Mono counterTick(Rng& rng) {
+  Mono out = blip(2100, 1900, 0.018f, 0.06f);
+  mixInto(out, click(6000, 0.004f, rng), 0, 0.15f);
+  normalize(out, 0.6f);
+  return out;
+}
+
+Mono xpTick(Rng& rng) {
+  Mono out = blip(2800, 2700, 0.014f, 0.05f);
+  mixInto(out, click(7000, 0.003f, rng), 0, 0.1f);
+  normalize(out, 0.5f);
+  return out;
+}
+
+Mono buttonPress(Rng& rng) {
+  Mono out = blip(1500, 1050, 0.03f, 0.09f);
+  mixInto(out, click(4000, 0.005f, rng), 0, 0.35f);
+  normalize(out, 0.65f);
+  return out;
+}
+
+}  // namespace bh::content::sfx
