@@ -14,6 +14,7 @@
 #include "platform/store/encrypted_prefs.h"
 #include "platform/store/scratch_dir.h"
 #include "platform/store/shop_store.h"
+#include "store_test_support.h"
 
 namespace bh::store {
 namespace {
@@ -55,7 +56,8 @@ std::int64_t writeUntilKilled(const std::function<Writer()>& openWriter, int kil
 }
 
 TEST(StoreCrash, PreferencesKeepEveryAcknowledgedWrite) {
-  for (int killAfter : {1, 37, 400}) {
+  // 0 kills the child while it is still creating the key and the store.
+  for (int killAfter : {0, 1, 37, 400}) {
     SCOPED_TRACE(killAfter);
     ScratchDir dir("crash-prefs");
     std::int64_t last = writeUntilKilled(
@@ -69,7 +71,9 @@ TEST(StoreCrash, PreferencesKeepEveryAcknowledgedWrite) {
         killAfter);
     ASSERT_GE(last, killAfter - 1);
 
-    EncryptedPrefs store(dir.path(), silent);
+    testing::CapturedLog log;
+    EncryptedPrefs store(dir.path(), log.logger());
+    EXPECT_FALSE(log.anyErrors()) << "an interrupted write is not damage";
     for (std::int64_t i = 0; i <= last; ++i) {
       ASSERT_EQ(store.getInt("key_" + std::to_string(i)), i) << "acknowledged write " << i << " lost";
     }
