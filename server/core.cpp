@@ -300,6 +300,9 @@ void Server::stop(std::string_view reason, int graceMs) {
   const double until = core_->now() + graceMs / 1000.0;
   while (!core_->clients.empty() && core_->now() < until)
     core_->transport->service(10, [this](const net::TransportEvent& ev) { core_->onEvent(ev); });
+  // Whoever did not acknowledge in time still gets the cause in one datagram.
+  for (auto& [slot, c] : core_->clients)
+    core_->transport->disconnectNow(c->peer, static_cast<uint32_t>(net::DisconnectCause::ServerShutdown));
   core_->clients.clear();
   core_->scopes.clear();
   core_->transport.reset();

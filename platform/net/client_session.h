@@ -106,6 +106,10 @@ class ClientSession {
   // While held, what arrives is kept (the connection stays alive) and
   // handled, in order, once released.
   void setHold(bool hold) { hold_ = hold; }
+  // Sends what is queued now, without waiting for the next poll.
+  void flush() {
+    if (transport_) transport_->flush();
+  }
   bool held() const { return hold_; }
 
   SessionState state() const { return state_; }

@@ -1,0 +1,197 @@
+// The client library through the engine: several game contexts in one
+// process against a real server on loopback.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "platform/engine/context.h"
+#include "platform/net/network.h"
+#include "platform/net/network_view.h"
+#include "server/server.h"
+
+namespace bh::net {
+namespace {
+
+using engine::GameContext;
+using engine::GameObject;
+
+// What a networked test object saw.
+struct Probe : engine::Component {
+  NetworkView* view = nullptr;
+  bool mineAtCreate = false;
+  std::vector<int32_t> weapons;   // NPCW arguments
+  std::vector<int32_t> senders;
+  bool ranInFrame = true;
+  glm::vec3 streamed{0.f};
+  engine::Subscription a, b, c;
+  void onCreate() override {
+    view = getComponent<NetworkView>();
+    mineAtCreate = view->isMine();
+    a = view->onRpcTyped<int32_t>("NPCW", [this](int32_t w) { weapons.push_back(w); });
+    b = view->onRpc("NPCW", [this](const RpcCall& call) {
+      senders.push_back(call.sender);
+      ranInFrame = ranInFrame && (context().inFrame() || call.sender == Network::of(context()).localActor());
+    });
+    c = view->writeState().subscribe([this](StreamWriter& w) { w.write(transform().position()); });
+    d = view->readState().subscribe([this](StreamReader& r) { streamed = r.readVec3(); });
+  }
+  engine::Subscription d;
+};
+
+class Client {
+ public:
+  explicit Client(std::string name, uint16_t port) : context(name) {
+    context.templates().add("Player", [](GameObject& root) { root.addComponent<Probe>(); });
+    context.templates().add("Robot", [](GameObject& root) { root.addComponent<Probe>(); });
+    context.scenes().setBuilder(2, [](GameContext& c) { c.createObject("TestLabMarker"); });
+    net().setConnectSettings(ConnectSettings{"127.0.0.1", port, "bolthaven", "", {}});
+    net().setNickname(name);
+    subs.push_back(net().joinedRoom.subscribe([this] { joined = true; }));
+    subs.push_back(net().masterSwitched.subscribe([this](const PlayerState& p) { newMaster = p.actor; }));
+    subs.push_back(net().roomPropertiesUpdated.subscribe([this](const Properties& changed) {
+      changedKeys.clear();
+      for (const auto& [k, v] : changed) changedKeys.push_back(k);
+      eventsOutsideFrame += !context.inFrame();
+    }));
+    subs.push_back(net().disconnected.subscribe([this](DisconnectCause c) { cause = c; }));
+  }
+  Network& net() { return Network::of(context); }
+  Probe* probe(const std::string& name) {
+    GameObject* o = context.scenes().find(name);
+    return o ? o->getComponent<Probe>() : nullptr;
+  }
+  std::vector<Probe*> probes() { return context.scenes().findObjectsOfType<Probe>(); }
+
+  GameContext context;
+  std::vector<engine::Subscription> subs;
+  bool joined = false;
+  int32_t newMaster = 0;
+  std::vector<std::string> changedKeys;
+  int eventsOutsideFrame = 0;
+  DisconnectCause cause = DisconnectCause::None;
+};
+
+class NetworkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server::ServerConfig c;
+    c.port = 0;
+    c.logLevel = server::LogLevel::Warning;
+    c.countersIntervalSeconds = 0;
+    server = std::make_unique<server::Server>(c);
+    std::string error;
+    ASSERT_TRUE(server->start(error)) << error;
+  }
+  Client& client(const std::string& name) {
+    clients.push_back(std::make_unique<Client>(name, server->port()));
+    return *clients.back();
+  }
+  bool until(const std::function<bool()>& done, double seconds = 3) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      server->poll(1);
+      for (auto& c : clients) c->context.frame(1.f / 60.f);
+      if (done()) return true;
+    }
+    return false;
+  }
+  // Connects, creates or joins "room".
+  Client& inRoom(const std::string& name, bool create) {
+    Client& c = client(name);
+    c.net().connectUsingSettings("1.0");
+    EXPECT_TRUE(until([&] { return c.net().isConnectedAndReady(); }));
+    if (create) c.net().createRoom("room", RoomOptions{});
+    else c.net().joinRoom("room");
+    EXPECT_TRUE(until([&] { return c.net().inRoom(); }));
+    return c;
+  }
+  void settle(double s = 0.2) { until([] { return false; }, s); }
+
+  std::unique_ptr<server::Server> server;
+  std::vector<std::unique_ptr<Client>> clients;
+};
+
+TEST_F(NetworkTest, ARemoteCallRunsAtOnceOnTheSenderAndOnceOnEachOtherClient) {
+  Client& a = inRoom("a", true);
+  Client& b = inRoom("b", false);
+  Client& c = inRoom("c", false);
+  GameObject* mine = a.net().instantiate("Player", {1, 0, 0}, engine::identityRotation());
+  ASSERT_NE(mine, nullptr);
+  Probe* own = mine->getComponent<Probe>();
+  ASSERT_TRUE(own->mineAtCreate);
+  ASSERT_TRUE(until([&] { return b.probes().size() == 1 && c.probes().size() == 1; }));
+  EXPECT_FALSE(b.probes()[0]->mineAtCreate);
+  EXPECT_EQ(b.probes()[0]->view->ownerActor(), a.net().localActor());
+
+  own->view->call("NPCW", RpcTarget::All, int32_t{4});
+  EXPECT_EQ(own->weapons, std::vector<int32_t>{4});  // before any frame
+  ASSERT_TRUE(until([&] { return b.probes()[0]->weapons.size() == 1 && c.probes()[0]->weapons.size() == 1; }));
+  settle();
+  EXPECT_EQ(own->weapons.size(), 1u);
+  EXPECT_EQ(b.probes()[0]->weapons, std::vector<int32_t>{4});
+  EXPECT_EQ(c.probes()[0]->senders, std::vector<int32_t>{a.net().localActor()});
+  EXPECT_TRUE(b.probes()[0]->ranInFrame);
+  // Wrong argument types never reach the typed handler.
+  own->view->call("NPCW", RpcTarget::Others, std::string("four"));
+  ASSERT_TRUE(until([&] { return b.probes()[0]->senders.size() == 2; }));
+  EXPECT_EQ(b.probes()[0]->weapons.size(), 1u);
+}
+
+TEST_F(NetworkTest, ALateJoinerLoadsTheRoomsSceneThenGetsItsObjects) {
+  Client& a = inRoom("a", true);
+  a.net().loadScene(2);
+  ASSERT_TRUE(until([&] { return a.context.scenes().activeScene().buildIndex == 2; }));
+  GameObject* robot = a.net().instantiateRoomObject("Robot", {5, 0, 5}, engine::identityRotation());
+  ASSERT_NE(robot, nullptr);
+  robot->transform().setPosition({7, 0, 7});
+  settle(0.3);  // a few stream writes
+
+  Client& b = inRoom("b", false);
+  ASSERT_TRUE(until([&] { return b.context.scenes().activeScene().buildIndex == 2 && b.probes().size() == 1; }));
+  EXPECT_NE(b.context.scenes().find("TestLabMarker"), nullptr);
+  Probe* copy = b.probes()[0];
+  EXPECT_TRUE(copy->view->isRoomObject());
+  EXPECT_FALSE(copy->view->isMine());
+  EXPECT_TRUE(robot->getComponent<NetworkView>()->isMine());
+  // The last streamed state came with it.
+  ASSERT_TRUE(until([&] { return copy->streamed == glm::vec3(7, 0, 7); }));
+}
+
+TEST_F(NetworkTest, TheRoomObjectStaysWhenItsCreatorLeavesAndTheNewMasterControlsIt) {
+  Client& a = inRoom("a", true);
+  Client& b = inRoom("b", false);
+  a.net().instantiateRoomObject("Robot", {}, engine::identityRotation());
+  a.net().instantiate("Player", {}, engine::identityRotation());
+  ASSERT_TRUE(until([&] { return b.probes().size() == 2; }));
+  a.net().leaveRoom();
+  ASSERT_TRUE(until([&] { return b.newMaster == b.net().localActor() && b.probes().size() == 1; }));
+  Probe* robot = b.probes()[0];
+  EXPECT_TRUE(robot->view->isRoomObject());
+  EXPECT_TRUE(robot->view->isMine());
+  EXPECT_TRUE(b.net().isMasterClient());
+  // The leaver's own copies are gone too.
+  ASSERT_TRUE(until([&] { return a.probes().empty(); }));
+}
+
+TEST_F(NetworkTest, NotificationsArriveInsideTheFrameWithTheChangedKeys) {
+  Client& a = inRoom("a", true);
+  Client& b = inRoom("b", false);
+  a.net().setRoomProperties({{"state", std::string("in game")}, {"round", 1}});
+  ASSERT_TRUE(until([&] { return b.changedKeys.size() == 2 && a.changedKeys.size() == 2; }));
+  EXPECT_EQ(b.changedKeys, (std::vector<std::string>{"round", "state"}));
+  EXPECT_EQ(a.eventsOutsideFrame + b.eventsOutsideFrame, 0);
+  EXPECT_EQ(getText(b.net().room()->properties, "state"), "in game");
+}
+
+TEST_F(NetworkTest, StoppingTheServerIsReportedWithItsCause) {
+  Client& a = inRoom("a", true);
+  server->stop("maintenance");
+  ASSERT_TRUE(until([&] { return a.cause != DisconnectCause::None; }, 5));
+  EXPECT_EQ(a.cause, DisconnectCause::ServerShutdown);
+  EXPECT_FALSE(a.net().inRoom());
+}
+
+}  // namespace
+}  // namespace bh::net
