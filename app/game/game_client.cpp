@@ -1,0 +1,46 @@
+#include "app/game/game_client.h"
+
+#include "bolthaven/version.h"
+#include "content/loader/content_library.h"
+#include "core/client_stores.h"
+#include "core/global.h"
+#include "platform/engine/context.h"
+#include "platform/net/network.h"
+#include "platform/physics/physics.h"
+#include "platform/store/scratch_dir.h"
+
+namespace bh::game {
+
+GameClient::GameClient(const content::ContentLibrary& content, const content::ComponentRegistry& registry,
+                       ClientOptions options)
+    : options_(std::move(options)) {
+  std::filesystem::path dataDir = options_.dataDir;
+  if (dataDir.empty()) {
+    scratch_ = std::make_unique<store::ScratchDir>("bolthaven-" + options_.name);
+    dataDir = scratch_->path();
+  }
+  context_ = std::make_unique<engine::GameContext>(options_.name, options_.seed);
+  openClientStores(*context_, dataDir);
+  content.install(*context_, registry);
+  physics::Physics::of(*context_);
+  net::Network& net = net::Network::of(*context_);
+  net.setNickname(options_.nickname.empty() ? options_.name : options_.nickname);
+  Global::GameStart(*context_);
+}
+
+GameClient::~GameClient() {
+  // The context goes first: its objects may still talk to the stores' folder.
+  context_.reset();
+  scratch_.reset();
+}
+
+net::Network& GameClient::network() { return net::Network::of(*context_); }
+
+bool GameClient::connect(const net::ConnectSettings& settings) {
+  network().setConnectSettings(settings);
+  return network().connectUsingSettings(kGameVersion);
+}
+
+void GameClient::frame(float dt) { context_->frame(dt); }
+
+}  // namespace bh::game
