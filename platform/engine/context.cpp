@@ -25,7 +25,9 @@ GameContext::~GameContext() {
     runDestruction();
   }
   routines_.stopEverything();
-  components_.clear();
+  updaters_.clear();
+  fixedUpdaters_.clear();
+  lateUpdaters_.clear();
   startQueue_.clear();
   held_.clear();
   objects_.clear();
@@ -89,12 +91,18 @@ void GameContext::forEachSystem(F&& call) {
     if (System* s = systems_[i]) call(*s);
 }
 
-template <uint8_t Hook, class F>
-void GameContext::runHook(F&& call) {
-  const size_t n = components_.size();  // components added meanwhile are not started yet
+void GameContext::registerComponent(Component& c) {
+  if (c.hooks_ & Component::kUpdateHook) updaters_.push_back(&c);
+  if (c.hooks_ & Component::kFixedUpdateHook) fixedUpdaters_.push_back(&c);
+  if (c.hooks_ & Component::kLateUpdateHook) lateUpdaters_.push_back(&c);
+}
+
+template <class F>
+void GameContext::runHook(const std::vector<Component*>& list, F&& call) {
+  const size_t n = list.size();  // components added meanwhile are not started yet
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if ((c->hooks_ & Hook) && c->live_ && c->started_ && !c->destroyRequested_) {
+    Component* c = list[i];
+    if (c->live_ && c->started_ && !c->destroyRequested_) {
       try {
         call(*c);
       } catch (const std::exception& e) {
@@ -147,7 +155,7 @@ void GameContext::runFixedSteps() {
     c.time = c.fixedTime;
     c.deltaTime = fixedDt;
     forEachSystem([](System& s) { s.beforeFixedStep(); });
-    runHook<Component::kFixedUpdateHook>([](Component& comp) { comp.onFixedUpdate(); });
+    runHook(fixedUpdaters_, [](Component& comp) { comp.onFixedUpdate(); });
     routines_.resumeFixedStep();
     forEachSystem([](System& s) { s.afterFixedStep(); });
   }
@@ -171,11 +179,11 @@ void GameContext::frame(float realDeltaSeconds) {
   forEachSystem([](System& s) { s.beforeFrame(); });
   runStarts();
   runFixedSteps();
-  runHook<Component::kUpdateHook>([](Component& c) { c.onUpdate(); });
+  runHook(updaters_, [](Component& c) { c.onUpdate(); });
   calls_.runDue();
   routines_.resumeFrame();
   forEachSystem([](System& s) { s.afterUpdate(); });
-  runHook<Component::kLateUpdateHook>([](Component& c) { c.onLateUpdate(); });
+  runHook(lateUpdaters_, [](Component& c) { c.onLateUpdate(); });
   forEachSystem([](System& s) { s.afterFrame(); });
   runDestruction();
   scenes_.runPendingLoad();
@@ -306,8 +314,11 @@ void GameContext::runDestruction() {
     for (Component* c : victims) finalizeComponent(*c);
 
     // Unlink, then free.
-    std::erase_if(components_, [](Component* c) { return c->finalized_; });
-    std::erase_if(startQueue_, [](Component* c) { return c->finalized_; });
+    const auto finalized = [](Component* c) { return c->finalized_; };
+    std::erase_if(updaters_, finalized);
+    std::erase_if(fixedUpdaters_, finalized);
+    std::erase_if(lateUpdaters_, finalized);
+    std::erase_if(startQueue_, finalized);
     for (Component* c : comps) {
       if (!c->finalized_ || c->object_->removed_) continue;
       auto& list = c->object_->components_;

@@ -147,15 +147,15 @@ class GameContext {
   friend class Component;
   friend class SceneManager;
 
-  void registerComponent(Component& c) { components_.push_back(&c); }
+  void registerComponent(Component& c);
   void queueStart(Component& c) { startQueue_.push_back(&c); }
   void endDeferredActivation();
 
   void advanceClock(float realDt);
   void runStarts();
   void runFixedSteps();
-  template <uint8_t Hook, class F>
-  void runHook(F&& call);
+  template <class F>
+  void runHook(const std::vector<Component*>& list, F&& call);
   template <class F>
   void forEachSystem(F&& call);
   // Finishes every requested destruction (repeating while hooks request more).
@@ -174,7 +174,10 @@ class GameContext {
   Templates templates_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Component*> components_;
+  // Components by the per-frame hooks they override, in order of creation.
+  std::vector<Component*> updaters_;
+  std::vector<Component*> fixedUpdaters_;
+  std::vector<Component*> lateUpdaters_;
   std::vector<Component*> startQueue_;
   std::vector<GameObject*> objectDestroyQueue_;
   std::vector<Component*> componentDestroyQueue_;

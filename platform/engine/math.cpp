@@ -19,6 +19,19 @@ Vec3 anyPerpendicular(Vec3 v) {
   return glm::normalize(glm::cross(v, other));
 }
 
+// Shared by the smoothDamp overloads: the spring's stiffness and the decay
+// over dt (a Taylor approximation of exp(-omega * dt)).
+struct Damping {
+  float omega;
+  float decay;
+};
+Damping damping(float smoothTime, float dt) {
+  smoothTime = std::max(0.0001f, smoothTime);
+  const float omega = 2.f / smoothTime;
+  const float x = omega * dt;
+  return {omega, 1.f / (1.f + x + 0.48f * x * x + 0.235f * x * x * x)};
+}
+
 }  // namespace
 
 Quat euler(Vec3 d) {
@@ -123,9 +136,7 @@ float smoothDamp(float current, float target, float& velocity, float smoothTime,
                  float maxSpeed) {
   if (dt <= 0.f) return current;
   smoothTime = std::max(0.0001f, smoothTime);
-  const float omega = 2.f / smoothTime;
-  const float x = omega * dt;
-  const float decay = 1.f / (1.f + x + 0.48f * x * x + 0.235f * x * x * x);
+  const auto [omega, decay] = damping(smoothTime, dt);
   const float originalTarget = target;
   const float maxChange = maxSpeed * smoothTime;
   const float change = std::clamp(current - target, -maxChange, maxChange);
@@ -144,9 +155,7 @@ Vec3 smoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, flo
                 float maxSpeed) {
   if (dt <= 0.f) return current;
   smoothTime = std::max(0.0001f, smoothTime);
-  const float omega = 2.f / smoothTime;
-  const float x = omega * dt;
-  const float decay = 1.f / (1.f + x + 0.48f * x * x + 0.235f * x * x * x);
+  const auto [omega, decay] = damping(smoothTime, dt);
   const Vec3 originalTarget = target;
   const Vec3 change = clampMagnitude(current - target, maxSpeed * smoothTime);
   target = current - change;

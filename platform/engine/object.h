@@ -92,6 +92,8 @@ class Transform {
   void translate(Vec3 offset, bool worldSpace = false);
 
  private:
+  void rotateBy(Quat q, bool worldSpace);
+
   friend class GameObject;
   friend class GameContext;
   GameObject* object_;

@@ -107,21 +107,16 @@ void Transform::lookAt(Vec3 target, Vec3 worldUp) {
   if (glm::dot(direction, direction) > 1e-12f) setRotation(lookRotation(direction, worldUp));
 }
 
-void Transform::rotate(Vec3 eulerDegrees, bool worldSpace) {
-  const Quat q = euler(eulerDegrees);
+void Transform::rotateBy(Quat q, bool worldSpace) {
   if (worldSpace)
     setRotation(q * rotation());
   else
     localRotation_ = glm::normalize(localRotation_ * q);
 }
 
-void Transform::rotate(Vec3 axis, float degrees, bool worldSpace) {
-  const Quat q = angleAxis(degrees, axis);
-  if (worldSpace)
-    setRotation(q * rotation());
-  else
-    localRotation_ = glm::normalize(localRotation_ * q);
-}
+void Transform::rotate(Vec3 eulerDegrees, bool worldSpace) { rotateBy(euler(eulerDegrees), worldSpace); }
+
+void Transform::rotate(Vec3 axis, float degrees, bool worldSpace) { rotateBy(angleAxis(degrees, axis), worldSpace); }
 
 void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {
   const Quat q = angleAxis(degrees, axis);

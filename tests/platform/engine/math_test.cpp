@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/math.h"
+#include "near.h"
 
 namespace bh::engine {
 namespace {
 
-void expectNear(Vec3 a, Vec3 b, float tol = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
+using testing::expectNear;
 
 TEST(Math, SingleAxisRotationsFollowTheLeftHandedConventions) {
   struct Case {
