@@ -14,7 +14,7 @@ void StickModel::setUsable(bool usable) {
   if (!usable && finger_) release(*finger_);
 }
 
-bool StickModel::press(int pointerId, glm::vec2 position) {
+bool StickModel::press(std::int64_t pointerId, glm::vec2 position) {
   if (!usable_ || finger_) return false;
   finger_ = pointerId;
   last_ = position;
@@ -23,14 +23,14 @@ bool StickModel::press(int pointerId, glm::vec2 position) {
   return true;
 }
 
-void StickModel::move(int pointerId, glm::vec2 position) {
+void StickModel::move(std::int64_t pointerId, glm::vec2 position) {
   if (!finger_ || *finger_ != pointerId) return;
   delta_ += position - last_;
   last_ = position;
   placeKnob(position);
 }
 
-void StickModel::release(int pointerId) {
+void StickModel::release(std::int64_t pointerId) {
   if (!finger_ || *finger_ != pointerId) return;
   finger_.reset();
   base_ = knob_ = rest_;

@@ -2,6 +2,7 @@
 // The logic of a touch stick and of a look pad, free of widgets: one finger
 // at a time drives it; positions are in the control's own units (see
 // TouchJoystick for how they map to the canvas).
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -34,9 +35,9 @@ class StickModel {
 
   // ---- fingers -------------------------------------------------------
   // True when this finger now drives the control.
-  bool press(int pointerId, glm::vec2 position);
-  void move(int pointerId, glm::vec2 position);
-  void release(int pointerId);
+  bool press(std::int64_t pointerId, glm::vec2 position);
+  void move(std::int64_t pointerId, glm::vec2 position);
+  void release(std::int64_t pointerId);
   // Starts a new frame: the look pad's movement is counted again from zero.
   void beginFrame() { delta_ = {0, 0}; }
 
@@ -45,7 +46,7 @@ class StickModel {
   float axis(std::string_view name) const;
   glm::vec2 axes() const;
   bool touched() const { return finger_.has_value(); }
-  std::optional<int> finger() const { return finger_; }
+  std::optional<std::int64_t> finger() const { return finger_; }
   glm::vec2 basePosition() const { return base_; }
   glm::vec2 knobPosition() const { return knob_; }
   // Whether the base and knob are drawn now.
@@ -64,7 +65,7 @@ class StickModel {
   glm::vec2 knob_{0, 0};
   glm::vec2 last_{0, 0};
   glm::vec2 delta_{0, 0};
-  std::optional<int> finger_;
+  std::optional<std::int64_t> finger_;
 };
 
 }  // namespace bh::ui

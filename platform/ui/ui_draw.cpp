@@ -1,0 +1,77 @@
+// The draw pass of UiSystem: every placed graphic's quads, through its
+// canvas transform, into one draw list per root canvas.
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "platform/ui/graphic.h"
+#include "platform/ui/mesh_builder.h"
+#include "platform/ui/ui_system.h"
+
+namespace bh::ui {
+namespace {
+
+float scaleOf(const glm::mat4& m) { return std::max(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1]))); }
+
+}  // namespace
+
+const std::vector<CanvasDrawList>& UiSystem::buildDrawLists() {
+  layout();
+  drawLists_.resize(frames_.size());
+  std::vector<LocalQuad> quads;
+  for (std::size_t i = 0; i < frames_.size(); ++i) {
+    const CanvasFrame& frame = frames_[i];
+    Canvas& canvas = *frame.canvas;
+    CanvasDrawList& out = drawLists_[i];
+    out.canvas = &canvas;
+    out.camera = canvas.worldCamera();
+    render::UiDrawList& list = out.list;
+    list.clear();
+    list.worldSpace = canvas.worldSpace();
+    list.model = list.worldSpace ? canvas.canvasToWorld() : glm::mat4(1.0f);
+    list.sortOrder = canvas.sortOrder();
+    list.layer = canvas.gameObject().layer();
+    const bool world = list.worldSpace;
+    const float canvasPpu = world ? canvas.pixelsPerUnit() : canvas.scaleFactor();
+    auto toList = [&](glm::vec3 p) -> glm::vec2 {
+      if (world) return glm::vec2(p);
+      return canvas.canvasToScreen(p).value_or(glm::vec2(0, 0));
+    };
+
+    MeshBuilder mesh(list);
+    for (const PlacedGraphic& g : frame.graphics) {
+      if (!g.graphic->isActiveAndEnabled() || g.alpha <= 0) continue;
+      quads.clear();
+      PopulateContext ctx{*this, canvasPpu * scaleOf(g.toCanvas)};
+      g.graphic->populate(quads, g.rect, ctx);
+      if (quads.empty()) continue;
+      Rect clip;
+      if (g.clipped) {
+        glm::vec2 a = toList(glm::vec3(g.clip.min, 0));
+        glm::vec2 b = toList(glm::vec3(g.clip.max, 0));
+        clip = Rect{glm::min(a, b), glm::max(a, b)};
+        mesh.setCpuClip(&clip);
+        if (!world) mesh.setScissor({clip.min.x, clip.min.y, clip.size().x, clip.size().y, true});
+      } else {
+        mesh.setCpuClip(nullptr);
+        mesh.setScissor({});
+      }
+      Color tint = g.graphic->tint();
+      for (const LocalQuad& q : quads) {
+        const glm::vec2 local[4] = {q.rect.min, {q.rect.min.x, q.rect.max.y}, q.rect.max, {q.rect.max.x, q.rect.min.y}};
+        Quad out;
+        for (int k = 0; k < 4; ++k) out.position[k] = toList(glm::vec3(g.toCanvas * glm::vec4(local[k], 0, 1)));
+        out.uv = {glm::vec2{q.uvTopLeft.x, q.uvBottomRight.y}, q.uvTopLeft, glm::vec2{q.uvBottomRight.x, q.uvTopLeft.y},
+                  q.uvBottomRight};
+        out.color = q.color * tint;
+        out.color.a *= g.alpha;
+        if (out.color.a <= 0) continue;
+        mesh.add(out, q.texture, q.alphaTexture);
+      }
+    }
+  }
+  glyphs_.flush();
+  return drawLists_;
+}
+
+}  // namespace bh::ui

@@ -1,0 +1,264 @@
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+
+namespace bh::ui {
+
+UiSystem::UiSystem() : events_(std::make_unique<EventSystem>(*this)) {}
+
+UiSystem::~UiSystem() {
+  if (context_) context_->removeSystem(this);
+}
+
+UiSystem& UiSystem::of(engine::GameContext& context) {
+  UiSystem& ui = context.state<UiSystem>();
+  if (!ui.context_) ui.bind(context);
+  return ui;
+}
+
+void UiSystem::bind(engine::GameContext& context) {
+  context_ = &context;
+  context.addSystem(this);
+}
+
+void UiSystem::setScreenSize(glm::vec2 pixels) {
+  if (pixels.x < 1) pixels.x = 1;
+  if (pixels.y < 1) pixels.y = 1;
+  screen_ = pixels;
+}
+
+FontSet& UiSystem::fonts() {
+  if (!fontsTried_) {
+    fontsTried_ = true;
+    std::string error;
+    if (!regular_) regular_ = FontFace::loadFile(kDefaultFontPath, &error);
+    if (!regular_ && context_) context_->log().error("interface font missing, texts are not drawn: {}", error);
+    if (!bold_) bold_ = FontFace::loadFile(kDefaultBoldFontPath, &error);
+    fontSet_ = FontSet{regular_.get(), bold_.get(), &glyphs_};
+  }
+  return fontSet_;
+}
+
+void UiSystem::setFonts(std::unique_ptr<FontFace> regular, std::unique_ptr<FontFace> bold) {
+  regular_ = std::move(regular);
+  bold_ = std::move(bold);
+  fontsTried_ = true;
+  fontSet_ = FontSet{regular_.get(), bold_.get(), &glyphs_};
+}
+
+void UiSystem::setTextureSink(TextureSink* sink) {
+  sink_ = sink;
+  glyphs_.setSink(sink);
+}
+
+std::optional<UiCamera> UiSystem::resolveCamera(engine::GameObject* camera) const {
+  if (!camera || !cameraResolver_) return std::nullopt;
+  return cameraResolver_(*camera);
+}
+
+void UiSystem::addCanvas(Canvas& canvas) {
+  if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
+}
+void UiSystem::removeCanvas(Canvas& canvas) {
+  std::erase(canvases_, &canvas);
+  std::erase_if(frames_, [&](const CanvasFrame& f) { return f.canvas == &canvas; });
+  std::erase_if(drawLists_, [&](const CanvasDrawList& d) { return d.canvas == &canvas; });
+}
+void UiSystem::addRaycaster(GraphicRaycaster& r) {
+  if (std::find(raycasters_.begin(), raycasters_.end(), &r) == raycasters_.end()) raycasters_.push_back(&r);
+}
+void UiSystem::removeRaycaster(GraphicRaycaster& r) { std::erase(raycasters_, &r); }
+
+void UiSystem::beforeFrame() {
+  if (inputSource_) processInput(inputSource_());
+}
+
+void UiSystem::processInput(const UiInputFrame& frame) {
+  layout();
+  events_->process(frame);
+}
+
+// ---- layout ------------------------------------------------------------
+
+namespace {
+
+struct VisitState {
+  glm::mat4 toCanvas{1.0f};
+  Rect rect;
+  float alpha = 1;
+  bool blocks = true;
+  bool clipped = false;
+  Rect clip;
+  const GraphicRaycaster* raycaster = nullptr;
+};
+
+Rect boundsIn(const glm::mat4& m, const Rect& r) {
+  const glm::vec2 corners[4] = {r.min, {r.min.x, r.max.y}, r.max, {r.max.x, r.min.y}};
+  Rect b{glm::vec2(m * glm::vec4(corners[0], 0, 1)), glm::vec2(m * glm::vec4(corners[0], 0, 1))};
+  for (const auto& c : corners) {
+    glm::vec2 p = glm::vec2(m * glm::vec4(c, 0, 1));
+    b.min = glm::min(b.min, p);
+    b.max = glm::max(b.max, p);
+  }
+  return b;
+}
+
+const GraphicRaycaster* enabledRaycaster(const engine::GameObject& o) {
+  GraphicRaycaster* r = o.getComponent<GraphicRaycaster>();
+  return r && r->isActiveAndEnabled() ? r : nullptr;
+}
+
+void visit(engine::GameObject& o, VisitState state, CanvasFrame& frame, int& depth) {
+  // Groups.
+  bool ignoreAbove = false;
+  float alpha = 1;
+  bool blocks = true;
+  for (CanvasGroup* g : o.getComponents<CanvasGroup>()) {
+    if (!g->enabled()) continue;
+    alpha *= g->alpha();
+    blocks = blocks && g->blocksRaycasts();
+    ignoreAbove = ignoreAbove || g->ignoreParentGroups();
+  }
+  state.alpha = (ignoreAbove ? 1 : state.alpha) * alpha;
+  state.blocks = (ignoreAbove ? true : state.blocks) && blocks;
+  // A nested canvas is hit through its own raycaster.
+  if (&o != &frame.canvas->gameObject()) {
+    if (Canvas* nested = o.getComponent<Canvas>(); nested && nested->enabled()) state.raycaster = enabledRaycaster(o);
+  }
+  if (Graphic* g = o.getComponent<Graphic>(); g && g->enabled()) {
+    PlacedGraphic p;
+    p.graphic = g;
+    p.toCanvas = state.toCanvas;
+    p.rect = state.rect;
+    p.alpha = state.alpha;
+    p.blocksRaycasts = state.blocks;
+    p.clipped = state.clipped;
+    p.clip = state.clip;
+    p.raycaster = state.raycaster;
+    p.depth = depth++;
+    frame.graphics.push_back(p);
+  }
+  if (RectMask* m = o.getComponent<RectMask>(); m && m->enabled()) {
+    Rect mine = boundsIn(state.toCanvas, state.rect);
+    state.clip = state.clipped ? Rect::intersect(state.clip, mine) : mine;
+    state.clipped = true;
+  }
+  // Children may be added by handlers later; take the list as it is now.
+  std::vector<engine::Transform*> children = o.transform().children();
+  for (engine::Transform* child : children) {
+    engine::GameObject& c = child->gameObject();
+    if (!c.activeSelf() || c.destroyed()) continue;
+    VisitState next = state;
+    RectTransform& r = rectOf(c);
+    next.rect = r.applyLayout(state.rect);
+    next.toCanvas = state.toCanvas * c.transform().localMatrix();
+    visit(c, next, frame, depth);
+  }
+}
+
+}  // namespace
+
+void UiSystem::layoutCanvas(Canvas& canvas, CanvasFrame& frame) {
+  frame.canvas = &canvas;
+  frame.graphics.clear();
+  canvas.updateScreenPlacement();
+  if (canvas.worldSpace() && canvas.faceCamera()) {
+    if (auto cam = canvas.camera()) {
+      glm::vec3 away = canvas.transform().position() - cam->position;
+      if (glm::length(away) > 1e-6f) canvas.transform().setRotation(engine::lookRotation(away));
+    }
+  }
+  VisitState root;
+  root.rect = canvas.rectTransform().applyLayout(Rect{});
+  root.raycaster = enabledRaycaster(canvas.gameObject());
+  int depth = 0;
+  visit(canvas.gameObject(), root, frame, depth);
+}
+
+void UiSystem::layout() {
+  std::vector<Canvas*> roots;
+  for (Canvas* c : canvases_) {
+    if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
+  }
+  // Draw order: sort order, then registration order.
+  std::stable_sort(roots.begin(), roots.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortOrder() < b->sortOrder(); });
+  frames_.resize(roots.size());
+  for (std::size_t i = 0; i < roots.size(); ++i) layoutCanvas(*roots[i], frames_[i]);
+}
+
+// ---- ray casts ---------------------------------------------------------------
+
+bool frontOf(const RaycastResult& a, const RaycastResult& b) {
+  if (a.worldSpace != b.worldSpace) return !a.worldSpace;
+  if (a.canvas != b.canvas) {
+    if (a.worldSpace && a.distance != b.distance) return a.distance < b.distance;
+    if (a.sortOrder != b.sortOrder) return a.sortOrder > b.sortOrder;
+  }
+  return a.depth > b.depth;
+}
+
+void sortFrontToBack(std::vector<RaycastResult>& results) { std::stable_sort(results.begin(), results.end(), frontOf); }
+
+void UiSystem::hitsOf(const GraphicRaycaster& raycaster, glm::vec2 px, std::vector<RaycastResult>& out) const {
+  if (!raycaster.isActiveAndEnabled()) return;
+  Canvas* own = raycaster.canvas();
+  if (!own) return;
+  Canvas* root = own->rootCanvas();
+  const CanvasFrame* frame = nullptr;
+  for (const CanvasFrame& f : frames_) {
+    if (f.canvas == root) frame = &f;
+  }
+  if (!frame) return;
+  auto ray = root->screenRay(px);
+  if (!ray) return;
+  std::optional<UiCamera> cam = root->worldSpace() ? root->camera() : std::nullopt;
+  glm::mat4 toWorld = root->canvasToWorld();
+  for (const PlacedGraphic& g : frame->graphics) {
+    if (g.raycaster != &raycaster || !g.blocksRaycasts || !g.graphic->raycastTarget()) continue;
+    if (!g.graphic->isActiveAndEnabled()) continue;
+    glm::mat4 inv = glm::inverse(g.toCanvas);
+    glm::vec3 o = glm::vec3(inv * glm::vec4(ray->origin, 1));
+    glm::vec3 d = glm::vec3(inv * glm::vec4(ray->direction, 0));
+    if (std::abs(d.z) < 1e-9f) continue;
+    float t = -o.z / d.z;
+    if (root->worldSpace() && t < 0) continue;
+    glm::vec2 local = glm::vec2(o + d * t);
+    if (!g.graphic->hitTest(local, g.rect)) continue;
+    glm::vec3 inCanvas = glm::vec3(g.toCanvas * glm::vec4(local, 0, 1));
+    if (g.clipped && !g.clip.contains(glm::vec2(inCanvas))) continue;
+    RaycastResult r;
+    r.gameObject = &g.graphic->gameObject();
+    r.graphic = g.graphic;
+    r.canvas = root;
+    r.raycaster = const_cast<GraphicRaycaster*>(&raycaster);
+    r.depth = g.depth;
+    r.sortOrder = root->sortOrder();
+    r.worldSpace = root->worldSpace();
+    r.screenPosition = px;
+    r.worldPosition = glm::vec3(toWorld * glm::vec4(inCanvas, 1));
+    r.distance = cam ? glm::length(r.worldPosition - cam->position) : 0;
+    out.push_back(r);
+  }
+}
+
+void UiSystem::raycastAll(glm::vec2 px, std::vector<RaycastResult>& out) const {
+  for (const GraphicRaycaster* r : raycasters_) hitsOf(*r, px, out);
+  sortFrontToBack(out);
+}
+
+std::vector<RaycastResult> UiSystem::raycastAll(glm::vec2 px) const {
+  std::vector<RaycastResult> out;
+  raycastAll(px, out);
+  return out;
+}
+
+}  // namespace bh::ui

@@ -1,0 +1,138 @@
+#pragma once
+// The interface of one game context: its canvases, the window size, the
+// fonts and glyph atlases, the pointer and keyboard event system, ray casts
+// and the draw lists handed to the renderer. One per context (class-wide
+// state), reached with UiSystem::of(context). It drives itself as an engine
+// system: before each frame's updates it lays the canvases out and turns the
+// frame's input into events.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/context.h"
+#include "platform/render/ui_draw_list.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_data.h"
+#include "platform/ui/glyph_cache.h"
+#include "platform/ui/mesh_builder.h"
+#include "platform/ui/text_layout.h"
+#include "platform/ui/ui_input.h"
+
+namespace bh::ui {
+
+class Graphic;
+class EventSystem;
+class Selectable;
+
+// A graphic as the last layout pass saw it.
+struct PlacedGraphic {
+  Graphic* graphic = nullptr;
+  glm::mat4 toCanvas{1.0f};  // its local space to its root canvas's space
+  Rect rect;                 // its own rectangle, local space
+  float alpha = 1;           // product of the canvas groups above
+  bool blocksRaycasts = true;
+  bool clipped = false;
+  Rect clip;                 // canvas space, when clipped
+  const GraphicRaycaster* raycaster = nullptr;  // of its nearest canvas
+  int depth = 0;
+};
+
+struct CanvasFrame {
+  Canvas* canvas = nullptr;
+  std::vector<PlacedGraphic> graphics;
+};
+
+struct CanvasDrawList {
+  Canvas* canvas = nullptr;
+  engine::GameObject* camera = nullptr;  // world canvases: the camera to draw with
+  render::UiDrawList list;
+};
+
+class UiSystem : public engine::System {
+ public:
+  UiSystem();
+  ~UiSystem() override;
+  UiSystem(const UiSystem&) = delete;
+  UiSystem& operator=(const UiSystem&) = delete;
+
+  static UiSystem& of(engine::GameContext& context);
+  engine::GameContext& context() const { return *context_; }
+
+  // ---- the window -------------------------------------------------------
+  void setScreenSize(glm::vec2 pixels);
+  glm::vec2 screenSize() const { return screen_; }
+
+  // ---- fonts ------------------------------------------------------------
+  // DejaVu Sans and Sans Bold, loaded on first use; a missing font is logged
+  // once and texts draw nothing.
+  FontSet& fonts();
+  // Replaces the fonts (tests, other faces). Either may be null.
+  void setFonts(std::unique_ptr<FontFace> regular, std::unique_ptr<FontFace> bold);
+  GlyphCache& glyphCache() { return glyphs_; }
+  // Where glyph atlases become textures (the renderer's adapter).
+  void setTextureSink(TextureSink* sink);
+  TextureSink* textureSink() const { return sink_; }
+
+  // ---- cameras ------------------------------------------------------------
+  // How a camera object becomes a UiCamera (installed by the renderer glue;
+  // tests give their own). Without one world canvases are never hit.
+  using CameraResolver = std::function<std::optional<UiCamera>(engine::GameObject& camera)>;
+  void setCameraResolver(CameraResolver resolver) { cameraResolver_ = std::move(resolver); }
+  std::optional<UiCamera> resolveCamera(engine::GameObject* camera) const;
+
+  // ---- input --------------------------------------------------------------
+  // Pulled at the start of every frame (see input_adapter.h for InputState).
+  void setInputSource(std::function<UiInputFrame()> source) { inputSource_ = std::move(source); }
+  // Lays out and turns one frame of input into events (tests call it
+  // directly instead of an input source).
+  void processInput(const UiInputFrame& frame);
+  EventSystem& events() { return *events_; }
+
+  // ---- ray casts ---------------------------------------------------------
+  // Every graphic under a window pixel, front to back, from all enabled
+  // raycasters (the layout of the last pass).
+  std::vector<RaycastResult> raycastAll(glm::vec2 windowPixels) const;
+  void raycastAll(glm::vec2 windowPixels, std::vector<RaycastResult>& out) const;
+  const std::vector<GraphicRaycaster*>& raycasters() const { return raycasters_; }
+  void hitsOf(const GraphicRaycaster& raycaster, glm::vec2 windowPixels, std::vector<RaycastResult>& out) const;
+
+  // ---- layout and drawing -------------------------------------------------
+  // Lays every canvas out now (also run by processInput and buildDrawLists).
+  void layout();
+  const std::vector<CanvasFrame>& frames() const { return frames_; }
+  // One list per visible root canvas in draw order, glyph atlases uploaded.
+  const std::vector<CanvasDrawList>& buildDrawLists();
+
+  // ---- registration (canvases and raycasters do this themselves) ----------
+  void addCanvas(Canvas& canvas);
+  void removeCanvas(Canvas& canvas);
+  void addRaycaster(GraphicRaycaster& raycaster);
+  void removeRaycaster(GraphicRaycaster& raycaster);
+  const std::vector<Canvas*>& canvases() const { return canvases_; }
+
+  // engine::System
+  void beforeFrame() override;
+
+ private:
+  void bind(engine::GameContext& context);
+  void layoutCanvas(Canvas& canvas, CanvasFrame& frame);
+
+  engine::GameContext* context_ = nullptr;
+  glm::vec2 screen_{1280, 720};
+  std::unique_ptr<FontFace> regular_, bold_;
+  bool fontsTried_ = false;
+  FontSet fontSet_;
+  GlyphCache glyphs_;
+  TextureSink* sink_ = nullptr;
+  CameraResolver cameraResolver_;
+  std::function<UiInputFrame()> inputSource_;
+  std::unique_ptr<EventSystem> events_;
+  std::vector<Canvas*> canvases_;
+  std::vector<GraphicRaycaster*> raycasters_;
+  std::vector<CanvasFrame> frames_;
+  std::vector<CanvasDrawList> drawLists_;
+};
+
+}  // namespace bh::ui
