@@ -77,25 +77,25 @@ Stereo levelUp(Rng& rng) {
   return out;
 }
 
-Mono counterTick(Rng& rng) {
-  Mono out = blip(2100, 1900, 0.018f, 0.06f);
-  mixInto(out, click(6000, 0.004f, rng), 0, 0.15f);
-  normalize(out, 0.6f);
+namespace {
+
+struct Tick {
+  float fromHz, toHz, decay, length;  // the blip
+  float clickHz, clickRing, clickLevel;
+  float peak;
+};
+
+Mono tick(const Tick& t, Rng& rng) {
+  Mono out = blip(t.fromHz, t.toHz, t.decay, t.length);
+  mixInto(out, click(t.clickHz, t.clickRing, rng), 0, t.clickLevel);
+  normalize(out, t.peak);
   return out;
 }
 
-Mono xpTick(Rng& rng) {
-  Mono out = blip(2800, 2700, 0.014f, 0.05f);
-  mixInto(out, click(7000, 0.003f, rng), 0, 0.1f);
-  normalize(out, 0.5f);
-  return out;
-}
+}  // namespace
 
-Mono buttonPress(Rng& rng) {
-  Mono out = blip(1500, 1050, 0.03f, 0.09f);
-  mixInto(out, click(4000, 0.005f, rng), 0, 0.35f);
-  normalize(out, 0.65f);
-  return out;
-}
+Mono counterTick(Rng& rng) { return tick({2100, 1900, 0.018f, 0.06f, 6000, 0.004f, 0.15f, 0.6f}, rng); }
+Mono xpTick(Rng& rng) { return tick({2800, 2700, 0.014f, 0.05f, 7000, 0.003f, 0.1f, 0.5f}, rng); }
+Mono buttonPress(Rng& rng) { return tick({1500, 1050, 0.03f, 0.09f, 4000, 0.005f, 0.35f, 0.65f}, rng); }
 
 }  // namespace bh::content::sfx

@@ -75,9 +75,7 @@ Mono shot(GunClass gun, Rng& rng) {
     // Several pellets leave at once: a second, lower burst thickens the blast.
     mixInto(out, noiseBlast(3000, 300, 0.15f, 0.25f, d.length, rng), samplesFor(0.003f), 0.6f);
   }
-  saturate(out, d.drive);
-  fadeEdges(out, 0.0f, 0.05f);
-  normalize(out, 0.9f);
+  finishEffect(out, d.drive, 0.05f, 0.9f);
   return out;
 }
 
@@ -99,8 +97,7 @@ Mono reload(Rng& rng) {
   mixInto(out, click(2600, 0.025f, rng), samplesFor(0.87f), 0.8f);
   mixInto(out, click(1800, 0.04f, rng), samplesFor(0.93f), 1.0f);
   mixInto(out, thump(180, 90, 0.02f, 0.04f, 0.1f), samplesFor(0.93f), 0.5f);
-  fadeEdges(out, 0.0f, 0.03f);
-  normalize(out, 0.85f);
+  finishEffect(out, 0, 0.03f, 0.85f);
   return out;
 }
 
@@ -108,8 +105,7 @@ Mono emptyClick(Rng& rng) {
   Mono out = silence(0.12f);
   mixInto(out, click(2700, 0.015f, rng), 0, 1.0f);
   mixInto(out, click(4100, 0.008f, rng), samplesFor(0.012f), 0.4f);
-  fadeEdges(out, 0.0f, 0.02f);
-  normalize(out, 0.7f);
+  finishEffect(out, 0, 0.02f, 0.7f);
   return out;
 }
 

@@ -68,9 +68,7 @@ Mono robotHit(Rng& rng) {
   // The impact itself: a bright burst and a low knock.
   mixInto(out, noiseBlast(9000, 2000, 0.01f, 0.02f, 0.05f, rng), 0, 0.9f);
   mixInto(out, thump(160, 80, 0.02f, 0.05f, 0.15f), 0, 0.5f);
-  saturate(out, 1.5f);
-  fadeEdges(out, 0.0f, 0.05f);
-  normalize(out, 0.85f);
+  finishEffect(out, 1.5f, 0.05f, 0.85f);
   return out;
 }
 
@@ -152,9 +150,7 @@ Mono explosion(Rng& rng) {
     Mono bit = click(rng.range(1500, 5000), rng.range(0.005f, 0.02f), rng);
     mixInto(out, bit, samplesFor(t), rng.range(0.05f, 0.2f) * (1.6f - t));
   }
-  saturate(out, 2.2f);
-  fadeEdges(out, 0.0f, 0.3f);
-  normalize(out, 0.92f);
+  finishEffect(out, 2.2f, 0.3f, 0.92f);
   return out;
 }
 

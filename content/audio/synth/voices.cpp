@@ -79,4 +79,10 @@ Mono noiseBlast(float fromHz, float toHz, float sweepSeconds, float decaySeconds
   return out;
 }
 
+void finishEffect(Mono& s, float drive, float fadeOut, float peakLevel) {
+  if (drive > 0) saturate(s, drive);
+  fadeEdges(s, 0.0f, fadeOut);
+  normalize(s, peakLevel);
+}
+
 }  // namespace bh::synth

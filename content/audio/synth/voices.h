@@ -43,6 +43,10 @@ Mono filteredNoise(float seconds, float q, Rng& rng, Centre&& centreHz, Level&& 
   return out;
 }
 
+// The last steps of an effect: saturation (drive 0 skips it), a fade-out
+// over the last `fadeOut` seconds so it ends in silence, and the peak level.
+void finishEffect(Mono& s, float drive, float fadeOut, float peakLevel);
+
 // Noise through a low-pass whose cutoff falls exponentially from `fromHz`
 // to `toHz` over `sweepSeconds`, with an exponential decay: blasts.
 Mono noiseBlast(float fromHz, float toHz, float sweepSeconds, float decaySeconds, float length, Rng& rng);
