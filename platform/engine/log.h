@@ -2,6 +2,7 @@
 // The engine log: three levels, one log per game context. Lines go to the
 // console through spdlog (prefixed with the context's name) and to every
 // capture subscriber (tests use CapturedLog to assert on exact lines).
+// Like all game logic it is used from the main thread only.
 
 #include <fmt/core.h>
 
