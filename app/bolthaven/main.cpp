@@ -5,11 +5,35 @@
 #include <iostream>
 
 #include "bolthaven/version.h"
+#include "platform/render/screenshot.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Bolthaven: a first-person online co-op survival shooter"};
   app.set_version_flag("--version", std::string(bh::kGameVersion));
+  // Renders a test scene without any display and writes it as a PNG.
+  std::string screenshot, size = "1280x720";
+  int frames = 3;
+  app.add_option("--screenshot", screenshot, "Write a PNG of the test scene to FILE and exit")->type_name("FILE");
+  app.add_option("--frames", frames, "Frames to run before the screenshot")->check(CLI::Range(1, 100000));
+  app.add_option("--size", size, "Screenshot size WxH")->type_name("WxH");
   CLI11_PARSE(app, argc, argv);
+
+  if (!screenshot.empty()) {
+    bh::render::ScreenshotOptions shot;
+    shot.path = screenshot;
+    shot.frames = frames;
+    if (!bh::render::parseSize(size, &shot.size)) {
+      std::cerr << "--size must look like 1280x720, got '" << size << "'\n";
+      return 2;
+    }
+    std::string error;
+    if (!bh::render::captureTestScene(shot, &error)) {
+      std::cerr << "screenshot failed: " << error << "\n";
+      return 1;
+    }
+    spdlog::info("wrote {} ({}x{}, {} frames)", screenshot, shot.size.x, shot.size.y, frames);
+    return 0;
+  }
 
   spdlog::info("Bolthaven {}: the engine has no scenes yet; nothing to play", bh::kGameVersion);
   return 0;

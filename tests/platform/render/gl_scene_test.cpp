@@ -12,12 +12,6 @@ using glm::ivec3;
 using glm::vec3;
 using glm::vec4;
 
-MATCHER_P2(ColorNear, expected, tolerance, "") {
-  const ivec3 d = glm::abs(arg - expected);
-  *result_listener << "got (" << arg.r << ", " << arg.g << ", " << arg.b << ")";
-  return d.r <= tolerance && d.g <= tolerance && d.b <= tolerance;
-}
-
 int luminance(ivec3 c) { return (c.r * 3 + c.g * 6 + c.b) / 10; }
 
 // A light at 60 degrees above the line of sight: the face towards the

@@ -83,6 +83,12 @@ inline glm::ivec2 projectToPixel(const CameraView& camera, glm::vec3 world, glm:
   return {static_cast<int>((ndc.x * 0.5f + 0.5f) * size.x), static_cast<int>((0.5f - ndc.y * 0.5f) * size.y)};
 }
 
+MATCHER_P2(ColorNear, expected, tolerance, "") {
+  const glm::ivec3 d = glm::abs(arg - expected);
+  *result_listener << "got (" << arg.r << ", " << arg.g << ", " << arg.b << ")";
+  return d.r <= tolerance && d.g <= tolerance && d.b <= tolerance;
+}
+
 inline glm::ivec3 rgbAt(const Image& image, glm::ivec2 p) {
   const auto* px = image.pixel(p.x, p.y);
   return {px[0], px[1], px[2]};
