@@ -32,6 +32,7 @@ enum class PointerEventType : std::uint32_t {
   Deselect = 1u << 12,
   UpdateSelected = 1u << 13,  // each frame while focused
 };
+inline constexpr std::uint32_t bit(PointerEventType t) { return static_cast<std::uint32_t>(t); }
 inline constexpr std::uint32_t operator|(PointerEventType a, PointerEventType b) {
   return static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b);
 }

@@ -162,7 +162,8 @@ void EventSystem::process(const UiInputFrame& frame) {
     data.delta = in.position - data.position;
     data.position = in.position;
     data.scrollDelta = in.id == kMousePointerId ? frame.scroll : glm::vec2(0, 0);
-    std::vector<RaycastResult> hits = ui_.raycastAll(in.position);
+    std::vector<RaycastResult> hits;
+    ui_.raycastLastLayout(in.position, hits);
     data.currentRaycast = hits.empty() ? RaycastResult{} : hits.front();
     engine::GameObject* over = data.currentRaycast.gameObject;
 

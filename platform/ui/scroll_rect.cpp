@@ -113,8 +113,12 @@ std::uint32_t ScrollRect::handledEvents() const {
 void ScrollRect::onInitializePotentialDrag(PointerEventData&) { velocity_ = {0, 0}; }
 
 void ScrollRect::onBeginDrag(PointerEventData& d) {
+  // Measured from where the finger went down, so the content keeps under
+  // the finger through the drag threshold.
   RectTransform* c = content_.get();
-  if (!c || !localPointer(d, dragStartPointer_)) return;
+  PointerEventData start = d;
+  start.position = d.pressPosition;
+  if (!c || !localPointer(start, dragStartPointer_)) return;
   dragStartContent_ = c->anchoredPosition();
   dragging_ = true;
   hasLast_ = false;

@@ -27,6 +27,7 @@ const std::vector<CanvasDrawList>& UiSystem::buildDrawLists() {
     out.camera = canvas.worldCamera();
     render::UiDrawList& list = out.list;
     list.clear();
+    out.spans.clear();
     list.worldSpace = canvas.worldSpace();
     list.model = list.worldSpace ? canvas.canvasToWorld() : glm::mat4(1.0f);
     list.sortOrder = canvas.sortOrder();
@@ -57,17 +58,20 @@ const std::vector<CanvasDrawList>& UiSystem::buildDrawLists() {
         mesh.setScissor({});
       }
       Color tint = g.graphic->tint();
+      auto first = static_cast<std::uint32_t>(list.vertices.size());
       for (const LocalQuad& q : quads) {
         const glm::vec2 local[4] = {q.rect.min, {q.rect.min.x, q.rect.max.y}, q.rect.max, {q.rect.max.x, q.rect.min.y}};
-        Quad out;
-        for (int k = 0; k < 4; ++k) out.position[k] = toList(glm::vec3(g.toCanvas * glm::vec4(local[k], 0, 1)));
-        out.uv = {glm::vec2{q.uvTopLeft.x, q.uvBottomRight.y}, q.uvTopLeft, glm::vec2{q.uvBottomRight.x, q.uvTopLeft.y},
+        Quad quad;
+        for (int k = 0; k < 4; ++k) quad.position[k] = toList(glm::vec3(g.toCanvas * glm::vec4(local[k], 0, 1)));
+        quad.uv = {glm::vec2{q.uvTopLeft.x, q.uvBottomRight.y}, q.uvTopLeft, glm::vec2{q.uvBottomRight.x, q.uvTopLeft.y},
                   q.uvBottomRight};
-        out.color = q.color * tint;
-        out.color.a *= g.alpha;
-        if (out.color.a <= 0) continue;
-        mesh.add(out, q.texture, q.alphaTexture);
+        quad.color = q.color * tint;
+        quad.color.a *= g.alpha;
+        if (quad.color.a <= 0) continue;
+        mesh.add(quad, q.texture, q.alphaTexture);
       }
+      auto count = static_cast<std::uint32_t>(list.vertices.size()) - first;
+      if (count > 0) out.spans.push_back({g.graphic, first, count});
     }
   }
   glyphs_.flush();

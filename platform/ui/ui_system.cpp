@@ -250,12 +250,17 @@ void UiSystem::hitsOf(const GraphicRaycaster& raycaster, glm::vec2 px, std::vect
   }
 }
 
-void UiSystem::raycastAll(glm::vec2 px, std::vector<RaycastResult>& out) const {
+void UiSystem::raycastLastLayout(glm::vec2 px, std::vector<RaycastResult>& out) const {
   for (const GraphicRaycaster* r : raycasters_) hitsOf(*r, px, out);
   sortFrontToBack(out);
 }
 
-std::vector<RaycastResult> UiSystem::raycastAll(glm::vec2 px) const {
+void UiSystem::raycastAll(glm::vec2 px, std::vector<RaycastResult>& out) {
+  layout();
+  raycastLastLayout(px, out);
+}
+
+std::vector<RaycastResult> UiSystem::raycastAll(glm::vec2 px) {
   std::vector<RaycastResult> out;
   raycastAll(px, out);
   return out;

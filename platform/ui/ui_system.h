@@ -48,6 +48,12 @@ struct CanvasDrawList {
   Canvas* canvas = nullptr;
   engine::GameObject* camera = nullptr;  // world canvases: the camera to draw with
   render::UiDrawList list;
+  // Which vertices each drawn graphic made (for tools and tests).
+  struct Span {
+    const Graphic* graphic;
+    std::uint32_t firstVertex, vertexCount;
+  };
+  std::vector<Span> spans;
 };
 
 class UiSystem : public engine::System {
@@ -92,9 +98,11 @@ class UiSystem : public engine::System {
 
   // ---- ray casts ---------------------------------------------------------
   // Every graphic under a window pixel, front to back, from all enabled
-  // raycasters (the layout of the last pass).
-  std::vector<RaycastResult> raycastAll(glm::vec2 windowPixels) const;
-  void raycastAll(glm::vec2 windowPixels, std::vector<RaycastResult>& out) const;
+  // raycasters, laid out as things are now.
+  std::vector<RaycastResult> raycastAll(glm::vec2 windowPixels);
+  void raycastAll(glm::vec2 windowPixels, std::vector<RaycastResult>& out);
+  // The same on the layout of the last pass (many casts in one frame).
+  void raycastLastLayout(glm::vec2 windowPixels, std::vector<RaycastResult>& out) const;
   const std::vector<GraphicRaycaster*>& raycasters() const { return raycasters_; }
   void hitsOf(const GraphicRaycaster& raycaster, glm::vec2 windowPixels, std::vector<RaycastResult>& out) const;
 

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include "tests/platform/ui/ui_fixture.h"
+
+namespace bh::ui {
+namespace {
+
+using testing::EventLog;
+using testing::UiFixture;
+using Log = std::vector<std::string>;
+
+class Events : public UiFixture {
+ protected:
+  // A 200 x 100 target in the middle of the window (540..740, 310..410).
+  engine::GameObject& target(Log& log, const std::string& name = "Target", std::uint32_t handled = ~0u) {
+    Image& img = createImage(root(), name, at({0, 0}, {200, 100}));
+    img.gameObject().addComponent<EventLog>(log, handled);
+    return img.gameObject();
+  }
+};
+
+TEST_F(Events, PressDragAndReleaseOverOneObject) {
+  Log log;
+  target(log);
+  press({600, 360});
+  hold({605, 360});  // under the drag threshold
+  hold({630, 360});  // past it
+  hold({640, 365});
+  lift({640, 365});
+  EXPECT_EQ(log, (Log{"Target.enter", "Target.down", "Target.initializePotentialDrag", "Target.beginDrag",
+                      "Target.drag", "Target.drag", "Target.up", "Target.click", "Target.endDrag", "Target.exit"}));
+}
+
+TEST_F(Events, MouseHoversBeforeAndAfterTheClick) {
+  Log log;
+  target(log, "Target", PointerEventType::Enter | PointerEventType::Exit | PointerEventType::Down |
+                            PointerEventType::Up | PointerEventType::Click);
+  pointer(kMousePointerId, {100, 100}, false, false, false);
+  pointer(kMousePointerId, {600, 360}, false, false, false);
+  pointer(kMousePointerId, {600, 360}, true, true, false);
+  pointer(kMousePointerId, {601, 360}, false, false, true);
+  EXPECT_EQ(log, (Log{"Target.enter", "Target.down", "Target.up", "Target.click"}));
+  pointer(kMousePointerId, {100, 100}, false, false, false);
+  EXPECT_EQ(log.back(), "Target.exit");
+}
+
+TEST_F(Events, ReleaseElsewhereGivesNoClick) {
+  int clicks = 0;
+  Button& b = createButton(root(), "Button", at({0, 0}, {200, 100}), "OK");
+  b.onClick.addListener([&] { ++clicks; });
+  Log log;
+  b.gameObject().addComponent<EventLog>(log, PointerEventType::Up | PointerEventType::Exit);
+
+  press({600, 360});
+  hold({900, 600});
+  lift({900, 600});
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(log, (Log{"Button.exit", "Button.up"}));  // it still hears the release
+
+  // Pressed elsewhere, released over it: no click either.
+  press({100, 100});
+  hold({600, 360});
+  lift({600, 360});
+  EXPECT_EQ(clicks, 0);
+
+  tap({600, 360});
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Events, TheFrontmostTargetTakesThePressAndEventsBubbleToTheNearestHandler) {
+  Log log;
+  engine::GameObject& back = target(log, "Back");
+  // In front: a child with a graphic but no handler, so its parent's handler
+  // gets the events; a non-target overlay on top is ignored.
+  Image& front = createImage(root(), "Front", at({0, 0}, {100, 50}));
+  Image& inner = createImage(front.gameObject(), "Inner", fill());
+  front.gameObject().addComponent<EventLog>(log, bit(PointerEventType::Click));
+  Image& overlay = createImage(root(), "Overlay", fill(), {0, 0, 0, 0.5f});
+  overlay.setRaycastTarget(false);
+  (void)back;
+
+  auto hits = ui.raycastAll({640, 360});
+  ASSERT_EQ(hits.size(), 3u);
+  EXPECT_EQ(hits[0].graphic, &inner);
+  EXPECT_EQ(hits[1].graphic, &front);
+  EXPECT_EQ(hits[2].gameObject->name(), "Back");
+
+  tap({640, 360});
+  EXPECT_EQ(log, (Log{"Front.click"}));
+  log.clear();
+  tap({560, 320});  // only the back target there
+  EXPECT_EQ(log.front(), "Back.enter");
+}
+
+TEST_F(Events, HigherSortOrderCanvasIsHitFirst) {
+  Canvas& popup = createScreenCanvas(ctx, "Popup", 10);
+  Image& low = createImage(root(), "Low", fill());
+  Image& high = createImage(popup.gameObject(), "High", at({0, 0}, {100, 100}));
+  auto hits = ui.raycastAll({640, 360});
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0].graphic, &high);
+  EXPECT_EQ(hits[1].graphic, &low);
+  // A disabled raycaster leaves its canvas drawn but never hit.
+  popup.getComponent<GraphicRaycaster>()->setEnabled(false);
+  hits = ui.raycastAll({640, 360});
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].graphic, &low);
+  EXPECT_EQ(ui.buildDrawLists().size(), 2u);
+}
+
+TEST_F(Events, TwoFingersDriveTwoButtonsIndependently) {
+  int aDown = 0, bClicks = 0, aClicks = 0;
+  Button& a = createButton(root(), "A", at({-300, 0}, {200, 200}), "A");
+  Button& b = createButton(root(), "B", at({300, 0}, {200, 200}), "B");
+  a.onClick.addListener([&] { ++aClicks; });
+  b.onClick.addListener([&] { ++bClicks; });
+  a.gameObject().addComponent<EventTrigger>().on(PointerEventType::Down).addListener([&](PointerEventData&) { ++aDown; });
+
+  UiInputFrame f;
+  f.pointers = {{1, {340, 360}, true, true, false}, {2, {940, 360}, true, true, false}};
+  send(f);
+  EXPECT_EQ(aDown, 1);
+  EXPECT_EQ(a.state(), SelectionState::Pressed);
+  EXPECT_EQ(b.state(), SelectionState::Pressed);
+  f.pointers = {{1, {340, 360}, true, false, false}, {2, {940, 360}, false, false, true}};
+  send(f);
+  EXPECT_EQ(bClicks, 1);
+  EXPECT_EQ(aClicks, 0);
+  EXPECT_EQ(a.state(), SelectionState::Pressed);
+  EXPECT_EQ(b.state(), SelectionState::Normal);
+  // Finger 1 vanishes without a release (cancelled): no click, not stuck.
+  send(UiInputFrame{});
+  EXPECT_EQ(aClicks, 0);
+  EXPECT_EQ(a.state(), SelectionState::Normal);
+}
+
+TEST_F(Events, ADragOnAScrollViewCancelsTheRowButtonsClick) {
+  ScrollRect& view = createScrollView(root(), "List", at({0, 0}, {400, 300}), 1000);
+  int clicks = 0;
+  Button& row = createButton(view.content()->gameObject(), "Row", at({0, -30}, {380, 50}, kTop), "row");
+  row.onClick.addListener([&] { ++clicks; });
+  glm::vec2 rowAt = centreOf(row.gameObject());
+  press(rowAt);
+  hold(rowAt + glm::vec2(0, -40));  // finger moves up: content follows
+  hold(rowAt + glm::vec2(0, -80));
+  lift(rowAt + glm::vec2(0, -80));
+  EXPECT_EQ(clicks, 0);
+  EXPECT_NEAR(view.content()->anchoredPosition().y, 80, 1e-3);
+}
+
+}  // namespace
+}  // namespace bh::ui
