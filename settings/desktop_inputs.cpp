@@ -1,0 +1,94 @@
+#include "settings/desktop_inputs.h"
+
+#include <algorithm>
+
+#include "core/global.h"
+#include "platform/engine/context.h"
+#include "platform/input/bindings.h"
+#include "settings/inputs.h"
+#include "settings/raw_input.h"
+#include "settings/ui_inputs.h"
+
+namespace bh {
+
+namespace act = input::actions;
+
+void DesktopInputs::onUpdate() {
+  Inputs::Shared& in = Inputs::shared(context());
+  const input::InputState& raw = RawInput::of(context()).state();
+  if (!Global::MouseLocked(context())) {
+    releaseHeld();
+  } else {
+    if (raw.actionDown(act::kFire)) {
+      in.triggerState = true;
+      firing_ = true;
+    } else if (firing_ && !raw.actionHeld(act::kFire)) {
+      in.triggerState = false;
+      firing_ = false;
+    }
+    if (raw.actionDown(act::kMelee)) {
+      in.meleeState = true;
+      meleeing_ = true;
+    } else if (meleeing_ && !raw.actionHeld(act::kMelee)) {
+      in.meleeState = false;
+      meleeing_ = false;
+    }
+    if (raw.actionDown(act::kAim)) in.tryAiming = true;
+    if (raw.actionDown(act::kReload)) in.tryReload = true;
+    if (raw.actionDown(act::kSwitchWeapon)) in.trySwitchWeapon = true;
+  }
+  // Beside a live UIInputs the axes come after its controls are read.
+  const UIInputs* touch = getComponent<UIInputs>();
+  if (!touch || !touch->isActiveAndEnabled()) applyAxes(false, false);
+}
+
+void DesktopInputs::applyAxes(bool stickRead, bool padRead) {
+  Inputs::Shared& in = Inputs::shared(context());
+  const input::InputState& raw = RawInput::of(context()).state();
+  const bool playing = Global::MouseLocked(context());
+
+  engine::Vec2 move{0.f, 0.f};
+  engine::Vec2 look{0.f, 0.f};
+  if (playing) {
+    move = {raw.actionAxis(act::kMoveLeft, act::kMoveRight), raw.actionAxis(act::kMoveBack, act::kMoveForward)};
+    // The player applies the look input once per fixed step; spreading this
+    // frame's motion over the fixed steps of a frame keeps the turn per
+    // pixel the same at any frame rate.
+    const float dt = clock().deltaTime;
+    if (dt > 0.f) {
+      const engine::Vec2 pixels = raw.pointerDelta();
+      const float perStep = lookScale * clock().fixedDeltaTime / dt;
+      look = {pixels.x * perStep, (invertLook ? pixels.y : -pixels.y) * perStep};
+    }
+  }
+
+  if (move != engine::Vec2{0.f, 0.f} || lastMove_ != engine::Vec2{0.f, 0.f}) {
+    const engine::Vec2 base = stickRead ? engine::Vec2{in.horizontal, in.vertical} : engine::Vec2{0.f, 0.f};
+    in.horizontal = std::clamp(base.x + move.x, -1.f, 1.f);
+    in.vertical = std::clamp(base.y + move.y, -1.f, 1.f);
+  }
+  if (look != engine::Vec2{0.f, 0.f} || lastLook_ != engine::Vec2{0.f, 0.f}) {
+    const engine::Vec2 base = padRead ? engine::Vec2{in.mouseX, in.mouseY} : engine::Vec2{0.f, 0.f};
+    in.mouseX = base.x + look.x;
+    in.mouseY = base.y + look.y;
+  }
+  lastMove_ = move;
+  lastLook_ = look;
+}
+
+void DesktopInputs::releaseHeld() {
+  Inputs::Shared& in = Inputs::shared(context());
+  if (firing_) in.triggerState = false;
+  if (meleeing_) in.meleeState = false;
+  firing_ = meleeing_ = false;
+}
+
+void DesktopInputs::onDisable() {
+  releaseHeld();
+  Inputs::Shared& in = Inputs::shared(context());
+  if (lastMove_ != engine::Vec2{0.f, 0.f}) in.horizontal = in.vertical = 0.f;
+  if (lastLook_ != engine::Vec2{0.f, 0.f}) in.mouseX = in.mouseY = 0.f;
+  lastMove_ = lastLook_ = {0.f, 0.f};
+}
+
+}  // namespace bh
