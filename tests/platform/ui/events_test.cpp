@@ -143,9 +143,24 @@ TEST_F(Events, ADragOnAScrollViewCancelsTheRowButtonsClick) {
   press(rowAt);
   hold(rowAt + glm::vec2(0, -40));  // finger moves up: content follows
   hold(rowAt + glm::vec2(0, -80));
+  EXPECT_NEAR(view.content()->anchoredPosition().y, 80, 1e-3);  // under the finger
   lift(rowAt + glm::vec2(0, -80));
   EXPECT_EQ(clicks, 0);
-  EXPECT_NEAR(view.content()->anchoredPosition().y, 80, 1e-3);
+  // Let go, it glides on upwards, slows down and stops inside its range.
+  ctx.advance(8);
+  float y = view.content()->anchoredPosition().y;
+  EXPECT_GT(y, 80);
+  EXPECT_LE(y, 700);
+  ctx.step();
+  EXPECT_EQ(view.content()->anchoredPosition().y, y);
+  // Flung hard past the end, it stops at the end.
+  glm::vec2 from = centreOf(view.gameObject());
+  press(from);
+  for (int i = 1; i <= 5; ++i) hold(from + glm::vec2(0, -60.0f * i));
+  lift(from + glm::vec2(0, -300));
+  ctx.advance(5);
+  EXPECT_NEAR(view.content()->anchoredPosition().y, 700, 1e-3);
+  EXPECT_NEAR(view.normalizedPosition().y, 0, 1e-5);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/context.h"
@@ -41,14 +42,18 @@ class UiFixture : public ::testing::Test {
     ctx.log().setEcho(false);
     ui.setScreenSize({1280, 720});
     canvas = &createScreenCanvas(ctx, "Canvas");
+    ui.setInputSource([this] { return std::exchange(pending_, UiInputFrame{}); });
   }
 
   engine::GameObject& root() { return canvas->gameObject(); }
 
-  // One frame of the interface with the given pointers (window pixels).
+  // One engine frame whose input is `frame` (pointers in window pixels):
+  // the interface turns it into events before the frame's updates, as in
+  // the game.
   void send(UiInputFrame frame) {
     if (frame.unscaledDeltaTime == 0) frame.unscaledDeltaTime = 1.0f / 60;
-    ui.processInput(frame);
+    pending_ = std::move(frame);
+    ctx.step();
   }
   void pointer(std::int64_t id, glm::vec2 at, bool held, bool pressed, bool released) {
     send(UiInputFrame::pointer(id, at, held, pressed, released));
@@ -81,6 +86,7 @@ class UiFixture : public ::testing::Test {
   engine::GameContext ctx{"ui"};
   UiSystem& ui;
   Canvas* canvas = nullptr;
+  UiInputFrame pending_;
 };
 
 }  // namespace bh::ui::testing
