@@ -10,6 +10,13 @@ namespace bh::physics {
 using engine::Quat;
 using engine::Vec3;
 
+namespace {
+// Frozen axes of a velocity are zero.
+Vec3 masked(Vec3 v, uint32_t constraints, uint32_t x, uint32_t y, uint32_t z) {
+  return {(constraints & x) ? 0.f : v.x, (constraints & y) ? 0.f : v.y, (constraints & z) ? 0.f : v.z};
+}
+}  // namespace
+
 Rigidbody::~Rigidbody() {
   if (physics_ && object_) physics_->removeBody(*this);
 }
@@ -31,6 +38,11 @@ void Rigidbody::applySettings() {
   const auto axis = [&](uint32_t bit) { return (constraints_ & bit) ? 0.f : 1.f; };
   w.setLinearFactor(object_, {axis(FreezePositionX), axis(FreezePositionY), axis(FreezePositionZ)});
   w.setAngularFactor(object_, {axis(FreezeRotationX), axis(FreezeRotationY), axis(FreezeRotationZ)});
+  // Motion already under way on a newly frozen axis stops.
+  w.setLinearVelocity(object_, masked(w.linearVelocity(*object_), constraints_, FreezePositionX, FreezePositionY,
+                                      FreezePositionZ));
+  w.setAngularVelocity(object_, masked(w.angularVelocity(*object_), constraints_, FreezeRotationX,
+                                       FreezeRotationY, FreezeRotationZ));
 }
 
 void Rigidbody::setMass(float mass) {
@@ -63,12 +75,19 @@ void Rigidbody::setFreezeRotation(bool freeze) {
 }
 
 Vec3 Rigidbody::velocity() const { return object_ ? physics_->world().linearVelocity(*object_) : Vec3(0.f); }
+
 void Rigidbody::setVelocity(Vec3 velocity) {
-  if (object_) physics_->world().setLinearVelocity(object_, velocity);
+  if (object_) {
+    physics_->world().setLinearVelocity(
+        object_, masked(velocity, constraints_, FreezePositionX, FreezePositionY, FreezePositionZ));
+  }
 }
 Vec3 Rigidbody::angularVelocity() const { return object_ ? physics_->world().angularVelocity(*object_) : Vec3(0.f); }
 void Rigidbody::setAngularVelocity(Vec3 velocity) {
-  if (object_) physics_->world().setAngularVelocity(object_, velocity);
+  if (object_) {
+    physics_->world().setAngularVelocity(
+        object_, masked(velocity, constraints_, FreezeRotationX, FreezeRotationY, FreezeRotationZ));
+  }
 }
 
 void Rigidbody::addForce(Vec3 force, ForceMode mode) {
