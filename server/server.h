@@ -23,7 +23,7 @@ bool parseLogLevel(std::string_view text, LogLevel& out);
 struct ServerConfig {
   std::string bindAddress = "127.0.0.1";
   uint16_t port = 7777;  // 0: an ephemeral port
-  size_t maxPeers = 4096;
+  size_t maxPeers = 4000;  // ENet allows at most 4095 slots
   size_t maxRooms = 4096;
   int sendRate = 10;  // state-stream writes per second the clients are told to use
   LogLevel logLevel = LogLevel::Info;

@@ -1,0 +1,87 @@
+#include <enet/enet.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "app/bolthaven-loadtest/load.h"
+
+namespace bh::load {
+
+double threadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+BareRelay::~BareRelay() { stop(); }
+
+bool BareRelay::start(uint16_t port, size_t peers, std::string& error) {
+  enet_initialize();
+  ENetAddress a{};
+  enet_address_set_host_ip(&a, "127.0.0.1");
+  a.port = port;
+  ENetHost* host = enet_host_create(&a, peers, 2, 0, 0);
+  if (!host) {
+    error = "the bare relay cannot bind";
+    return false;
+  }
+  ENetAddress bound{};
+  enet_socket_get_address(host->socket, &bound);
+  port_ = bound.port;
+  host_ = host;
+  stop_ = false;
+  thread_ = std::thread([this] { run(); });
+  return true;
+}
+
+void BareRelay::stop() {
+  if (!thread_.joinable()) return;
+  stop_ = true;
+  thread_.join();
+  enet_host_destroy(static_cast<ENetHost*>(host_));
+  host_ = nullptr;
+}
+
+void BareRelay::run() {
+  auto* host = static_cast<ENetHost*>(host_);
+  std::unordered_map<ENetPeer*, int32_t> groupOf;
+  std::unordered_map<int32_t, std::vector<ENetPeer*>> groups;
+  const double cpuStart = threadCpuSeconds();
+  ENetEvent ev;
+  while (!stop_) {
+    int r = enet_host_service(host, &ev, 1);
+    while (r > 0) {
+      if (ev.type == ENET_EVENT_TYPE_RECEIVE) {
+        auto it = groupOf.find(ev.peer);
+        if (it == groupOf.end()) {
+          int32_t group = 0;
+          if (ev.packet->dataLength >= 4) std::memcpy(&group, ev.packet->data, 4);
+          groupOf[ev.peer] = group;
+          groups[group].push_back(ev.peer);
+          enet_packet_destroy(ev.packet);
+        } else {
+          // One packet, shared by every recipient (ENet counts the references).
+          bool sent = false;
+          for (ENetPeer* p : groups[it->second])
+            if (p != ev.peer) sent = enet_peer_send(p, ev.channelID, ev.packet) == 0 || sent;
+          if (!sent) enet_packet_destroy(ev.packet);
+        }
+      } else if (ev.type == ENET_EVENT_TYPE_DISCONNECT) {
+        auto it = groupOf.find(ev.peer);
+        if (it != groupOf.end()) {
+          auto& g = groups[it->second];
+          g.erase(std::remove(g.begin(), g.end(), ev.peer), g.end());
+          groupOf.erase(it);
+        }
+      }
+      r = enet_host_check_events(host, &ev);
+    }
+    enet_host_flush(host);
+    cpuSeconds_ = threadCpuSeconds() - cpuStart;
+  }
+}
+
+}  // namespace bh::load

@@ -1,0 +1,66 @@
+#pragma once
+// Protocol-level bot clients with the traffic of a real match, and a bare
+// ENet fan-out relay to compare against.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace bh::load {
+
+struct LoadOptions {
+  std::string host = "127.0.0.1";
+  uint16_t port = 7777;
+  int rooms = 10;
+  int clientsPerRoom = 4;
+  double seconds = 10;
+  int threads = 4;
+  int robots = 12;             // streamed by each room's master
+  double streamRate = 10;      // per second, per view
+  double rpcsPerRoom = 5;      // per second
+  double propertiesPerRoom = 1.5;
+  bool bare = false;           // talk to the bare relay instead of the service
+};
+
+struct LoadResult {
+  int rooms = 0;
+  int clients = 0;
+  int readyClients = 0;
+  double seconds = 0;
+  uint64_t messagesSent = 0;      // by the bots: what the server received
+  uint64_t messagesReceived = 0;  // by the bots: what the server sent
+  uint64_t bytesUp = 0, bytesDown = 0;
+  uint64_t reliableLost = 0;
+  uint64_t errors = 0;
+  double p50Ms = 0, p99Ms = 0, maxMs = 0;
+};
+
+// Runs the bots against host:port and reports. Prints progress to stderr.
+LoadResult runLoad(const LoadOptions& options);
+
+// A bare fan-out relay: every packet a peer sends goes unchanged to the
+// other peers of its group (named by the peer's first packet).
+class BareRelay {
+ public:
+  BareRelay() = default;
+  ~BareRelay();
+  bool start(uint16_t port, size_t peers, std::string& error);  // 0: a free port
+  uint16_t port() const { return port_; }
+  void stop();
+  double cpuSeconds() const { return cpuSeconds_.load(); }
+
+ private:
+  void run();
+  void* host_ = nullptr;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  std::atomic<double> cpuSeconds_{0};
+  uint16_t port_ = 0;
+};
+
+// CPU seconds used so far by the calling thread.
+double threadCpuSeconds();
+
+}  // namespace bh::load

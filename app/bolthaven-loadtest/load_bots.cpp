@@ -1,0 +1,418 @@
+#include <sys/epoll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <random>
+
+#include "app/bolthaven-loadtest/load.h"
+#include "platform/net/client_session.h"
+
+namespace bh::load {
+
+namespace {
+
+using namespace bh::net;
+using Clock = std::chrono::steady_clock;
+
+int64_t nowNs() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); }
+
+enum class Phase : int { Setup = 0, Traffic = 1, Drain = 2, Done = 3 };
+
+struct Shared {
+  const LoadOptions* options;
+  std::atomic<int> phase{0};
+  std::atomic<int> ready{0};
+  std::vector<std::atomic<bool>> roomCreated;
+  explicit Shared(const LoadOptions& o) : options(&o), roomCreated(o.rooms) {}
+};
+
+// A payload that starts with the moment it was sent.
+Bytes stampedPayload(size_t size) {
+  Bytes b(size, 0);
+  const int64_t t = nowNs();
+  std::memcpy(b.data(), &t, 8);
+  return b;
+}
+int64_t stampOf(const Bytes& b) {
+  int64_t t = 0;
+  if (b.size() >= 8) std::memcpy(&t, b.data(), 8);
+  return t;
+}
+
+struct Bot : SessionListener {
+  Shared* shared = nullptr;
+  std::vector<uint32_t>* latencies = nullptr;
+  int room = 0, index = 0;
+  bool master() const { return index == 0; }
+  std::string roomName() const { return "load-" + std::to_string(room); }
+
+  // The service.
+  ClientSession session{this};
+  // The bare relay.
+  std::unique_ptr<Transport> bare;
+  PeerId barePeer;
+  bool bareConnected = false;
+
+  bool requestedRoom = false, spawned = false, isReady = false;
+  int32_t playerRequest = 0;
+  std::vector<int32_t> robotRequests;
+  int32_t playerView = 0;
+  std::vector<int32_t> robotViews;
+  double nextStream = 0, nextRpc = 0, nextProperty = 0;
+  uint16_t seq = 0;
+  int32_t rpcSeq = 0;
+
+  TransportStats atStart;
+  uint64_t sent = 0, received = 0, rpcSent = 0, rpcReceived = 0, propSent = 0, propReceived = 0, errors = 0;
+
+  bool bareMode() const { return shared->options->bare; }
+  int socket() const {
+    Transport* t = bareMode() ? bare.get() : const_cast<ClientSession&>(session).transport();
+    return t ? t->socketHandle() : -1;
+  }
+  const TransportStats* stats() {
+    Transport* t = bareMode() ? bare.get() : session.transport();
+    return t ? &t->stats() : nullptr;
+  }
+
+  void start() {
+    const auto& o = *shared->options;
+    if (bareMode()) {
+      std::string error;
+      bare = Transport::create(TransportOptions{}, error);
+      if (bare) barePeer = bare->connect(o.host, o.port, 0, error);
+      if (!bare || !barePeer.valid()) ++errors;
+      return;
+    }
+    session.setNickname("bot-" + std::to_string(room) + "-" + std::to_string(index));
+    ConnectSettings s;
+    s.address = o.host;
+    s.port = o.port;
+    s.appId = "bolthaven-load";
+    if (!session.connect(s, "load")) ++errors;
+  }
+
+  void poll() {
+    if (!bareMode()) return session.poll(0);
+    if (!bare) return;
+    bare->service(0, [this](const TransportEvent& ev) { onBare(ev); });
+  }
+
+  void onBare(const TransportEvent& ev) {
+    if (ev.type == TransportEvent::Type::Connected) {
+      bareConnected = true;
+      Bytes join(4);
+      std::memcpy(join.data(), &room, 4);
+      bare->sendPacket(barePeer, Channel::Reliable, join);
+      return;
+    }
+    if (ev.type == TransportEvent::Type::Disconnected) {
+      ++errors;
+      return;
+    }
+    std::vector<msg::ToServer> out;
+    DecodeError e;
+    if (!decodeToServer(ev.bytes, ev.channel, out, e)) {
+      ++errors;
+      return;
+    }
+    for (auto& m : out) {
+      ++received;
+      if (auto* s = std::get_if<msg::Stream>(&m)) record(stampOf(s->payload));
+      else if (auto* r = std::get_if<msg::Rpc>(&m)) {
+        ++rpcReceived;
+        record(rpcStamp(r->args));
+      } else if (std::holds_alternative<msg::SetRoomProperties>(m)) {
+        ++propReceived;
+      }
+    }
+  }
+
+  static int64_t rpcStamp(const std::vector<Value>& args) {
+    if (args.size() < 3) return 0;
+    const auto* hi = std::get_if<int32_t>(&args[1]);
+    const auto* lo = std::get_if<int32_t>(&args[2]);
+    if (!hi || !lo) return 0;
+    return (static_cast<int64_t>(*hi) << 32) | static_cast<uint32_t>(*lo);
+  }
+  void record(int64_t stamp) {
+    if (stamp <= 0 || shared->phase.load(std::memory_order_relaxed) == static_cast<int>(Phase::Setup)) return;
+    latencies->push_back(static_cast<uint32_t>(std::max<int64_t>(0, nowNs() - stamp) / 1000));
+  }
+
+  // Setup: rooms, then the objects.
+  void advanceSetup() {
+    const auto& o = *shared->options;
+    if (isReady) return;
+    if (bareMode()) {
+      if (bareConnected) {
+        playerView = kFirstDynamicViewId + index;
+        if (master())
+          for (int i = 0; i < o.robots; ++i) robotViews.push_back(kFirstDynamicViewId + 100 + i);
+        markReady();
+      }
+      return;
+    }
+    if (!session.isConnectedAndReady()) return;
+    if (!session.inRoom()) {
+      if (requestedRoom) return;
+      if (master()) {
+        RoomOptions ro;
+        ro.maxPlayers = o.clientsPerRoom;
+        ro.customProperties = {{"state", std::string("in game")}, {"round", 0}};
+        ro.lobbyProperties = {"state", "round"};
+        session.createRoom(roomName(), ro);
+        requestedRoom = true;
+      } else if (shared->roomCreated[room].load()) {
+        session.joinRoom(roomName());
+        requestedRoom = true;
+      }
+      return;
+    }
+    if (master()) shared->roomCreated[room] = true;
+    if (!spawned && static_cast<int>(session.room()->players.size()) == o.clientsPerRoom) {
+      spawned = true;
+      playerRequest = session.instantiate("Player", {0, 0, 0}, {1, 0, 0, 0}, false);
+      if (master())
+        for (int i = 0; i < o.robots; ++i) robotRequests.push_back(session.instantiate("Robot", {}, {1, 0, 0, 0}, true));
+    }
+    if (spawned && playerView && robotViews.size() == robotRequests.size()) markReady();
+  }
+  void markReady() {
+    isReady = true;
+    shared->ready.fetch_add(1);
+  }
+
+  template <class M> void sendMessage(const M& m) {
+    ++sent;
+    if (bareMode()) {
+      if (bare) bare->queue(barePeer, M::kChannel, encoded(m));
+    } else {
+      session.sendRaw(m);
+    }
+  }
+
+  // Traffic of a match: returns true if anything was queued.
+  bool advanceTraffic(double t) {
+    const auto& o = *shared->options;
+    bool any = false;
+    if (t >= nextStream) {
+      nextStream += 1.0 / o.streamRate;
+      if (nextStream < t) nextStream = t + 1.0 / o.streamRate;
+      ++seq;
+      sendMessage(msg::Stream{playerView, seq, stampedPayload(28)});  // position and head rotation
+      for (int32_t v : robotViews) sendMessage(msg::Stream{v, seq, stampedPayload(28)});
+      any = true;
+    }
+    if (t >= nextRpc) {
+      nextRpc += o.clientsPerRoom / o.rpcsPerRoom;
+      const int64_t stamp = nowNs();
+      ++rpcSent;
+      sendMessage(msg::Rpc{playerView, "RegisterRobotDamage", RpcTarget::All,
+                           {int32_t{++rpcSeq}, static_cast<int32_t>(stamp >> 32), static_cast<int32_t>(stamp & 0xffffffff),
+                            12.5f, true}});
+      any = true;
+    }
+    if (master() && t >= nextProperty) {
+      nextProperty += 1.0 / o.propertiesPerRoom;
+      ++propSent;
+      sendMessage(msg::SetRoomProperties{{{"timeleftgo", static_cast<float>(propSent)}}});
+      any = true;
+    }
+    return any;
+  }
+  void flush() {
+    if (bareMode()) {
+      if (bare) bare->flush();
+    } else {
+      session.flush();
+    }
+  }
+
+  // SessionListener
+  void onObjectCreated(const msg::ObjectCreated& m) override {
+    if (m.creator != session.localActor()) return;
+    if (m.requestId == playerRequest) playerView = m.view;
+    if (std::find(robotRequests.begin(), robotRequests.end(), m.requestId) != robotRequests.end()) robotViews.push_back(m.view);
+  }
+  void onStream(const msg::StreamRelay& m) override {
+    ++received;
+    record(stampOf(m.payload));
+  }
+  void onRpc(const msg::RpcRelay& m) override {
+    ++received;
+    ++rpcReceived;
+    record(rpcStamp(m.args));
+  }
+  void onRoomPropertiesUpdated(const Properties&, int32_t) override {
+    if (shared->phase.load() == static_cast<int>(Phase::Setup)) return;
+    ++received;
+    ++propReceived;
+  }
+  void onCreateRoomFailed(RoomFailure, const std::string&) override { ++errors; }
+  void onJoinRoomFailed(RoomFailure, const std::string&) override {
+    requestedRoom = false;  // the room may not be open yet: try again
+  }
+  void onOperationRefused(const msg::OperationRefused&) override { ++errors; }
+  void onDisconnected(DisconnectCause, const std::string&) override { ++errors; }
+};
+
+struct Worker {
+  std::vector<Bot*> bots;
+  std::vector<uint32_t> latencies;
+  std::thread thread;
+};
+
+void runWorker(Worker& w, Shared& shared, Clock::time_point& trafficStart) {
+  const int ep = epoll_create1(0);
+  std::vector<bool> registered(w.bots.size(), false);
+  epoll_event events[256];
+  auto lastSweep = Clock::now();
+  std::mt19937 rng(static_cast<uint32_t>(w.bots.size() * 7919u));
+  bool phasesSet = false;
+  while (true) {
+    const auto phase = static_cast<Phase>(shared.phase.load());
+    if (phase == Phase::Done) break;
+    for (size_t i = 0; i < w.bots.size(); ++i) {
+      if (registered[i]) continue;
+      const int fd = w.bots[i]->socket();
+      if (fd < 0) continue;
+      epoll_event e{};
+      e.events = EPOLLIN;
+      e.data.u32 = static_cast<uint32_t>(i);
+      epoll_ctl(ep, EPOLL_CTL_ADD, fd, &e);
+      registered[i] = true;
+    }
+    const int n = epoll_wait(ep, events, 256, 1);
+    for (int k = 0; k < n; ++k) w.bots[events[k].data.u32]->poll();
+    const auto now = Clock::now();
+    if (phase == Phase::Setup) {
+      for (Bot* b : w.bots) b->advanceSetup();
+    } else if (phase == Phase::Traffic) {
+      const double t = std::chrono::duration<double>(now - trafficStart).count();
+      if (!phasesSet) {
+        // Spread the bots over the stream period, as real clients are.
+        std::uniform_real_distribution<double> phaseOf(0, 0.1);
+        for (Bot* b : w.bots) {
+          if (auto* st = b->stats()) b->atStart = *st;
+          b->nextStream = phaseOf(rng);
+          b->nextRpc = phaseOf(rng) * 8;
+          b->nextProperty = phaseOf(rng) * 6;
+        }
+        phasesSet = true;
+      }
+      for (Bot* b : w.bots)
+        if (b->isReady && b->advanceTraffic(t)) b->flush();
+    }
+    // Keep every connection serviced (acks, pings, handshakes).
+    if (now - lastSweep > std::chrono::milliseconds(20) || phase == Phase::Setup) {
+      for (Bot* b : w.bots) b->poll();
+      lastSweep = now;
+    }
+  }
+  close(ep);
+}
+
+}  // namespace
+
+LoadResult runLoad(const LoadOptions& o) {
+  Shared shared(o);
+  const int total = o.rooms * o.clientsPerRoom;
+  std::vector<std::unique_ptr<Bot>> bots;
+  for (int r = 0; r < o.rooms; ++r)
+    for (int i = 0; i < o.clientsPerRoom; ++i) {
+      auto b = std::make_unique<Bot>();
+      b->shared = &shared;
+      b->room = r;
+      b->index = i;
+      bots.push_back(std::move(b));
+    }
+  const int threads = std::max(1, std::min(o.threads, total));
+  std::vector<Worker> workers(threads);
+  for (int i = 0; i < total; ++i) {
+    Worker& w = workers[i % threads];
+    bots[i]->latencies = &w.latencies;
+    w.bots.push_back(bots[i].get());
+  }
+  for (auto& b : bots) b->start();
+  Clock::time_point trafficStart = Clock::now();
+  for (auto& w : workers) w.thread = std::thread([&w, &shared, &trafficStart] { runWorker(w, shared, trafficStart); });
+
+  const auto setupDeadline = Clock::now() + std::chrono::seconds(30 + total / 100);
+  int lastReported = -1;
+  while (shared.ready.load() < total && Clock::now() < setupDeadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const int ready = shared.ready.load();
+    if (ready / 100 != lastReported / 100) {
+      std::fprintf(stderr, "setup: %d of %d clients in their rooms\n", ready, total);
+      lastReported = ready;
+    }
+  }
+  LoadResult result;
+  result.rooms = o.rooms;
+  result.clients = total;
+  result.readyClients = shared.ready.load();
+  if (result.readyClients < total) std::fprintf(stderr, "setup: only %d of %d clients got ready\n", result.readyClients, total);
+
+  trafficStart = Clock::now();
+  shared.phase = static_cast<int>(Phase::Traffic);
+  for (int s = 1; s <= static_cast<int>(o.seconds); ++s) {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    std::fprintf(stderr, "traffic: %d of %d s\n", s, static_cast<int>(o.seconds));
+  }
+  const double fraction = o.seconds - static_cast<int>(o.seconds);
+  if (fraction > 0) std::this_thread::sleep_for(std::chrono::duration<double>(fraction));
+  const double elapsed = std::chrono::duration<double>(Clock::now() - trafficStart).count();
+  shared.phase = static_cast<int>(Phase::Drain);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  shared.phase = static_cast<int>(Phase::Done);
+  for (auto& w : workers) w.thread.join();
+
+  result.seconds = elapsed;
+  std::vector<uint32_t> all;
+  for (auto& w : workers) all.insert(all.end(), w.latencies.begin(), w.latencies.end());
+  for (size_t i = 0; i < bots.size(); ++i) {
+    Bot& b = *bots[i];
+    result.messagesSent += b.sent;
+    result.messagesReceived += b.received;
+    result.errors += b.errors;
+    if (auto* s = b.stats()) {
+      result.bytesUp += s->bytesSent - b.atStart.bytesSent;
+      result.bytesDown += s->bytesReceived - b.atStart.bytesReceived;
+    }
+  }
+  // Every call reaches the room's other members; every property change
+  // reaches all of them (the writer too, except through the bare relay).
+  for (int r = 0; r < o.rooms; ++r) {
+    uint64_t rpcs = 0;
+    for (int i = 0; i < o.clientsPerRoom; ++i) rpcs += bots[r * o.clientsPerRoom + i]->rpcSent;
+    const uint64_t props = bots[r * o.clientsPerRoom]->propSent;
+    for (int i = 0; i < o.clientsPerRoom; ++i) {
+      Bot& b = *bots[r * o.clientsPerRoom + i];
+      const uint64_t expectedRpc = rpcs - b.rpcSent;
+      const uint64_t expectedProps = (o.bare && i == 0) ? 0 : props;
+      if (b.rpcReceived < expectedRpc) result.reliableLost += expectedRpc - b.rpcReceived;
+      if (b.propReceived < expectedProps) result.reliableLost += expectedProps - b.propReceived;
+    }
+  }
+  if (!all.empty()) {
+    std::sort(all.begin(), all.end());
+    result.p50Ms = all[all.size() / 2] / 1000.0;
+    result.p99Ms = all[std::min(all.size() - 1, all.size() * 99 / 100)] / 1000.0;
+    result.maxMs = all.back() / 1000.0;
+  }
+  // Close the connections gently so the server sees them go.
+  for (auto& b : bots) {
+    if (o.bare) b->bare.reset();
+    else b->session.disconnect();
+  }
+  for (int i = 0; i < 20; ++i)
+    for (auto& b : bots) b->poll();
+  return result;
+}
+
+}  // namespace bh::load

@@ -1,0 +1,128 @@
+// bolthaven-loadtest: bots with the traffic of real matches against a
+// server, optionally compared with a bare ENet fan-out relay in the same run.
+// Prints progress on stderr and, last, one JSON line on stdout.
+#include <CLI/CLI.hpp>
+
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
+#include "app/bolthaven-loadtest/load.h"
+#include "server/server.h"
+
+namespace {
+
+// The service on a thread of this process (when no --server is given), with
+// the CPU time its thread used.
+struct LocalServer {
+  std::unique_ptr<bh::server::Server> server;
+  std::thread thread;
+  std::atomic<bool> stop{false};
+  std::atomic<double> cpu{0};
+  bool start(size_t peers, std::string& error) {
+    bh::server::ServerConfig c;
+    c.port = 0;
+    c.maxPeers = peers;
+    c.maxRooms = peers;
+    c.logLevel = bh::server::LogLevel::Warning;
+    server = std::make_unique<bh::server::Server>(c);
+    if (!server->start(error)) return false;
+    thread = std::thread([this] {
+      const double start = bh::load::threadCpuSeconds();
+      while (!stop) {
+        server->poll(1);
+        cpu = bh::load::threadCpuSeconds() - start;
+      }
+      server->stop();
+    });
+    return true;
+  }
+  ~LocalServer() {
+    stop = true;
+    if (thread.joinable()) thread.join();
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Load test for bolthaven-server"};
+  bh::load::LoadOptions o;
+  std::string server;
+  bool baseline = false;
+  app.add_option("--server", server, "HOST:PORT of a running server (default: one in this process)");
+  app.add_option("--rooms", o.rooms, "rooms")->capture_default_str()->check(CLI::Range(1, 2000));
+  app.add_option("--clients-per-room", o.clientsPerRoom, "clients in each room")->capture_default_str()->check(CLI::Range(1, 32));
+  app.add_option("--seconds", o.seconds, "length of the traffic phase")->capture_default_str()->check(CLI::Range(1.0, 3600.0));
+  app.add_option("--threads", o.threads, "bot threads")->capture_default_str()->check(CLI::Range(1, 64));
+  app.add_option("--robots", o.robots, "robots each master streams")->capture_default_str()->check(CLI::Range(0, 64));
+  app.add_flag("--baseline", baseline, "also run the same traffic through a bare ENet fan-out relay");
+  CLI11_PARSE(app, argc, argv);
+
+  const size_t peers = static_cast<size_t>(o.rooms) * o.clientsPerRoom;
+  if (peers > 4000) {
+    std::fprintf(stderr, "at most 4000 clients (ENet's peer limit)\n");
+    return 2;
+  }
+  LocalServer local;
+  if (server.empty()) {
+    std::string error;
+    if (!local.start(peers + 8, error)) {
+      std::fprintf(stderr, "cannot start the server: %s\n", error.c_str());
+      return 1;
+    }
+    o.host = "127.0.0.1";
+    o.port = local.server->port();
+  } else {
+    const auto colon = server.rfind(':');
+    if (colon == std::string::npos) {
+      std::fprintf(stderr, "--server wants HOST:PORT\n");
+      return 2;
+    }
+    o.host = server.substr(0, colon);
+    o.port = static_cast<uint16_t>(std::stoi(server.substr(colon + 1)));
+  }
+
+  std::fprintf(stderr, "service: %d rooms x %d clients for %.0f s\n", o.rooms, o.clientsPerRoom, o.seconds);
+  const double cpuBefore = local.cpu.load();
+  const bh::load::LoadResult r = bh::load::runLoad(o);
+  const double serverCpu = local.cpu.load() - cpuBefore;
+
+  bh::load::LoadResult b;
+  double relayCpu = 0;
+  if (baseline) {
+    bh::load::BareRelay relay;
+    std::string error;
+    if (!relay.start(0, peers + 8, error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+    std::fprintf(stderr, "bare relay: the same traffic\n");
+    bh::load::LoadOptions bo = o;
+    bo.bare = true;
+    bo.host = "127.0.0.1";
+    bo.port = relay.port();
+    const double before = relay.cpuSeconds();
+    b = bh::load::runLoad(bo);
+    relayCpu = relay.cpuSeconds() - before;
+    relay.stop();
+  }
+
+  const double s = r.seconds > 0 ? r.seconds : 1;
+  std::printf("{\"rooms\":%d,\"clients\":%d,\"msgs_in_per_s\":%.0f,\"msgs_out_per_s\":%.0f,\"p50_ms\":%.3f,\"p99_ms\":%.3f,"
+              "\"down_bytes_per_client_per_s\":%.0f,\"up_bytes_per_client_per_s\":%.0f,\"reliable_lost\":%llu,\"errors\":%llu",
+              r.rooms, r.clients, r.messagesSent / s, r.messagesReceived / s, r.p50Ms, r.p99Ms,
+              r.bytesDown / s / std::max(1, r.clients), r.bytesUp / s / std::max(1, r.clients),
+              static_cast<unsigned long long>(r.reliableLost), static_cast<unsigned long long>(r.errors));
+  if (server.empty()) std::printf(",\"server_cpu_share\":%.3f", serverCpu / s);
+  if (baseline) {
+    const double bs = b.seconds > 0 ? b.seconds : 1;
+    const double bOut = b.messagesReceived / bs;
+    std::printf(",\"baseline_msgs_out_per_s\":%.0f,\"baseline_p50_ms\":%.3f,\"baseline_p99_ms\":%.3f,\"baseline_cpu_share\":%.3f,"
+                "\"baseline_reliable_lost\":%llu,\"throughput_ratio\":%.3f",
+                bOut, b.p50Ms, b.p99Ms, relayCpu / bs, static_cast<unsigned long long>(b.reliableLost),
+                bOut > 0 ? (r.messagesReceived / s) / bOut : 0.0);
+  }
+  std::printf("}\n");
+  return 0;
+}
