@@ -8,6 +8,8 @@
 
 namespace bh::audio {
 
+class ContextAudio;
+
 class AudioSource : public engine::Component {
  public:
   ClipPtr clip;
