@@ -1,0 +1,66 @@
+#pragma once
+// The path-finding service of one game context: the map's grid settings,
+// the scanned graph, the search workers and the delivery of results. Each
+// frame, before any game code runs, finished searches call back on the main
+// thread. PathService::of(context) creates it (one worker) and registers it
+// as a system of the context.
+//
+// scan() builds the graph from the physics world now (the map's colliders
+// must exist) and swaps it in; searches still running finish on the graph
+// they started with. Doors call it again once their blocker is gone.
+
+#include <memory>
+#include <string>
+
+#include "platform/engine/system.h"
+#include "platform/pathfinding/grid_graph.h"
+#include "platform/pathfinding/pathfinder.h"
+
+namespace bh::engine {
+class GameContext;
+}
+
+namespace bh::nav {
+
+class PathService final : public engine::System {
+ public:
+  static PathService& of(engine::GameContext& context);
+
+  explicit PathService(engine::GameContext& context, int workerThreads = 1);
+  ~PathService() override;
+
+  engine::GameContext& context() const { return context_; }
+  Pathfinder& pathfinder() { return *pathfinder_; }
+
+  // The grid of the current map; takes effect at the next scan().
+  void configure(const GridSettings& settings);
+  const GridSettings& settings() const { return settings_; }
+  bool configured() const { return configured_; }
+  // Rescans the whole graph from the physics world. Returns false (and logs
+  // why) when no grid is configured.
+  bool scan();
+  // Drops the graph (a map without path-finding): requests fail with NoGraph.
+  void clearGraph();
+  std::shared_ptr<const GridGraph> graph() const { return pathfinder_->graph(); }
+
+  // Replaces the worker pool; refused (false, logged) while searches are
+  // outstanding. 0 workers runs searches inside the frame's delivery
+  // (deterministic, for tests and tools).
+  bool setWorkerThreads(int workers);
+  // Tests and benchmarks: block until the workers are idle.
+  void waitForWorkers() { pathfinder_->waitIdle(); }
+
+  // Debugging: the graph as text or a PGM image file.
+  std::string dumpText() const;
+  bool dumpPgm(const std::string& path) const;
+
+  void beforeFrame() override;
+
+ private:
+  engine::GameContext& context_;
+  GridSettings settings_;
+  bool configured_ = false;
+  std::unique_ptr<Pathfinder> pathfinder_;
+};
+
+}  // namespace bh::nav

@@ -1,0 +1,203 @@
+#include "platform/pathfinding/path_service.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/engine/captured_log.h"
+#include "platform/engine/context.h"
+#include "platform/pathfinding/seeker.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+
+namespace bh::nav {
+namespace {
+
+using engine::Vec3;
+
+constexpr int kFloorLayer = 8;
+constexpr int kWallLayer = 9;
+constexpr int kBlockerLayer = 10;
+
+// A 20 x 20 room (x, z in -10..10) split along z = 0 by a wall with a door
+// gap at x in 6..8; a door blocker (its own layer) can close the gap.
+class PathServiceTest : public ::testing::Test {
+ protected:
+  PathServiceTest() {
+    ctx.log().setEcho(false);
+    solid("Floor", {0, -0.5f, 0}, {20, 1, 20}, kFloorLayer);
+    solid("WallWest", {-2.f, 1.5f, 0}, {16, 3, 1}, kWallLayer);  // x -10..6
+    solid("WallEast", {9.f, 1.5f, 0}, {2, 3, 1}, kWallLayer);    // x 8..10
+    blocker = &solid("DoorBlocker", {7.f, 1.5f, 0}, {2, 3, 1}, kBlockerLayer);
+    GridSettings s;
+    s.center = {0, 0, 0};
+    s.width = 40;
+    s.depth = 40;
+    s.cellSize = 0.5f;
+    s.minHeight = -2.f;
+    s.maxHeight = 5.f;
+    s.walkableMask = physics::layerMask({kFloorLayer});
+    s.obstacleMask = physics::layerMask({kWallLayer, kBlockerLayer});
+    service().configure(s);
+  }
+
+  physics::BoxCollider& solid(const char* name, Vec3 center, Vec3 size, int layer) {
+    auto& o = ctx.createObject(name);
+    o.setLayer(layer);
+    o.transform().setPosition(center);
+    auto& c = o.addComponent<physics::BoxCollider>();
+    c.setSize(size);
+    return c;
+  }
+
+  PathService& service() { return PathService::of(ctx); }
+
+  // Requests a path and runs frames until it arrives (the workers are real threads).
+  PathPtr pathBetween(Seeker& seeker, Vec3 from, Vec3 to) {
+    PathPtr result;
+    seeker.startPath(from, to, [&](const PathPtr& p) { result = p; });
+    for (int i = 0; i < 100 && !result; ++i) {
+      service().waitForWorkers();
+      ctx.step(1);
+    }
+    return result;
+  }
+
+  Seeker& makeSeeker() { return ctx.createObject("Robot").addComponent<Seeker>(); }
+
+  engine::GameContext ctx;
+  physics::BoxCollider* blocker = nullptr;
+};
+
+TEST_F(PathServiceTest, ScanMarksWallsBlockedAndFloorWalkable) {
+  ASSERT_TRUE(service().scan());
+  auto graph = service().graph();
+  ASSERT_TRUE(graph);
+  int x, z;
+  graph->cellAt({-5.f, 0, 5.f}, x, z);
+  EXPECT_TRUE(graph->walkable(x, z));
+  EXPECT_NEAR(graph->height(graph->index(x, z)), 0.f, 1e-3f);
+  graph->cellAt({-5.f, 0, 0.1f}, x, z);
+  EXPECT_FALSE(graph->walkable(x, z));
+  graph->cellAt({7.f, 0, 0.1f}, x, z);
+  EXPECT_FALSE(graph->walkable(x, z)) << "the closed door blocks";
+  EXPECT_EQ(graph->regionCount(), 2);
+  const std::string text = service().dumpText();
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 40);
+  // The wall rows: two rows of cells across the whole width.
+  EXPECT_NE(text.find(std::string(40, '#')), std::string::npos);
+}
+
+TEST_F(PathServiceTest, PathGoesAroundAWallAndBlockedTargetGivesAnError) {
+  blocker->setEnabled(false);  // door open
+  ASSERT_TRUE(service().scan());
+  auto& seeker = makeSeeker();
+  PathPtr p = pathBetween(seeker, {-6, 0, -6}, {-6, 0, 6});
+  ASSERT_TRUE(p);
+  ASSERT_FALSE(p->error());
+  float maxX = -100.f;
+  for (const Vec3& w : p->vectorPath()) maxX = std::max(maxX, w.x);
+  EXPECT_GT(maxX, 6.f) << "through the door gap";
+  EXPECT_GT(p->length(), 20.f);
+  // Close the door: the far side cannot be reached.
+  blocker->setEnabled(true);
+  ASSERT_TRUE(service().scan());
+  PathPtr blocked = pathBetween(seeker, {-6, 0, -6}, {-6, 0, 6});
+  ASSERT_TRUE(blocked);
+  EXPECT_TRUE(blocked->error());
+  EXPECT_EQ(blocked->errorKind(), PathError::NoPath);
+  EXPECT_EQ(blocked->originalStartPoint(), Vec3(-6, 0, -6));
+}
+
+TEST_F(PathServiceTest, RescanAfterTheBlockerIsRemovedFindsTheShortPath) {
+  ASSERT_TRUE(service().scan());
+  auto& seeker = makeSeeker();
+  PathPtr closed = pathBetween(seeker, {7, 0, -5}, {7, 0, 5});
+  ASSERT_TRUE(closed);
+  EXPECT_TRUE(closed->error());
+  blocker->gameObject().setActive(false);  // the door's blocker is deactivated
+  ASSERT_TRUE(service().scan());
+  PathPtr open = pathBetween(seeker, {7, 0, -5}, {7, 0, 5});
+  ASSERT_TRUE(open);
+  ASSERT_FALSE(open->error());
+  EXPECT_NEAR(open->length(), 10.f, 0.3f);
+  EXPECT_GT(open->graphVersion(), closed->graphVersion());
+}
+
+TEST_F(PathServiceTest, ResultsArriveOnTheMainThreadAtTheStartOfAFrame) {
+  ASSERT_TRUE(service().scan());
+  auto& seeker = makeSeeker();
+  const auto mainThread = std::this_thread::get_id();
+  int callbacks = 0, events = 0;
+  bool inFrame = false;
+  std::thread::id calledOn;
+  auto sub = seeker.pathComplete().subscribe([&](const PathPtr& p) {
+    ++events;
+    EXPECT_FALSE(p->error());
+  });
+  seeker.startPath({-6, 0, -6}, {6, 0, -6}, [&](const PathPtr&) {
+    ++callbacks;
+    calledOn = std::this_thread::get_id();
+    inFrame = ctx.inFrame();
+  });
+  EXPECT_FALSE(seeker.isDone());
+  service().waitForWorkers();
+  EXPECT_EQ(callbacks, 0) << "never from a worker thread";
+  ctx.step(1);
+  EXPECT_EQ(callbacks, 1);
+  EXPECT_EQ(events, 1);
+  EXPECT_EQ(calledOn, mainThread);
+  EXPECT_TRUE(inFrame);
+  EXPECT_TRUE(seeker.isDone());
+  ASSERT_TRUE(seeker.lastPath());
+  // Off-graph points snap onto the nearest walkable cell.
+  PathPtr off = pathBetween(seeker, {-30, 0, -6}, {6, 0, -6});
+  ASSERT_TRUE(off);
+  ASSERT_FALSE(off->error());
+  EXPECT_NEAR(off->startPoint().x, -10.f, 1e-3f);
+}
+
+TEST_F(PathServiceTest, DisablingTheSeekerOrAskingAgainCancelsTheOutstandingSearch) {
+  ASSERT_TRUE(service().scan());
+  auto& seeker = makeSeeker();
+  int first = 0, second = 0;
+  seeker.startPath({-6, 0, -6}, {6, 0, -6}, [&](const PathPtr&) { ++first; });
+  seeker.startPath({-6, 0, -6}, {6, 0, -3}, [&](const PathPtr&) { ++second; });
+  service().waitForWorkers();
+  ctx.step(1);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 1);
+  seeker.startPath({-6, 0, -6}, {6, 0, -6}, [&](const PathPtr&) { ++first; });
+  seeker.setEnabled(false);
+  service().waitForWorkers();
+  ctx.step(2);
+  EXPECT_EQ(first, 0);
+  engine::CapturedLog log(ctx.log());
+  EXPECT_FALSE(seeker.startPath({0, 0, 0}, {1, 0, 1}));
+  EXPECT_TRUE(log.containsPart("disabled"));
+  seeker.setEnabled(true);
+  EXPECT_FALSE(seeker.startPath({std::nanf(""), 0, 0}, {1, 0, 1}));
+}
+
+TEST_F(PathServiceTest, ScanWithoutAGridIsRefusedAndBadGridsAreRejected) {
+  engine::GameContext other;
+  other.log().setEcho(false);
+  engine::CapturedLog log(other.log());
+  EXPECT_FALSE(PathService::of(other).scan());
+  EXPECT_TRUE(log.containsPart("before a grid was configured"));
+  GridSettings bad;
+  bad.cellSize = 0.f;
+  PathService::of(other).configure(bad);
+  EXPECT_FALSE(PathService::of(other).configured());
+  // Requests without a graph fail cleanly.
+  auto& seeker = other.createObject("Robot").addComponent<Seeker>();
+  PathPtr p;
+  seeker.startPath({0, 0, 0}, {1, 0, 1}, [&](const PathPtr& r) { p = r; });
+  PathService::of(other).waitForWorkers();
+  other.step(1);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->errorKind(), PathError::NoGraph);
+}
+
+}  // namespace
+}  // namespace bh::nav
