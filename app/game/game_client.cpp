@@ -1,9 +1,11 @@
 #include "app/game/game_client.h"
 
 #include "bolthaven/version.h"
+#include "content/audio/game_audio.h"
 #include "content/loader/content_library.h"
 #include "core/client_stores.h"
 #include "core/global.h"
+#include "platform/audio/context_audio.h"
 #include "platform/engine/context.h"
 #include "platform/net/network.h"
 #include "platform/physics/physics.h"
@@ -22,6 +24,8 @@ GameClient::GameClient(const content::ContentLibrary& content, const content::Co
   context_ = std::make_unique<engine::GameContext>(options_.name, options_.seed);
   openClientStores(*context_, dataDir);
   content.install(*context_, registry);
+  audio::openAudioDevice(*context_, options_.realAudio ? audio::DeviceKind::Real : audio::DeviceKind::Null);
+  if (options_.sounds) content::registerGameSounds(*context_, *options_.sounds);
   physics::Physics::of(*context_);
   net::Network& net = net::Network::of(*context_);
   net.setNickname(options_.nickname.empty() ? options_.name : options_.nickname);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "content/audio/sound_bank.h"
 #include "platform/net/client_session.h"
 
 namespace bh::engine {
@@ -34,6 +35,11 @@ struct ClientOptions {
   // with the client (tests, bots, headless runs).
   std::filesystem::path dataDir;
   std::string nickname;
+  // Sounds made once for the process (clips are immutable, so clients
+  // share them); null: the client has no clips (headless tests).
+  const std::vector<content::GeneratedSound>* sounds = nullptr;
+  // The machine's sound output; otherwise the silent null device.
+  bool realAudio = false;
 };
 
 class GameClient {
