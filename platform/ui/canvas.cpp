@@ -74,7 +74,8 @@ std::optional<UiRay> Canvas::screenRay(glm::vec2 px) const {
   }
   auto cam = camera();
   if (!cam || cam->screenSize.x <= 0 || cam->screenSize.y <= 0) return std::nullopt;
-  glm::vec2 ndc{2 * px.x / cam->screenSize.x - 1, 1 - 2 * px.y / cam->screenSize.y};
+  glm::vec2 v = px - cam->viewportOrigin;
+  glm::vec2 ndc{2 * v.x / cam->screenSize.x - 1, 1 - 2 * v.y / cam->screenSize.y};
   glm::mat4 inv = glm::inverse(cam->viewProjection);
   glm::vec4 nearP = inv * glm::vec4(ndc, -1, 1);
   glm::vec4 farP = inv * glm::vec4(ndc, 1, 1);
@@ -98,7 +99,8 @@ std::optional<glm::vec2> Canvas::canvasToScreen(glm::vec3 p) const {
   glm::vec4 clip = cam->viewProjection * canvasToWorld() * glm::vec4(p, 1);
   if (clip.w <= 0) return std::nullopt;
   glm::vec3 ndc = glm::vec3(clip) / clip.w;
-  return glm::vec2((ndc.x + 1) * 0.5f * cam->screenSize.x, (1 - ndc.y) * 0.5f * cam->screenSize.y);
+  return cam->viewportOrigin +
+         glm::vec2((ndc.x + 1) * 0.5f * cam->screenSize.x, (1 - ndc.y) * 0.5f * cam->screenSize.y);
 }
 
 void Canvas::updateScreenPlacement() {
@@ -145,6 +147,9 @@ Canvas& createScreenCanvas(engine::GameContext& context, const std::string& name
 
 Canvas& createWorldCanvas(engine::GameContext& context, const std::string& name, glm::vec2 size, float unitsPerMeter,
                           engine::Transform* parent) {
+  // Configured before its first activation, so it never takes a screen
+  // canvas's placement.
+  auto deferred = context.deferActivation();
   engine::GameObject& o = context.createObject(name, parent);
   o.addComponent<RectTransform>();
   Canvas& c = o.addComponent<Canvas>();

@@ -28,7 +28,8 @@ enum class RenderMode { ScreenSpace, WorldSpace };
 struct UiCamera {
   glm::mat4 viewProjection{1.0f};  // world to OpenGL clip space
   glm::vec3 position{0, 0, 0};
-  glm::vec2 screenSize{1280, 720};  // the window it draws to, pixels
+  glm::vec2 screenSize{1280, 720};   // its viewport, pixels
+  glm::vec2 viewportOrigin{0, 0};    // the viewport's top-left corner in window pixels
 };
 
 struct UiRay {

@@ -16,6 +16,7 @@ float scaleOf(const glm::mat4& m) { return std::max(glm::length(glm::vec3(m[0]))
 }  // namespace
 
 const std::vector<CanvasDrawList>& UiSystem::buildDrawLists() {
+  if (screenSource_) setScreenSize(screenSource_());
   layout();
   drawLists_.resize(frames_.size());
   std::vector<LocalQuad> quads;

@@ -78,6 +78,7 @@ void UiSystem::addRaycaster(GraphicRaycaster& r) {
 void UiSystem::removeRaycaster(GraphicRaycaster& r) { std::erase(raycasters_, &r); }
 
 void UiSystem::beforeFrame() {
+  if (screenSource_) setScreenSize(screenSource_());
   if (inputSource_) processInput(inputSource_());
 }
 

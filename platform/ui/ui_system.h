@@ -69,6 +69,8 @@ class UiSystem : public engine::System {
   // ---- the window -------------------------------------------------------
   void setScreenSize(glm::vec2 pixels);
   glm::vec2 screenSize() const { return screen_; }
+  // Read before each frame's input and each draw (the renderer's window).
+  void setScreenSizeSource(std::function<glm::vec2()> source) { screenSource_ = std::move(source); }
 
   // ---- fonts ------------------------------------------------------------
   // DejaVu Sans and Sans Bold, loaded on first use; a missing font is logged
@@ -136,6 +138,7 @@ class UiSystem : public engine::System {
   TextureSink* sink_ = nullptr;
   CameraResolver cameraResolver_;
   std::function<UiInputFrame()> inputSource_;
+  std::function<glm::vec2()> screenSource_;
   std::unique_ptr<EventSystem> events_;
   std::vector<Canvas*> canvases_;
   std::vector<GraphicRaycaster*> raycasters_;

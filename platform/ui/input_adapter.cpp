@@ -1,0 +1,83 @@
+#include "platform/ui/input_adapter.h"
+
+#include <array>
+#include <utility>
+
+#include "platform/input/input_state.h"
+
+namespace bh::ui {
+namespace {
+
+struct KeyMap {
+  EditKey edit;
+  std::array<input::Key, 2> keys;
+};
+
+const std::array<KeyMap, 8> kKeys{{
+    {EditKey::Backspace, {input::Key::Backspace, input::Key::Backspace}},
+    {EditKey::Delete, {input::Key::Delete, input::Key::Delete}},
+    {EditKey::Left, {input::Key::Left, input::Key::Left}},
+    {EditKey::Right, {input::Key::Right, input::Key::Right}},
+    {EditKey::Home, {input::Key::Home, input::Key::Home}},
+    {EditKey::End, {input::Key::End, input::Key::End}},
+    {EditKey::Submit, {input::Key::Return, input::Key::KeypadEnter}},
+    {EditKey::Cancel, {input::Key::Escape, input::Key::Escape}},
+}};
+
+bool repeats(EditKey k) { return k != EditKey::Submit && k != EditKey::Cancel; }
+
+}  // namespace
+
+UiInputFrame InputAdapter::read(const input::InputState& input, float dt) { return read(input, dt, Options{}); }
+
+UiInputFrame InputAdapter::read(const input::InputState& input, float dt, const Options& options) {
+  UiInputFrame f;
+  f.unscaledDeltaTime = dt;
+  bool fingers = false;
+  for (const input::Touch& t : input.touches()) {
+    if (t.id == input::kMouseTouchId) continue;  // the mouse is reported as the mouse
+    fingers = true;
+    PointerInput p;
+    p.id = t.id;
+    p.position = t.position;
+    p.pressed = t.phase == input::TouchPhase::Began;
+    p.released = t.phase == input::TouchPhase::Ended || t.phase == input::TouchPhase::Cancelled;
+    p.held = !p.released || p.pressed;
+    f.pointers.push_back(p);
+  }
+  // A touch screen also moves the mouse; while fingers are down the mouse
+  // stands for one of them and is left out.
+  if (options.includeMouse && !fingers) {
+    PointerInput m;
+    m.id = kMousePointerId;
+    m.position = input.pointerPosition();
+    m.pressed = input.mouseDown(input::MouseButton::Left);
+    m.released = input.mouseUp(input::MouseButton::Left);
+    m.held = input.mouseHeld(input::MouseButton::Left) || m.pressed;
+    f.pointers.push_back(m);
+    f.scroll = input.wheel();
+  }
+  f.text = input.textTyped();
+  for (std::size_t i = 0; i < kKeys.size(); ++i) {
+    const KeyMap& k = kKeys[i];
+    bool down = input.keyDown(k.keys[0]) || input.keyDown(k.keys[1]);
+    bool holding = input.keyHeld(k.keys[0]) || input.keyHeld(k.keys[1]);
+    Held& h = held_[i];
+    if (down) {
+      f.keys.push_back(k.edit);
+      h.time = 0;
+      h.nextRepeat = options.repeatDelay;
+    } else if (holding && repeats(k.edit)) {
+      h.time += dt;
+      while (h.time >= h.nextRepeat && options.repeatInterval > 0) {
+        f.keys.push_back(k.edit);
+        h.nextRepeat += options.repeatInterval;
+      }
+    } else {
+      h = Held{};
+    }
+  }
+  return f;
+}
+
+}  // namespace bh::ui

@@ -1,0 +1,33 @@
+#pragma once
+// Fills the interface's input from the raw input state of a frame: the
+// mouse as pointer -1 (unless it is locked for looking around), every finger
+// by its touch id, the wheel, typed text and the editing keys with key
+// repeat while held.
+#include "platform/ui/ui_input.h"
+
+namespace bh::input {
+class InputState;
+}
+
+namespace bh::ui {
+
+class InputAdapter {
+ public:
+  struct Options {
+    bool includeMouse = true;      // false while the pointer is locked
+    float repeatDelay = 0.5f;      // seconds before a held key repeats
+    float repeatInterval = 0.05f;  // seconds between repeats
+  };
+
+  UiInputFrame read(const input::InputState& input, float unscaledDeltaTime);
+  UiInputFrame read(const input::InputState& input, float unscaledDeltaTime, const Options& options);
+
+ private:
+  struct Held {
+    float time = 0;
+    float nextRepeat = 0;
+  };
+  Held held_[8];
+};
+
+}  // namespace bh::ui
