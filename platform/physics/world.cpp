@@ -245,6 +245,138 @@ struct ContactCollector : btCollisionWorld::ContactResultCallback {
   }
 };
 
+// Broadphase candidates along a ray, set up as Bullet's own ray walk does.
+struct CandidateRay : btBroadphaseRayCallback {
+  std::vector<const btCollisionObject*>* out;
+  CandidateRay(const btVector3& from, const btVector3& to, std::vector<const btCollisionObject*>* o) : out(o) {
+    btVector3 dir = to - from;
+    dir.normalize();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = dir.dot(to - from);
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+};
+
+// Exact ray tests for the simple shapes (Bullet's generic convex cast costs
+// several times more). A ray that starts inside a shape does not hit it.
+// `p`, `d` are in the shape's frame, |d| = 1; returns the entry distance.
+bool rayBox(const btVector3& p, const btVector3& d, const btVector3& h, btScalar& t, btVector3& n) {
+  btScalar tmin = -BT_LARGE_FLOAT, tmax = BT_LARGE_FLOAT;
+  int axis = -1;
+  btScalar side = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (btFabs(d[i]) < btScalar(1e-12)) {
+      if (p[i] < -h[i] || p[i] > h[i]) return false;
+      continue;
+    }
+    btScalar t1 = (-h[i] - p[i]) / d[i], t2 = (h[i] - p[i]) / d[i];
+    btScalar s = -1;
+    if (t1 > t2) {
+      std::swap(t1, t2);
+      s = 1;
+    }
+    if (t1 > tmin) {
+      tmin = t1;
+      axis = i;
+      side = s;
+    }
+    tmax = std::min(tmax, t2);
+    if (tmin > tmax) return false;
+  }
+  if (axis < 0 || tmin <= 0) return false;
+  t = tmin;
+  n = btVector3(0, 0, 0);
+  n[axis] = side;
+  return true;
+}
+
+bool raySphere(const btVector3& p, const btVector3& d, const btVector3& c, btScalar r, btScalar& t) {
+  const btVector3 m = p - c;
+  const btScalar b = m.dot(d), cc = m.dot(m) - r * r;
+  if (cc <= 0) return false;  // inside
+  const btScalar disc = b * b - cc;
+  if (disc < 0) return false;
+  t = -b - btSqrt(disc);
+  return t >= 0;
+}
+
+bool rayCapsule(const btVector3& p, const btVector3& d, int axis, btScalar half, btScalar r, btScalar& t,
+                btVector3& n) {
+  btVector3 onAxis(0, 0, 0);
+  onAxis[axis] = btClamped(p[axis], -half, half);
+  if ((p - onAxis).length2() <= r * r) return false;  // inside
+  bool found = false;
+  btScalar best = BT_LARGE_FLOAT;
+  btVector3 pp = p, dp = d;
+  pp[axis] = 0;
+  dp[axis] = 0;
+  const btScalar A = dp.dot(dp);
+  if (A > btScalar(1e-12)) {
+    const btScalar B = pp.dot(dp), C = pp.dot(pp) - r * r;
+    const btScalar disc = B * B - A * C;
+    if (disc >= 0) {
+      const btScalar tc = (-B - btSqrt(disc)) / A;
+      if (tc >= 0 && btFabs(p[axis] + tc * d[axis]) <= half) {
+        best = tc;
+        n = pp + dp * tc;
+        n /= r;
+        found = true;
+      }
+    }
+  }
+  for (btScalar end : {half, -half}) {
+    btVector3 c(0, 0, 0);
+    c[axis] = end;
+    btScalar ts;
+    if (!raySphere(p, d, c, r, ts) || ts >= best) continue;
+    const btScalar along = p[axis] + ts * d[axis];
+    if ((end > 0 && along < half) || (end < 0 && along > -half)) continue;
+    best = ts;
+    n = (p + d * ts - c) / r;
+    found = true;
+  }
+  if (found) t = best;
+  return found;
+}
+
+// Analytic hit of a simple shape; `handled` false for shapes left to Bullet.
+bool rayShape(const btCollisionObject* co, const btVector3& from, const btVector3& dir, btScalar& t,
+              btVector3& normalWorld, bool& handled) {
+  const btCollisionShape* shape = co->getCollisionShape();
+  const btTransform& x = co->getWorldTransform();
+  const btVector3 p = x.invXform(from);
+  const btVector3 d = x.getBasis().transpose() * dir;
+  btVector3 n;
+  handled = true;
+  switch (shape->getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE:
+      if (!rayBox(p, d, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), t, n)) return false;
+      break;
+    case SPHERE_SHAPE_PROXYTYPE: {
+      const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
+      if (!raySphere(p, d, btVector3(0, 0, 0), r, t)) return false;
+      n = (p + d * t) / r;
+      break;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto* cap = static_cast<const btCapsuleShape*>(shape);
+      if (!rayCapsule(p, d, cap->getUpAxis(), cap->getHalfHeight(), cap->getRadius(), t, n)) return false;
+      break;
+    }
+    default:
+      handled = false;
+      return false;
+  }
+  normalWorld = (x.getBasis() * n).normalized();
+  return true;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -580,28 +712,69 @@ void PhysicsWorld::step(float dt) {
   impl_->world.stepSimulation(dt, 0);
 }
 
+namespace {
+
+// One ray through the world: broadphase candidates, exact tests for simple
+// shapes, Bullet's per-object test for the rest (meshes). Collects the
+// nearest hit of every object (all) or the nearest overall.
+void castRay(btBroadphaseInterface& broadphase, Vec3 origin, Vec3 direction,
+             float maxDistance, const QueryFilter& filter, bool all, std::vector<PhysicsWorld::Hit>& hits,
+             PhysicsWorld::Hit& best, bool& found) {
+  const float len = glm::length(direction);
+  if (!(len > 0.f) || !(maxDistance > 0.f)) return;
+  const float distance = std::isfinite(maxDistance) ? maxDistance : 1e6f;
+  const btVector3 from = bt(origin), dir = bt(direction / len), to = from + dir * distance;
+  thread_local std::vector<const btCollisionObject*> candidates;
+  candidates.clear();
+  CandidateRay walk(from, to, &candidates);
+  broadphase.rayTest(from, to, walk);
+  const btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
+  for (const btCollisionObject* co : candidates) {
+    if (!co->getBroadphaseHandle() || !filter.accepts(co->getBroadphaseHandle())) continue;
+    btScalar t;
+    btVector3 n;
+    bool handled;
+    PhysicsWorld::Hit hit;
+    if (rayShape(co, from, dir, t, n, handled)) {
+      if (t > distance) continue;
+      hit = PhysicsWorld::Hit{objectOf(co), glmv(from + dir * t), glmv(n), static_cast<float>(t)};
+    } else if (handled) {
+      continue;
+    } else {
+      std::vector<PhysicsWorld::Hit> one;
+      RayCollector cb(filter, from, to, distance, true, &one);
+      btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(co), co->getCollisionShape(),
+                                      co->getWorldTransform(), cb);
+      if (one.empty()) continue;
+      hit = one.front();
+    }
+    if (all) {
+      hits.push_back(hit);
+    } else if (!found || hit.distance < best.distance) {
+      best = hit;
+      found = true;
+    }
+  }
+}
+
+}  // namespace
+
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, QueryTriggers triggers,
                            Hit& hit, const Exclude& exclude) const {
-  const float len = glm::length(direction);
-  if (!(len > 0.f) || !(maxDistance > 0.f)) return false;
-  const float distance = std::isfinite(maxDistance) ? maxDistance : 1e6f;
-  const btVector3 from = bt(origin), to = bt(origin + direction / len * distance);
-  RayCollector cb(QueryFilter{mask, triggers, &exclude}, from, to, distance, false, nullptr);
-  impl_->world.rayTest(from, to, cb);
-  if (!cb.found) return false;
-  hit = cb.best;
-  return true;
+  std::vector<Hit> unused;
+  bool found = false;
+  castRay(impl_->broadphase, origin, direction, maxDistance, QueryFilter{mask, triggers, &exclude},
+          false, unused, hit, found);
+  return found;
 }
 
 void PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, QueryTriggers triggers,
                               std::vector<Hit>& hits, const Exclude& exclude) const {
   hits.clear();
-  const float len = glm::length(direction);
-  if (!(len > 0.f) || !(maxDistance > 0.f)) return;
-  const float distance = std::isfinite(maxDistance) ? maxDistance : 1e6f;
-  const btVector3 from = bt(origin), to = bt(origin + direction / len * distance);
-  RayCollector cb(QueryFilter{mask, triggers, &exclude}, from, to, distance, true, &hits);
-  impl_->world.rayTest(from, to, cb);
+  Hit unused;
+  bool found = false;
+  castRay(impl_->broadphase, origin, direction, maxDistance, QueryFilter{mask, triggers, &exclude},
+          true, hits, unused, found);
 }
 
 void PhysicsWorld::sphereCastAll(Vec3 origin, float radius, Vec3 direction, float maxDistance, LayerMask mask,

@@ -62,6 +62,49 @@ TEST(PhysicsWorld, RayFilters) {
   EXPECT_TRUE(world.raycast({0, 0, 0}, {0, 0, 1}, 50.f, ~layerBit(3), QueryTriggers::Ignore, hit));
 }
 
+struct RayShapeCase {
+  const char* what;
+  ShapeDesc shape;
+  Quat rotation;
+  Vec3 origin, direction;
+  bool hits;
+  float distance;
+  Vec3 normal;
+};
+
+TEST(PhysicsWorld, RaysAgainstEachSimpleShape) {
+  const Quat none(1, 0, 0, 0);
+  const Quat yaw45 = glm::angleAxis(glm::radians(45.f), Vec3(0, 1, 0));
+  const RayShapeCase cases[] = {
+      {"sphere head on", ShapeDesc::sphere(1.f), none, {0, 0, -5}, {0, 0, 1}, true, 4.f, {0, 0, -1}},
+      {"sphere grazing miss", ShapeDesc::sphere(1.f), none, {0, 1.01f, -5}, {0, 0, 1}, false, 0, {}},
+      {"inside sphere", ShapeDesc::sphere(1.f), none, {0, 0, 0.2f}, {0, 0, 1}, false, 0, {}},
+      {"capsule side", ShapeDesc::capsule(0.5f, 2.f), none, {-5, 0.3f, 0}, {1, 0, 0}, true, 4.5f, {-1, 0, 0}},
+      {"capsule top cap", ShapeDesc::capsule(0.5f, 2.f), none, {0, 5, 0}, {0, -1, 0}, true, 4.f, {0, 1, 0}},
+      {"capsule along x", ShapeDesc::capsule(0.5f, 3.f, 0), none, {5, 0, 0}, {-1, 0, 0}, true, 3.5f, {1, 0, 0}},
+      {"inside capsule", ShapeDesc::capsule(0.5f, 2.f), none, {0, 0.8f, 0}, {0, 1, 0}, false, 0, {}},
+      {"turned box corner", ShapeDesc::box({1, 1, 1}), yaw45, {0, 0, -5}, {0, 0, 1}, true, 5.f - std::sqrt(2.f),
+       {0, 0, 0}},
+      {"box behind the ray", ShapeDesc::box({1, 1, 1}), none, {0, 0, 5}, {0, 0, 1}, false, 0, {}},
+  };
+  for (const auto& c : cases) {
+    PhysicsWorld world;
+    PhysicsWorld::ObjectDesc d;
+    d.shape = c.shape;
+    d.rotation = c.rotation;
+    world.createObject(d);
+    PhysicsWorld::Hit hit;
+    const bool got = world.raycast(c.origin, c.direction, 20.f, kAllLayers, QueryTriggers::Ignore, hit);
+    ASSERT_EQ(got, c.hits) << c.what;
+    if (!got) continue;
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.what;
+    if (glm::length(c.normal) > 0.f) {
+      EXPECT_NEAR(glm::dot(hit.normal, c.normal), 1.f, 1e-3f) << c.what;
+    }
+    EXPECT_NEAR(glm::length(hit.point - (c.origin + c.direction * c.distance)), 0.f, 1e-3f) << c.what;
+  }
+}
+
 TEST(PhysicsWorld, MeshesAreHitFromTheFrontOnly) {
   PhysicsWorld world;
   auto mesh = std::make_shared<TriangleMesh>();
