@@ -230,11 +230,16 @@ Scope& Server::Core::scopeFor(const std::string& appId, const std::string& versi
 
 void Server::Core::housekeeping() {
   const double t = now();
-  std::vector<Client*> late;
-  for (auto& [slot, c] : clients)
-    if (c->stage == Client::Stage::Handshake && t - c->connectedAt > config.limits.handshakeTimeoutSeconds)
-      late.push_back(c.get());
-  for (Client* c : late) kick(*c, net::DisconnectCause::HandshakeTimeout, "no Hello in time");
+  // Walking every client is the costly part with thousands of peers: do it
+  // ten times a second, not every tick.
+  if (t - lastSweep >= 0.1) {
+    lastSweep = t;
+    std::vector<Client*> late;
+    for (auto& [slot, c] : clients)
+      if (c->stage == Client::Stage::Handshake && t - c->connectedAt > config.limits.handshakeTimeoutSeconds)
+        late.push_back(c.get());
+    for (Client* c : late) kick(*c, net::DisconnectCause::HandshakeTimeout, "no Hello in time");
+  }
   updateLobbies(t);
   if (config.countersIntervalSeconds > 0 && t - lastCounters >= config.countersIntervalSeconds) logCounters(t);
 }

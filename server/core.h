@@ -117,6 +117,7 @@ struct Server::Core {
   uint64_t nextClientId = 1;
   uint64_t roomNameCounter = 0;
   double lastCounters = 0;
+  double lastSweep = 0;
   ServerCounters countersAtLast;
   net::TransportStats transportAtLast;
   net::TransportStats noStats;

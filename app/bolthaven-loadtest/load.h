@@ -3,6 +3,7 @@
 // ENet fan-out relay to compare against.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -22,6 +23,8 @@ struct LoadOptions {
   double rpcsPerRoom = 5;      // per second
   double propertiesPerRoom = 1.5;
   bool bare = false;           // talk to the bare relay instead of the service
+  // Called as the traffic phase starts and ends (for CPU snapshots).
+  std::function<void()> onTrafficStart, onTrafficEnd;
 };
 
 struct LoadResult {

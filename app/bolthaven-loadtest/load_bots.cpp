@@ -358,6 +358,7 @@ LoadResult runLoad(const LoadOptions& o) {
   result.readyClients = shared.ready.load();
   if (result.readyClients < total) std::fprintf(stderr, "setup: only %d of %d clients got ready\n", result.readyClients, total);
 
+  if (o.onTrafficStart) o.onTrafficStart();
   trafficStart = Clock::now();
   shared.phase = static_cast<int>(Phase::Traffic);
   for (int s = 1; s <= static_cast<int>(o.seconds); ++s) {
@@ -367,6 +368,7 @@ LoadResult runLoad(const LoadOptions& o) {
   const double fraction = o.seconds - static_cast<int>(o.seconds);
   if (fraction > 0) std::this_thread::sleep_for(std::chrono::duration<double>(fraction));
   const double elapsed = std::chrono::duration<double>(Clock::now() - trafficStart).count();
+  if (o.onTrafficEnd) o.onTrafficEnd();
   shared.phase = static_cast<int>(Phase::Drain);
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   shared.phase = static_cast<int>(Phase::Done);

@@ -84,9 +84,10 @@ int main(int argc, char** argv) {
   }
 
   std::fprintf(stderr, "service: %d rooms x %d clients for %.0f s\n", o.rooms, o.clientsPerRoom, o.seconds);
-  const double cpuBefore = local.cpu.load();
+  double cpuAtStart = 0, serverCpu = 0;
+  o.onTrafficStart = [&] { cpuAtStart = local.cpu.load(); };
+  o.onTrafficEnd = [&] { serverCpu = local.cpu.load() - cpuAtStart; };
   const bh::load::LoadResult r = bh::load::runLoad(o);
-  const double serverCpu = local.cpu.load() - cpuBefore;
 
   bh::load::LoadResult b;
   double relayCpu = 0;
@@ -102,9 +103,10 @@ int main(int argc, char** argv) {
     bo.bare = true;
     bo.host = "127.0.0.1";
     bo.port = relay.port();
-    const double before = relay.cpuSeconds();
+    double relayAtStart = 0;
+    bo.onTrafficStart = [&] { relayAtStart = relay.cpuSeconds(); };
+    bo.onTrafficEnd = [&] { relayCpu = relay.cpuSeconds() - relayAtStart; };
     b = bh::load::runLoad(bo);
-    relayCpu = relay.cpuSeconds() - before;
     relay.stop();
   }
 
@@ -118,9 +120,9 @@ int main(int argc, char** argv) {
   if (baseline) {
     const double bs = b.seconds > 0 ? b.seconds : 1;
     const double bOut = b.messagesReceived / bs;
-    std::printf(",\"baseline_msgs_out_per_s\":%.0f,\"baseline_p50_ms\":%.3f,\"baseline_p99_ms\":%.3f,\"baseline_cpu_share\":%.3f,"
+    std::printf(",\"baseline_msgs_in_per_s\":%.0f,\"baseline_msgs_out_per_s\":%.0f,\"baseline_p50_ms\":%.3f,\"baseline_p99_ms\":%.3f,\"baseline_cpu_share\":%.3f,"
                 "\"baseline_reliable_lost\":%llu,\"throughput_ratio\":%.3f",
-                bOut, b.p50Ms, b.p99Ms, relayCpu / bs, static_cast<unsigned long long>(b.reliableLost),
+                b.messagesSent / bs, bOut, b.p50Ms, b.p99Ms, relayCpu / bs, static_cast<unsigned long long>(b.reliableLost),
                 bOut > 0 ? (r.messagesReceived / s) / bOut : 0.0);
   }
   std::printf("}\n");
