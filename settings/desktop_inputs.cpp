@@ -5,8 +5,8 @@
 #include "core/global.h"
 #include "platform/engine/context.h"
 #include "platform/input/bindings.h"
+#include "platform/input/context_input.h"
 #include "settings/inputs.h"
-#include "settings/raw_input.h"
 #include "settings/ui_inputs.h"
 
 namespace bh {
@@ -15,7 +15,7 @@ namespace act = input::actions;
 
 void DesktopInputs::onUpdate() {
   Inputs::Shared& in = Inputs::shared(context());
-  const input::InputState& raw = RawInput::of(context()).state();
+  const input::InputState& raw = input::inputState(context());
   if (!Global::MouseLocked(context())) {
     releaseHeld();
   } else {
@@ -44,7 +44,7 @@ void DesktopInputs::onUpdate() {
 
 void DesktopInputs::applyAxes(bool stickRead, bool padRead) {
   Inputs::Shared& in = Inputs::shared(context());
-  const input::InputState& raw = RawInput::of(context()).state();
+  const input::InputState& raw = input::inputState(context());
   const bool playing = Global::MouseLocked(context());
 
   engine::Vec2 move{0.f, 0.f};

@@ -5,10 +5,10 @@
 #include "core/global.h"
 #include "platform/engine/context.h"
 #include "platform/input/bindings.h"
+#include "platform/input/context_input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_behaviour.h"
 #include "platform/ui/ui_system.h"
-#include "settings/raw_input.h"
 #include "settings/raycaster_hits.h"
 #include "settings/virtual_mouse_sub.h"
 
@@ -25,7 +25,7 @@ void send(const engine::Ref<engine::GameObject>& target, PointerEventType type, 
 }  // namespace
 
 void VirtualMouseClick::onUpdate() {
-  const input::InputState& raw = RawInput::of(context()).state();
+  const input::InputState& raw = input::inputState(context());
   Interaction interaction = Interaction::None;
   if (raw.actionDown(input::actions::kInteract))
     interaction = Interaction::Press;

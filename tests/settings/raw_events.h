@@ -1,14 +1,14 @@
 #pragma once
 // Raw input for a client without a window: presses and mouse motion given
-// to its own input state, as the window would hand them over from SDL.
+// to its input state, as the window would hand them over from SDL.
 #include <SDL.h>
 
 #include "platform/engine/context.h"
-#include "settings/raw_input.h"
+#include "platform/input/context_input.h"
 
 namespace bh::testing {
 
-inline input::InputState& rawInput(engine::GameContext& ctx) { return RawInput::of(ctx).own(); }
+inline input::InputState& rawInput(engine::GameContext& ctx) { return input::inputState(ctx); }
 
 inline void mouseButton(engine::GameContext& ctx, Uint8 button, bool down) {
   SDL_Event e{};
