@@ -1,11 +1,12 @@
 #include "app/game/component_catalog.h"
 
 #include "content/loader/component_registry.h"
+#include "settings/register.h"
 
 namespace bh::game {
 
 void registerGameComponents(content::ComponentRegistry& registry) {
-  (void)registry;
+  registerSettingsComponents(registry);
 }
 
 }  // namespace bh::game
