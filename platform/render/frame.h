@@ -3,6 +3,7 @@
 // to a Renderer. Nothing here refers to game objects, so the GL backend can
 // be driven (and tested) without the engine.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -11,6 +12,7 @@
 
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "platform/render/render_settings.h"
 
 namespace bh::render {
 
@@ -49,6 +51,7 @@ struct DirectionalLight {
   float shadowStrength = 0.8f;     // 0: shadows invisible, 1: only ambient in shadow
   float shadowBias = 0.002f;
   float shadowNormalBias = 0.02f;  // world units along the normal
+  std::optional<ShadowQuality> shadowResolution;  // empty: the renderer's quality setting
 };
 
 struct MeshDraw {

@@ -153,6 +153,7 @@ void RenderWorld::buildFrame(RenderFrame& frame) {
     frame.light.shadowStrength = l->shadowStrength;
     frame.light.shadowBias = l->shadowBias;
     frame.light.shadowNormalBias = l->shadowNormalBias;
+    frame.light.shadowResolution = l->shadowResolution;
   }
   frame.ambient = environment_.ambientLight;
   frame.skyTop = environment_.skyTop;

@@ -27,6 +27,7 @@ class Camera;
 class Light;
 class Renderer;
 class FontAtlas;
+class Window;
 
 // Components that add draws to the frame.
 class Drawable {
@@ -60,6 +61,10 @@ class RenderWorld {
   // (swap and frame pacing) right after it is drawn.
   void setRenderer(Renderer* renderer) { renderer_ = renderer; }
   Renderer* renderer() const { return renderer_; }
+  // The window the renderer draws into (vertical sync, frame rate, pointer
+  // lock, full screen); null for headless contexts. Not owned.
+  void setWindow(Window* window) { window_ = window; }
+  Window* window() const { return window_; }
   bool autoPresent = true;
 
   // Window size in pixels (1280 x 720 without a renderer).
@@ -115,6 +120,7 @@ class RenderWorld {
   engine::GameContext* context_ = nullptr;
   Driver driver_;
   Renderer* renderer_ = nullptr;
+  Window* window_ = nullptr;
   Environment environment_;
   MaterialLibrary materials_;
   std::unique_ptr<FontAtlas> font_;

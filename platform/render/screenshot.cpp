@@ -49,10 +49,12 @@ bool captureTestScene(const ScreenshotOptions& options, std::string* error) {
     engine::GameContext context("screenshot");
     RenderWorld& world = RenderWorld::of(context);
     world.setRenderer(renderer.get());
+    world.setWindow(window.get());
     buildTestScene(context);
     for (int i = 0; i < std::max(1, options.frames); ++i) context.frame(1.0f / 60.0f);
     const Image image = renderer->readPixels();
     world.setRenderer(nullptr);
+    world.setWindow(nullptr);
     if (!writePng(image, options.path, &why)) {
       if (error) *error = why;
       return false;

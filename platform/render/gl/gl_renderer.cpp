@@ -290,14 +290,17 @@ void GlRenderer::renderCamera(const RenderFrame& frame, const CameraView& camera
   const glm::mat4 projection = projectionFor(camera, aspect);
   const glm::mat4 viewProjection = projection * camera.view;
 
-  // Shadow map for this camera's view.
-  const bool shadows = frame.light.enabled && frame.light.castShadows && quality_.shadows != ShadowQuality::Off &&
+  // Shadow map for this camera's view, at the light's own quality if it has one.
+  const ShadowQuality shadowQuality = quality_.shadows == ShadowQuality::Off
+                                          ? ShadowQuality::Off
+                                          : frame.light.shadowResolution.value_or(quality_.shadows);
+  const bool shadows = frame.light.enabled && frame.light.castShadows && shadowQuality != ShadowQuality::Off &&
                        casterBounds != nullptr;
   ShadowFit fit;
   if (shadows) {
-    const int resolution = shadowMapResolution(quality_.shadows);
+    const int resolution = shadowMapResolution(shadowQuality);
     shadowMap_.ensure(resolution);
-    fit = fitShadow(camera, aspect, frame.light.direction, shadowDistance(quality_.shadows), resolution,
+    fit = fitShadow(camera, aspect, frame.light.direction, shadowDistance(shadowQuality), resolution,
                     quality_.shadowProjection, *casterBounds);
     const glm::mat4 lightViewProjection = fit.viewProjection();
     shadowMap_.bind();
@@ -362,7 +365,7 @@ void GlRenderer::renderCamera(const RenderFrame& frame, const CameraView& camera
   lit_.set("uLightColor", frame.light.enabled ? frame.light.color * frame.light.intensity : glm::vec3(0.0f));
   lit_.set("uAmbient", frame.ambient);
   lit_.set("uLightViewProjection", fit.viewProjection());
-  lit_.set("uShadowFilter", shadowFilterSize(quality_.shadows));
+  lit_.set("uShadowFilter", shadowFilterSize(shadowQuality));
   lit_.set("uShadowTexel", shadows ? 1.0f / static_cast<float>(shadowMap_.resolution()) : 0.0f);
   lit_.set("uShadowBias", frame.light.shadowBias);
   lit_.set("uShadowStrength", frame.light.shadowStrength);

@@ -122,6 +122,30 @@ TEST_F(GlRendererTest, NoShadowWithoutALightOrWhenTheCasterOptsOut) {
   EXPECT_NEAR(luminance(rgbAt(image, s.underBox)), luminance(rgbAt(image, s.openFloor)), 3);
 }
 
+TEST_F(GlRendererTest, ALightsOwnShadowQualityAppliesUnlessShadowsAreOff) {
+  ShadowScene s = shadowScene();
+  struct Case {
+    ShadowQuality setting;
+    std::optional<ShadowQuality> light;
+    bool shadowed;
+  };
+  const Case cases[] = {
+      {ShadowQuality::Medium, ShadowQuality::Low, true},
+      {ShadowQuality::Low, ShadowQuality::Ultra, true},
+      {ShadowQuality::Medium, ShadowQuality::Off, false},
+      {ShadowQuality::Off, ShadowQuality::High, false},
+  };
+  for (const Case& c : cases) {
+    QualitySettings q;
+    q.shadows = c.setting;
+    renderer_->setQuality(q);
+    s.frame.light.shadowResolution = c.light;
+    const Image image = draw(s.frame);
+    const int gap = luminance(rgbAt(image, s.openFloor)) - luminance(rgbAt(image, s.underBox));
+    EXPECT_EQ(gap > 100, c.shadowed) << static_cast<int>(c.setting) << " / " << static_cast<int>(*c.light);
+  }
+}
+
 // A red box on the left half of the view against black: the edge is sharp at
 // full resolution and smeared over several pixels when the scene is
 // rendered smaller and scaled up.
