@@ -37,7 +37,7 @@ struct GridSettings {
 };
 
 inline constexpr int kNoCell = -1;
-inline constexpr int kMaxGridSide = 16384;
+inline constexpr int kMaxGridSide = 16384;  // cells fit the search's 28-bit links
 inline constexpr int kMaxJumpRun = 127;
 
 // The eight step directions: even ones straight, odd ones diagonal.

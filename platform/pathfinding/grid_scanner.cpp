@@ -9,6 +9,7 @@ namespace bh::nav {
 std::shared_ptr<GridGraph> scanGrid(physics::Physics& physics, const GridSettings& settings) {
   auto graph = std::make_shared<GridGraph>(settings);
   physics.syncTransforms();
+  physics.world().optimizeBroadphase();  // a map built just now has unbalanced trees
   const float cs = settings.cellSize;
   const float drop = settings.maxHeight - settings.minHeight;
   const float clearance = std::max(0.f, settings.obstacleHeight - settings.obstacleLift);

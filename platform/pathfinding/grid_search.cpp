@@ -41,11 +41,12 @@ void GridSearch::prepare(const GridGraph& graph) {
   const size_t n = static_cast<size_t>(graph.cellCount());
   if (nodes_.size() != n) {
     nodes_.assign(n, Node{});
-    searchId_ = 0;
+    searchId_ = 0;  // raised to 2 below; stamps 0 and 1 mean "untouched"
   }
-  if (++searchId_ == 0) {  // wrapped: old stamps could collide
+  searchId_ += 2;  // one stamp for open, one for closed
+  if (searchId_ >= 0xFFFFFFF0u) {  // about to wrap: old stamps could collide
     std::fill(nodes_.begin(), nodes_.end(), Node{});
-    searchId_ = 1;
+    searchId_ = 2;
   }
   heap_.clear();
   lastExpanded_ = 0;
@@ -96,10 +97,9 @@ float GridSearch::heuristic(int x, int z) const { return octileCells(x - goalX_,
 
 void GridSearch::open(int node, int x, int z, int parent, int arrival, float g) {
   Node& n = nodes_[node];
-  n.stamp = searchId_;
+  n.stamp = openStamp();
   n.g = g;
-  n.parent = parent;
-  n.arrival = static_cast<int8_t>(arrival);
+  n.link = static_cast<uint32_t>(parent + 1) | (static_cast<uint32_t>(arrival + 1) << 28);
   heapPush({openKey(g + heuristic(x, z), g), node, static_cast<int16_t>(x), static_cast<int16_t>(z)});
   // Most open nodes are expanded later: fetch their jump distances now so
   // the expansion does not wait on memory.
@@ -131,7 +131,7 @@ bool GridSearch::findPath(const GridGraph& graph, int start, int goal, std::vect
   open(start, graph.cellX(start), graph.cellZ(start), kNoCell, -1, 0.f);
   OpenEntry current;
   while (popOpen(current)) {
-    nodes_[current.node].closed = searchId_;
+    nodes_[current.node].stamp = closedStamp();
     ++lastExpanded_;
     if (current.node == goal) {
       lastCost_ = current.g() * graph.cellSize();
@@ -149,9 +149,9 @@ bool GridSearch::findPath(const GridGraph& graph, int start, int goal, std::vect
 
 void GridSearch::considerSuccessor(const OpenEntry& current, int dir, int successor, int sx, int sz) {
   const Node& n = nodes_[successor];
-  if (n.closed == searchId_) return;
+  if (n.stamp == closedStamp()) return;
   const float g = current.g() + octileCells(sx - current.x, sz - current.z);
-  if (n.stamp == searchId_ && n.g <= g) return;
+  if (n.stamp == openStamp() && n.g <= g) return;
   open(successor, sx, sz, current.node, dir, g);
 }
 
@@ -174,7 +174,7 @@ void GridSearch::expandJumpPoint(const OpenEntry& current) {
   const GridGraph& g = *graph_;
   const int x = current.x, z = current.z;
   const int8_t* dist = g.jumpDistances(current.node);
-  const int arrival = nodes_[current.node].arrival;
+  const int arrival = nodes_[current.node].arrival();
   int dirs[8];
   int count = 0;
   if (arrival < 0) {
@@ -224,8 +224,8 @@ void GridSearch::expandJumpPoint(const OpenEntry& current) {
 void GridSearch::buildCells(int goal, std::vector<int>& cells) const {
   // Walk back over the parents (jump points or single steps), filling in the
   // straight or diagonal run between each pair.
-  for (int node = goal; node != kNoCell; node = nodes_[node].parent) {
-    const int parent = nodes_[node].parent;
+  for (int node = goal; node != kNoCell; node = nodes_[node].parent()) {
+    const int parent = nodes_[node].parent();
     cells.push_back(node);
     if (parent == kNoCell) break;
     int x = graph_->cellX(node), z = graph_->cellZ(node);

@@ -40,14 +40,19 @@ class GridSearch {
     int16_t x, z;
     float g() const;
   };
-  // Per-cell search state in one record, so a visit touches one cache line.
+  // Per-cell search state in 12 bytes, so a visit touches one cache line.
+  // stamp == openStamp(): g and link valid for this search; == closedStamp():
+  // expanded. link holds the parent cell + 1 (0: none) in its low 28 bits
+  // and the arrival direction + 1 (0: none) in its top 4.
   struct Node {
-    uint32_t stamp = 0;   // == searchId_: g/parent valid for this search
-    uint32_t closed = 0;  // == searchId_: expanded in this search
+    uint32_t stamp = 0;
     float g = 0.f;
-    int32_t parent = kNoCell;
-    int8_t arrival = -1;  // direction of the step or run that reached it
+    uint32_t link = 0;
+    int parent() const { return static_cast<int>(link & 0x0FFFFFFFu) - 1; }
+    int arrival() const { return static_cast<int>(link >> 28) - 1; }
   };
+  uint32_t openStamp() const { return searchId_; }
+  uint32_t closedStamp() const { return searchId_ + 1; }
 
   void prepare(const GridGraph& graph);
   void open(int node, int x, int z, int parent, int arrival, float g);
@@ -55,8 +60,7 @@ class GridSearch {
   void heapPush(const OpenEntry& entry);
   void heapPop();
   float heuristic(int x, int z) const;
-  bool touched(int node) const { return nodes_[node].stamp == searchId_; }
-  bool closed(int node) const { return nodes_[node].closed == searchId_; }
+  bool closed(int node) const { return nodes_[node].stamp == closedStamp(); }
 
   void expandAStar(const OpenEntry& current);
   void expandJumpPoint(const OpenEntry& current);

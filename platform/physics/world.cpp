@@ -511,8 +511,10 @@ PhysicsWorld::Object* PhysicsWorld::createObject(const ObjectDesc& desc) {
 
 void PhysicsWorld::destroyObject(Object* object) {
   if (!object) return;
-  for (auto& other : impl_->objects) {
-    if (other->body == object) other->body = nullptr;
+  if (object->role == Role::Body) {
+    for (auto& other : impl_->objects) {
+      if (other->body == object) other->body = nullptr;
+    }
   }
   impl_->remove(object);
   const size_t slot = object->slot;
@@ -707,6 +709,8 @@ void PhysicsWorld::wake(Object* body) {
   if (body->rigid()) body->rigid()->activate(true);
 }
 
+void PhysicsWorld::optimizeBroadphase() { impl_->broadphase.optimize(); }
+
 void PhysicsWorld::step(float dt) {
   if (!(dt > 0.f)) return;
   impl_->world.stepSimulation(dt, 0);
@@ -801,14 +805,116 @@ void PhysicsWorld::sphereCastAll(Vec3 origin, float radius, Vec3 direction, floa
 
 namespace {
 
-void overlapWithShape(btCollisionWorld& world, btCollisionShape& shape, const btTransform& at, const QueryFilter& filter,
+// Exact overlap tests for the simple shape pairs a probe meets most (boxes
+// and spheres against boxes and spheres); other pairs go to Bullet's
+// narrow phase. Touching counts as overlapping.
+struct Probe {
+  bool isBox;
+  btTransform at;
+  btVector3 half;  // box
+  btScalar radius;  // sphere
+};
+
+bool boxesOverlap(const btTransform& a, const btVector3& ha, const btTransform& b, const btVector3& hb) {
+  const btMatrix3x3& A = a.getBasis();
+  const btMatrix3x3& B = b.getBasis();
+  // b's axes in a's frame, and the centre offset in a's frame.
+  btScalar R[3][3], AbsR[3][3];
+  const btVector3 tWorld = b.getOrigin() - a.getOrigin();
+  btScalar t[3];
+  for (int i = 0; i < 3; ++i) {
+    const btVector3 ai = A.getColumn(i);
+    t[i] = ai.dot(tWorld);
+    for (int j = 0; j < 3; ++j) {
+      R[i][j] = ai.dot(B.getColumn(j));
+      AbsR[i][j] = btFabs(R[i][j]) + btScalar(1e-6);
+    }
+  }
+  for (int i = 0; i < 3; ++i) {
+    const btScalar rb = hb[0] * AbsR[i][0] + hb[1] * AbsR[i][1] + hb[2] * AbsR[i][2];
+    if (btFabs(t[i]) > ha[i] + rb) return false;
+  }
+  for (int j = 0; j < 3; ++j) {
+    const btScalar ra = ha[0] * AbsR[0][j] + ha[1] * AbsR[1][j] + ha[2] * AbsR[2][j];
+    if (btFabs(t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j]) > ra + hb[j]) return false;
+  }
+  for (int i = 0; i < 3; ++i) {
+    const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      const btScalar ra = ha[i1] * AbsR[i2][j] + ha[i2] * AbsR[i1][j];
+      const btScalar rb = hb[j1] * AbsR[i][j2] + hb[j2] * AbsR[i][j1];
+      if (btFabs(t[i2] * R[i1][j] - t[i1] * R[i2][j]) > ra + rb) return false;
+    }
+  }
+  return true;
+}
+
+bool boxSphereOverlap(const btTransform& box, const btVector3& h, const btVector3& center, btScalar r) {
+  const btVector3 p = box.invXform(center);
+  const btVector3 q(btClamped(p.x(), -h.x(), h.x()), btClamped(p.y(), -h.y(), h.y()), btClamped(p.z(), -h.z(), h.z()));
+  return (p - q).length2() <= r * r;
+}
+
+// 1 overlap, 0 apart, -1 not a pair handled here.
+int probeOverlaps(const Probe& probe, const btCollisionObject* co) {
+  const btCollisionShape* shape = co->getCollisionShape();
+  const btTransform& x = co->getWorldTransform();
+  switch (shape->getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      const btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+      return probe.isBox ? boxesOverlap(probe.at, probe.half, x, h)
+                         : boxSphereOverlap(x, h, probe.at.getOrigin(), probe.radius);
+    }
+    case SPHERE_SHAPE_PROXYTYPE: {
+      const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
+      if (probe.isBox) return boxSphereOverlap(probe.at, probe.half, x.getOrigin(), r);
+      const btScalar sum = r + probe.radius;
+      return (x.getOrigin() - probe.at.getOrigin()).length2() <= sum * sum;
+    }
+    default:
+      return -1;
+  }
+}
+
+struct CandidateBox : btBroadphaseAabbCallback {
+  std::vector<const btCollisionObject*>* out;
+  explicit CandidateBox(std::vector<const btCollisionObject*>* o) : out(o) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+};
+
+void overlapWithProbe(btCollisionWorld& world, btCollisionShape& shape, const Probe& probe, const QueryFilter& filter,
                       std::vector<PhysicsWorld::Object*>& found) {
-  btCollisionObject probe;
-  probe.setCollisionShape(&shape);
-  probe.setWorldTransform(at);
-  ContactCollector cb(filter, &probe);
-  cb.found = &found;
-  world.contactTest(&probe, cb);
+  btVector3 lo, hi;
+  shape.getAabb(probe.at, lo, hi);
+  thread_local std::vector<const btCollisionObject*> candidates;
+  candidates.clear();
+  CandidateBox walk(&candidates);
+  world.getBroadphase()->aabbTest(lo, hi, walk);
+  btCollisionObject probeObject;
+  bool probeReady = false;
+  for (const btCollisionObject* co : candidates) {
+    if (!co->getBroadphaseHandle() || !filter.accepts(co->getBroadphaseHandle())) continue;
+    const int exact = probeOverlaps(probe, co);
+    if (exact == 1) {
+      found.push_back(objectOf(co));
+      continue;
+    }
+    if (exact == 0) continue;
+    if (!probeReady) {
+      probeObject.setCollisionShape(&shape);
+      probeObject.setWorldTransform(probe.at);
+      probeReady = true;
+    }
+    std::vector<PhysicsWorld::Object*> one;
+    ContactCollector cb(filter, &probeObject);
+    cb.found = &one;
+    world.contactPairTest(&probeObject, const_cast<btCollisionObject*>(co), cb);
+    if (!one.empty()) found.push_back(one.front());
+  }
 }
 
 }  // namespace
@@ -818,7 +924,8 @@ void PhysicsWorld::overlapSphere(Vec3 center, float radius, LayerMask mask, Quer
   found.clear();
   if (!(radius > 0.f)) return;
   btSphereShape sphere(radius);
-  overlapWithShape(impl_->world, sphere, pose(center, Quat(1, 0, 0, 0)), QueryFilter{mask, triggers, &exclude}, found);
+  const Probe probe{false, pose(center, Quat(1, 0, 0, 0)), btVector3(0, 0, 0), radius};
+  overlapWithProbe(impl_->world, sphere, probe, QueryFilter{mask, triggers, &exclude}, found);
 }
 
 void PhysicsWorld::overlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, LayerMask mask, QueryTriggers triggers,
@@ -827,7 +934,8 @@ void PhysicsWorld::overlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, Laye
   const Vec3 h = glm::max(glm::abs(halfExtents), Vec3(1e-4f));
   btBoxShape box(bt(h));
   box.setMargin(std::min(btScalar(0.04), btScalar(0.25f * std::min({h.x, h.y, h.z}))));
-  overlapWithShape(impl_->world, box, pose(center, rotation), QueryFilter{mask, triggers, &exclude}, found);
+  const Probe probe{true, pose(center, rotation), bt(h), 0};
+  overlapWithProbe(impl_->world, box, probe, QueryFilter{mask, triggers, &exclude}, found);
 }
 
 void PhysicsWorld::overlapObject(const Object& object, LayerMask mask, QueryTriggers triggers,

@@ -141,6 +141,9 @@ class PhysicsWorld {
 
   // Advances the simulation by dt seconds (one step).
   void step(float dt);
+  // Rebalances the broadphase trees; worth it after adding many objects
+  // (a map just built) before a burst of queries. Steps do it gradually.
+  void optimizeBroadphase();
 
   // Queries. Layers are tested against `mask`; trigger objects only with
   // QueryTriggers::Collide. A ray or sweep starting inside a shape does not
