@@ -334,6 +334,41 @@ TEST_F(GlRendererTest, MipmapLimitDropsTheFinestLevels) {
   EXPECT_EQ(renderer_->quality().mipmapLimit, 3);
 }
 
+TEST_F(GlRendererTest, AnisotropicFilteringKeepsDetailOnGrazingSurfaces) {
+  // Fine stripes across a floor seen at a grazing angle: plain trilinear
+  // filtering blurs them to grey in the distance, anisotropic keeps them.
+  constexpr int kSize = 256;
+  auto t = std::make_shared<Texture>(kSize, kSize);
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const std::uint8_t v = (x / 2) % 2 ? 255 : 0;
+      t->setPixel(x, y, v, v, v);
+    }
+  }
+  RenderFrame f;
+  f.cameras.push_back(lookAtCamera({0, 0.6f, -2}, {0, 0, 6}));
+  auto m = plainMaterial(vec4(1.0f), false);
+  m->texture = t;
+  m->textureScale = {4.0f, 4.0f};
+  f.meshes.push_back(drawOf(makePlane(16.0f, 1), m, glm::mat4(1.0f)));
+  const auto contrast = [&](bool anisotropic) {
+    QualitySettings q;
+    q.anisotropic = anisotropic;
+    renderer_->setQuality(q);
+    const Image image = draw(f);
+    const int y = kHeight / 2 + 16;  // far along the floor, below the horizon
+    int lo = 255, hi = 0;
+    for (int x = kWidth / 4; x < 3 * kWidth / 4; ++x) {
+      lo = std::min(lo, int(image.pixel(x, y)[0]));
+      hi = std::max(hi, int(image.pixel(x, y)[0]));
+    }
+    return hi - lo;
+  };
+  const int plain = contrast(false), sharp = contrast(true);
+  EXPECT_TRUE(renderer_->quality().anisotropic);
+  EXPECT_GT(sharp, plain + 60) << "plain " << plain << ", anisotropic " << sharp;
+}
+
 TEST_F(GlRendererTest, MeshesOutsideTheViewAreCulled) {
   RenderFrame f = litBoxFrame({1, 1, 1});
   f.meshes.push_back(drawOf(makeBox(), plainMaterial(vec4(1)), glm::translate(glm::mat4(1.0f), vec3(0, 0, -50))));
