@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <map>
 #include <random>
 
 #include "app/bolthaven-loadtest/load.h"
@@ -67,6 +68,11 @@ struct Bot : SessionListener {
   int32_t rpcSeq = 0;
 
   TransportStats atStart;
+  std::map<std::string, int> errorKinds;
+  void fail(const std::string& kind) {
+    ++errors;
+    ++errorKinds[kind];
+  }
   uint64_t sent = 0, received = 0, rpcSent = 0, rpcReceived = 0, propSent = 0, propReceived = 0, errors = 0;
 
   bool bareMode() const { return shared->options->bare; }
@@ -82,10 +88,10 @@ struct Bot : SessionListener {
   void start() {
     const auto& o = *shared->options;
     if (bareMode()) {
-      std::string error;
-      bare = Transport::create(TransportOptions{}, error);
-      if (bare) barePeer = bare->connect(o.host, o.port, 0, error);
-      if (!bare || !barePeer.valid()) ++errors;
+      std::string why;
+      bare = Transport::create(TransportOptions{}, why);
+      if (bare) barePeer = bare->connect(o.host, o.port, 0, why);
+      if (!bare || !barePeer.valid()) fail("connect");
       return;
     }
     session.setNickname("bot-" + std::to_string(room) + "-" + std::to_string(index));
@@ -93,7 +99,7 @@ struct Bot : SessionListener {
     s.address = o.host;
     s.port = o.port;
     s.appId = "bolthaven-load";
-    if (!session.connect(s, "load")) ++errors;
+    if (!session.connect(s, "load")) fail("connect");
   }
 
   void poll() {
@@ -111,13 +117,13 @@ struct Bot : SessionListener {
       return;
     }
     if (ev.type == TransportEvent::Type::Disconnected) {
-      ++errors;
+      fail("disconnected");
       return;
     }
     std::vector<msg::ToServer> out;
     DecodeError e;
     if (!decodeToServer(ev.bytes, ev.channel, out, e)) {
-      ++errors;
+      fail("undecodable relay packet");
       return;
     }
     for (auto& m : out) {
@@ -253,12 +259,14 @@ struct Bot : SessionListener {
     ++received;
     ++propReceived;
   }
-  void onCreateRoomFailed(RoomFailure, const std::string&) override { ++errors; }
+  void onCreateRoomFailed(RoomFailure f, const std::string&) override { fail(std::string("create failed: ") + toString(f)); }
   void onJoinRoomFailed(RoomFailure, const std::string&) override {
     requestedRoom = false;  // the room may not be open yet: try again
   }
-  void onOperationRefused(const msg::OperationRefused&) override { ++errors; }
-  void onDisconnected(DisconnectCause, const std::string&) override { ++errors; }
+  void onOperationRefused(const msg::OperationRefused& r) override { fail(std::string("refused: ") + r.text); }
+  void onDisconnected(DisconnectCause c, const std::string&) override {
+    if (shared->phase.load() != static_cast<int>(Phase::Done)) fail(std::string("disconnected: ") + toString(c));
+  }
 };
 
 struct Worker {
@@ -401,6 +409,10 @@ LoadResult runLoad(const LoadOptions& o) {
       if (b.propReceived < expectedProps) result.reliableLost += expectedProps - b.propReceived;
     }
   }
+  std::map<std::string, int> kinds;
+  for (auto& b : bots)
+    for (auto& [k, n] : b->errorKinds) kinds[k] += n;
+  for (auto& [k, n] : kinds) std::fprintf(stderr, "errors: %d x %s\n", n, k.c_str());
   if (!all.empty()) {
     std::sort(all.begin(), all.end());
     result.p50Ms = all[all.size() / 2] / 1000.0;
