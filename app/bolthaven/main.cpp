@@ -6,6 +6,7 @@
 
 #include "bolthaven/version.h"
 #include "platform/render/screenshot.h"
+#include "platform/ui/ui_demo.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Bolthaven: a first-person online co-op survival shooter"};
@@ -16,7 +17,21 @@ int main(int argc, char** argv) {
   app.add_option("--screenshot", screenshot, "Write a PNG of the test scene to FILE and exit")->type_name("FILE");
   app.add_option("--frames", frames, "Frames to run before the screenshot")->check(CLI::Range(1, 100000));
   app.add_option("--size", size, "Screenshot size WxH")->type_name("WxH");
+  // Shows every interface widget; with --screenshot writes it as a PNG instead.
+  bool uiDemo = false;
+  app.add_flag("--ui-demo", uiDemo, "Show the interface toolkit's demo screen (with --screenshot: write a PNG of it)");
   CLI11_PARSE(app, argc, argv);
+
+  if (uiDemo) {
+    bh::ui::UiDemoOptions demo;
+    demo.screenshot = screenshot;
+    demo.frames = frames;
+    if (!bh::render::parseSize(size, &demo.size)) {
+      std::cerr << "--size must look like 1280x720, got '" << size << "'\n";
+      return 2;
+    }
+    return bh::ui::runUiDemo(demo);
+  }
 
   if (!screenshot.empty()) {
     bh::render::ScreenshotOptions shot;

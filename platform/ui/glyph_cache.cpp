@@ -40,7 +40,7 @@ bool GlyphCache::place(AtlasPage& page, int w, int h, int& x, int& y) {
 
 void GlyphCache::ensureTexture(AtlasPage& page) {
   if (page.hasTexture || !sink_) return;
-  page.texture = sink_->createTexture(page.width, page.height, TextureFormat::R8, page.pixels.data());
+  page.texture = sink_->createTexture(page.width, page.height, TextureFormat::R8, page.pixels.data(), true);
   page.hasTexture = true;
   page.dirtyTop = page.dirtyBottom = 0;
 }

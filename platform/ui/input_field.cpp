@@ -23,7 +23,10 @@ bool typeable(char32_t c) { return c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 
 
 void InputField::onCreate() {
   Selectable::onCreate();
-  if (!text_component_) setTextComponent(gameObject().getComponentInChildren<Text>(true));
+  // A child named "Text" shows the value unless one was given.
+  if (!text_component_) {
+    if (engine::Transform* t = transform().find("Text")) setTextComponent(t->gameObject().getComponent<Text>());
+  }
   refresh();
 }
 

@@ -57,11 +57,12 @@ void RenderBridge::gather(render::RenderFrame&) {
   }
 }
 
-TextureId RenderBridge::createTexture(int width, int height, TextureFormat format, const std::uint8_t* pixels) {
+TextureId RenderBridge::createTexture(int width, int height, TextureFormat format, const std::uint8_t* pixels,
+                                      bool filtering) {
   render::Renderer* renderer = world_ ? world_->renderer() : nullptr;
   if (!renderer) return render::kWhiteTexture;
   auto f = format == TextureFormat::R8 ? render::TextureFormat::R8 : render::TextureFormat::RGBA8;
-  return renderer->createTexture(width, height, f, pixels, true);
+  return renderer->createTexture(width, height, f, pixels, filtering);
 }
 
 void RenderBridge::updateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* pixels,

@@ -23,7 +23,8 @@ class RenderBridge final : public render::Drawable, public TextureSink {
   void gather(render::RenderFrame& frame) override;
 
   // TextureSink
-  TextureId createTexture(int width, int height, TextureFormat format, const std::uint8_t* pixels) override;
+  TextureId createTexture(int width, int height, TextureFormat format, const std::uint8_t* pixels,
+                          bool filtering) override;
   void updateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* pixels,
                      int rowStride) override;
 

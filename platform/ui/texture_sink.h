@@ -14,8 +14,10 @@ enum class TextureFormat { Rgba8, R8 };
 class TextureSink {
  public:
   virtual ~TextureSink() = default;
-  // A new texture with the given pixels (tightly packed rows).
-  virtual TextureId createTexture(int width, int height, TextureFormat format, const std::uint8_t* pixels) = 0;
+  // A new texture with the given pixels (tightly packed rows), sampled
+  // bilinearly when `filtering`, else texel by texel.
+  virtual TextureId createTexture(int width, int height, TextureFormat format, const std::uint8_t* pixels,
+                                  bool filtering) = 0;
   // Replaces a sub-rectangle; `rowStride` is in bytes.
   virtual void updateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* pixels,
                              int rowStride) = 0;

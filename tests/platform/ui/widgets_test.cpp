@@ -100,6 +100,8 @@ TEST_F(Widgets, InputFieldEditsAtTheCaretUpToItsLimit) {
   type("ignored");  // not focused yet
   EXPECT_EQ(field.text(), "");
   EXPECT_TRUE(field.placeholder()->enabled());
+  EXPECT_TRUE(drawnColor(*field.placeholder()));  // the hint is drawn while empty
+  EXPECT_EQ(static_cast<Text*>(field.placeholder())->text(), "Enter a name");
 
   tap({640, 360});
   ASSERT_TRUE(field.isFocused());
@@ -110,6 +112,7 @@ TEST_F(Widgets, InputFieldEditsAtTheCaretUpToItsLimit) {
   type("Player!!!");  // only three more fit
   EXPECT_EQ(field.text(), "HavenPla");
   EXPECT_FALSE(field.placeholder()->enabled());
+  EXPECT_FALSE(drawnColor(*field.placeholder()));
   EXPECT_EQ(field.textComponent()->text(), "HavenPla");
   keys({EditKey::Backspace, EditKey::Backspace, EditKey::Home, EditKey::Delete});
   EXPECT_EQ(field.text(), "avenP");
