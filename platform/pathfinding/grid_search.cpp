@@ -184,14 +184,27 @@ void GridSearch::expandJumpPoint(const OpenEntry& current) {
     if (arrival & 1) {  // diagonal: itself and its two straight parts
       dirs[count++] = (arrival + 1) & 7;
       dirs[count++] = (arrival + 7) & 7;
-    } else {  // straight: itself, the diagonals beside it, the two sides
-      dirs[count++] = (arrival + 1) & 7;
-      dirs[count++] = (arrival + 7) & 7;
-      dirs[count++] = (arrival + 2) & 7;
-      dirs[count++] = (arrival + 6) & 7;
+    } else {
+      // Straight: a side (and the diagonal towards it) only when the cell
+      // behind that side is blocked; otherwise the side is reached as well
+      // by a diagonal from the parent, which the search covers already.
+      const int backX = x - kDirX[arrival], backZ = z - kDirZ[arrival];
+      const int left = (arrival + 2) & 7, right = (arrival + 6) & 7;
+      if (!g.walkable(backX + kDirX[left], backZ + kDirZ[left])) {
+        dirs[count++] = left;
+        dirs[count++] = (arrival + 1) & 7;
+      }
+      if (!g.walkable(backX + kDirX[right], backZ + kDirZ[right])) {
+        dirs[count++] = right;
+        dirs[count++] = (arrival + 7) & 7;
+      }
     }
   }
   const int toGoalX = goalX_ - x, toGoalZ = goalZ_ - z;
+  // First find every successor and start fetching its node record, then
+  // visit them: the cache misses overlap instead of queueing.
+  int found[8], foundDir[8], foundX[8], foundZ[8];
+  int n = 0;
   for (int k = 0; k < count; ++k) {
     const int d = dirs[k];
     const int dx = kDirX[d], dz = kDirZ[d];
@@ -216,9 +229,14 @@ void GridSearch::expandJumpPoint(const OpenEntry& current) {
       }
     }
     if (steps == 0) continue;
-    const int sx = x + dx * steps, sz = z + dz * steps;
-    considerSuccessor(current, d, g.index(sx, sz), sx, sz);
+    foundX[n] = x + dx * steps;
+    foundZ[n] = z + dz * steps;
+    foundDir[n] = d;
+    found[n] = g.index(foundX[n], foundZ[n]);
+    __builtin_prefetch(&nodes_[found[n]]);
+    ++n;
   }
+  for (int k = 0; k < n; ++k) considerSuccessor(current, foundDir[k], found[k], foundX[k], foundZ[k]);
 }
 
 void GridSearch::buildCells(int goal, std::vector<int>& cells) const {
