@@ -1,0 +1,76 @@
+#include "core/player_score.h"
+
+#include "core/scores_manager.h"
+#include "platform/engine/context.h"
+#include "platform/net/network.h"
+#include "platform/net/network_view.h"
+#include "platform/net/stream.h"
+// The input layer's shared state is a plain struct kept in the context; only
+// its header is needed here (the settings library itself builds on core).
+#include "settings/inputs.h"
+
+namespace bh {
+
+PlayerScore::Shared& PlayerScore::shared(engine::GameContext& context) { return context.state<Shared>(); }
+
+void PlayerScore::ShowPoints(engine::GameContext& context, engine::Vec3 pos, std::int32_t points) {
+  shared(context).onShowPoints.raise(pos, points);
+}
+
+bool PlayerScore::isLocal() const { return !view_ || view_->isMine(); }
+
+std::int32_t PlayerScore::ownerActor() const {
+  return view_ ? view_->ownerActor() : net::Network::of(context()).localActor();
+}
+
+void PlayerScore::onCreate() {
+  view_ = getComponent<net::NetworkView>();
+  if (engine::GameObject* controller = context().scenes().findWithTag("Controller"))
+    sm = engine::makeRef(controller->getComponent<ScoresManager>());
+  if (isLocal()) gameObject().setTag("PlayerScore");
+  points = startingPoints;
+  totalPoints = startingPoints;
+  if (view_) {
+    writeSub_ = view_->writeState().subscribe([this](net::StreamWriter& w) {
+      w.write(points);
+      w.write(kills);
+      w.write(revives);
+      UpdateScores();
+    });
+    readSub_ = view_->readState().subscribe([this](net::StreamReader& r) {
+      const std::int32_t p = r.readInt(), k = r.readInt(), v = r.readInt();
+      if (r.failed()) return;
+      points = p;
+      kills = k;
+      revives = v;
+      UpdateScores();
+    });
+  }
+  startRoutine(updater());
+}
+
+void PlayerScore::ChangePoints(std::int32_t _points) {
+  points += _points;
+  if (_points > 0) totalPoints += _points;
+  UpdateScores();
+}
+
+void PlayerScore::UpdateScores() {
+  // Inputs::shared(context) is this same per-context struct.
+  if (isLocal()) context().state<Inputs::Shared>().localPlayerPoints = points;
+  ScoresManager* table = sm.get();
+  if (!table) return;
+  // A leaver's copy lives on for a moment after its row was dropped.
+  net::Network& net = net::Network::of(context());
+  if (net.inRoom() && !net.player(ownerActor())) return;
+  table->UpdatePlayerScore(ownerActor(), points, kills, revives);
+}
+
+engine::Routine PlayerScore::updater() {
+  for (;;) {
+    UpdateScores();
+    co_await engine::waitSeconds(updaterRate);
+  }
+}
+
+}  // namespace bh

@@ -1,0 +1,371 @@
+#include "core/robot_controller.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/event_round.h"
+#include "core/game_controller.h"
+#include "core/map_controller.h"
+#include "core/players_setup_link.h"
+#include "core/special_rounds.h"
+#include "core/spawner.h"
+#include "platform/engine/context.h"
+#include "platform/net/network.h"
+#include "platform/net/network_view.h"
+#include "ui/hud_message.h"
+
+namespace bh {
+
+namespace {
+constexpr float kShrunkScale = 0.4f;
+constexpr int kBossEvery = 3;
+constexpr int kSpecialEvery = 5;
+constexpr int kLastOpenRound = 5;  // later rounds close the room to newcomers
+}  // namespace
+
+RobotController::Shared& RobotController::shared(engine::GameContext& context) { return context.state<Shared>(); }
+
+std::int32_t RobotController::CurrentRound(engine::GameContext& c) { return shared(c).currentRound; }
+void RobotController::CurrentRound(engine::GameContext& c, std::int32_t round) { shared(c).currentRound = round; }
+float RobotController::RobotHealthThisRound(engine::GameContext& c) { return shared(c).robotHealthThisRound; }
+float RobotController::RobotSpeedThisRound(engine::GameContext& c) { return shared(c).robotSpeedThisRound; }
+void RobotController::RobotSpeedThisRound(engine::GameContext& c, float speed) { shared(c).robotSpeedThisRound = speed; }
+std::int32_t RobotController::KillsThisRound(engine::GameContext& c) { return shared(c).killsThisRound; }
+void RobotController::KillsThisRound(engine::GameContext& c, std::int32_t added) { shared(c).killsThisRound += added; }
+
+RobotController::RobotController() {
+  PossibleRoundEvents.push_back(std::make_unique<BossRound>());
+  PossibleRoundEvents.push_back(std::make_unique<FasterRobotsRound>());
+  PossibleRoundEvents.push_back(std::make_unique<FasterSpawnsRound>());
+  PossibleRoundEvents.push_back(std::make_unique<SmallPlayersRound>());
+  PossibleRoundEvents.push_back(std::make_unique<DoublePointsRound>());
+  PossibleRoundEvents.push_back(std::make_unique<MeleeOnlyRound>());
+}
+
+RobotController::~RobotController() = default;
+
+// ------------------------------------------------------------ lifecycle
+
+void RobotController::onCreate() {
+  Shared& s = shared(context());
+  s.killsThisRound = 0;
+  s.currentRound = 0;
+  s.robotHealthThisRound = 0.f;
+  s.robotSpeedThisRound = 0.f;
+  s.joinedThisRound = false;
+  s.Instance = engine::makeRef(this);
+
+  view_ = getComponent<net::NetworkView>();
+  if (!view_) {
+    log().error("RobotController has no network view; rounds cannot start");
+    return;
+  }
+  // Only the master client decides rounds, special rounds and player
+  // scales: calls from anybody else are dropped.
+  rpcSubs_.push_back(view_->onRpc("CallStartRound", [this](const net::RpcCall& call) {
+    if (!fromMaster(call)) return;
+    const auto* round = call.args.size() == 1 ? std::get_if<std::int32_t>(&call.args[0]) : nullptr;
+    if (!round || *round < 1) {
+      log().warning("CallStartRound with a bad round number dropped");
+      return;
+    }
+    CallStartRound(*round);
+  }));
+  rpcSubs_.push_back(view_->onRpc("RPC_SetPlayerScale", [this](const net::RpcCall& call) {
+    if (!fromMaster(call)) return;
+    const auto* scale = call.args.size() == 2 ? std::get_if<float>(&call.args[0]) : nullptr;
+    const auto* id = call.args.size() == 2 ? std::get_if<std::int32_t>(&call.args[1]) : nullptr;
+    if (!scale || !id || !std::isfinite(*scale)) {
+      log().warning("RPC_SetPlayerScale with bad arguments dropped");
+      return;
+    }
+    RPC_SetPlayerScale(*scale, *id);
+  }));
+  rpcSubs_.push_back(view_->onRpc("ApplySpecialRound", [this](const net::RpcCall& call) {
+    if (!fromMaster(call)) return;
+    const auto* index = call.args.size() == 1 ? std::get_if<std::int32_t>(&call.args[0]) : nullptr;
+    if (!index || *index < 0 || *index >= static_cast<std::int32_t>(PossibleRoundEvents.size())) {
+      log().warning("ApplySpecialRound with an unknown special round dropped");
+      return;
+    }
+    ApplySpecialRound(*index);
+  }));
+}
+
+void RobotController::onEnable() {
+  if (auto* setup = getComponent<PlayersSetupLink>())
+    gameStartedSub_ = setup->GameStartedEvent().subscribe([this] { StartGame(); });
+  gameOverSub_ = GameController::shared(context()).onGameOver.subscribe([this] { GameOver(); });
+  masterSub_ = net::Network::of(context()).masterSwitched.subscribe([this](const net::PlayerState&) { MasterChanged(); });
+}
+
+void RobotController::onStart() { firstActive(); }
+
+void RobotController::onDisable() {
+  gameStartedSub_.reset();
+  gameOverSub_.reset();
+  masterSub_.reset();
+}
+
+void RobotController::onDestroy() {
+  rpcSubs_.clear();
+  Shared& s = shared(context());
+  if (s.Instance.get() == this) s.Instance.reset();
+}
+
+// Match start. Also run by the first round-start call if it arrives before
+// this component's first update, so that the call's "joined" reset wins.
+void RobotController::firstActive() {
+  if (firstActiveDone_) return;
+  firstActiveDone_ = true;
+  mapController = engine::makeRef(getComponent<MapController>());
+  playersSetup = getComponent<PlayersSetupLink>();
+  Shared& s = shared(context());
+  s.joinedThisRound = true;
+  if (const net::RoomState* room = net::Network::of(context()).room())
+    if (net::has(room->properties, "round")) s.currentRound = net::getInt(room->properties, "round");
+}
+
+bool RobotController::isMaster() const { return net::Network::of(context()).isMasterClient(); }
+
+bool RobotController::fromMaster(const net::RpcCall& call) const {
+  const net::RoomState* room = net::Network::of(context()).room();
+  if (room && call.sender == room->master) return true;
+  log().warning("remote call {} from a client that is not the master dropped", call.method);
+  return false;
+}
+
+void RobotController::sendStartRound(std::int32_t round) {
+  if (view_) view_->call("CallStartRound", net::RpcTarget::All, round);
+}
+
+void RobotController::StartGame() {
+  if (!isMaster()) return;
+  Shared& s = shared(context());
+  s.currentRound += 1;
+  sendStartRound(s.currentRound);
+}
+
+void RobotController::GameOver() { gameOver = true; }
+
+// ------------------------------------------------------------ rounds
+
+void RobotController::CallStartRound(std::int32_t round) {
+  firstActive();
+  Shared& s = shared(context());
+  s.joinedThisRound = false;
+  roundActive = false;  // a client whose own count fell short of the target is in the break too
+  spawnsThisRound = 0;
+  s.killsThisRound = 0;
+  s.currentRound = round;
+  Break();
+  if (!isMaster()) return;
+  net::Network& net = net::Network::of(context());
+  net.setRoomProperties({{"round", round}});
+  if (round > kLastOpenRound) {
+    net.setRoomOpen(false);
+    net.setRoomVisible(false);
+  }
+}
+
+void RobotController::Break() {
+  Shared& s = shared(context());
+  ClearCurrentEvent();
+  if (s.currentRound > 1) HUDMessage::Show(context(), "Round finished!");
+  if (playersSetup) playersSetup->LockSpawning(false);
+  if (isMaster()) DestroyNetworkedRobots();
+  s.onRoundDataChanged.raise(false);
+  CalculateRobotStats(s.currentRound);
+  enemyAmountThisRound = enemyAmountFor(s.currentRound);
+  // A restart during the break replaces the pending fighting phase.
+  cancelInvoke(fightingCall_);
+  fightingCall_ = invoke([this] { FightingPhase(); }, timeBetweenRounds);
+}
+
+std::int32_t RobotController::enemyAmountFor(std::int32_t round) {
+  if (enemyAmountEachRound.empty()) {
+    log().error("enemyAmountEachRound is empty; a round holds no robots");
+    return 0;
+  }
+  const auto last = static_cast<std::int32_t>(enemyAmountEachRound.size());
+  return enemyAmountEachRound[static_cast<size_t>(std::clamp(round, 1, last) - 1)];
+}
+
+void RobotController::FightingPhase() {
+  fightingCall_ = {};
+  Shared& s = shared(context());
+  if (s.currentRound > kLastOpenRound && playersSetup) playersSetup->LockServer();
+  if (playersSetup) playersSetup->LockSpawning(true);
+  s.onRoundDataChanged.raise(true);
+  HUDMessage::Show(context(), "New round started!");
+  spawnsThisRound = 0;
+  roundActive = true;
+  if (!isMaster()) return;
+  if (s.currentRound % kBossEvery == 0) {
+    SpawnBoss();
+    enemyAmountThisRound += 1;
+  }
+  if (s.currentRound % kSpecialEvery == 0) PickRandomEvent();
+}
+
+void RobotController::onFixedUpdate() {
+  KillCheck();
+  SpawnPacing();
+}
+
+void RobotController::KillCheck() {
+  Shared& s = shared(context());
+  if (!roundActive || s.killsThisRound < enemyAmountThisRound) return;
+  if (isMaster()) {
+    s.currentRound += 1;
+    sendStartRound(s.currentRound);
+  }
+  roundActive = false;
+}
+
+void RobotController::SpawnPacing() {
+  if (!roundActive || spawnsThisRound >= enemyAmountThisRound) return;
+  const double now = clock().time;
+  if (!(now > timeStamp)) return;
+  timeStamp = now + spawnDelay;
+  // Dead robots are re-tagged and no longer count.
+  const auto alive = context().scenes().findGameObjectsWithTag("Robot").size();
+  if (alive >= static_cast<size_t>(std::max(maxRobotsAmount, 0))) return;  // the attempt is spent, the quota is not
+  MapController* map = mapController.get();
+  const size_t count = map ? map->AvailableSpawners().size() : 0;
+  if (count == 0) {
+    if (!noSpawnPointReported_) log().error("no spawn point is available; robots cannot be queued");
+    noSpawnPointReported_ = true;
+    return;
+  }
+  if (latestSpawnerUsed < 0 || static_cast<size_t>(latestSpawnerUsed) >= count) latestSpawnerUsed = 0;
+  if (Spawner* spawner = map->AvailableSpawners()[static_cast<size_t>(latestSpawnerUsed)].get()) spawner->Queue(1);
+  latestSpawnerUsed += 1;
+  if (static_cast<size_t>(latestSpawnerUsed) >= count) latestSpawnerUsed = 0;
+  spawnsThisRound += 1;
+}
+
+void RobotController::CalculateRobotStats(std::int32_t round) {
+  Shared& s = shared(context());
+  const float r = static_cast<float>(round);
+  s.robotSpeedThisRound = std::clamp(std::sqrt(2.f * r), 0.f, absoluteRobotSpeed);
+  float health, boss;
+  if (round <= 8) {
+    health = 100.f * r + 100.f;
+    boss = 500.f * r - 300.f;
+  } else {
+    const float f = std::pow(1.15f, r - 8.f);
+    health = 900.f * f;
+    boss = 4500.f * f;
+  }
+  s.robotHealthThisRound = std::clamp(health, 0.f, absoluteRobotHealth);
+  s.BossHealthThisRound = boss;
+}
+
+void RobotController::DestroyNetworkedRobots() {
+  net::Network& net = net::Network::of(context());
+  for (engine::GameObject* robot : context().scenes().findGameObjectsWithTag("Robot"))
+    if (robot->getComponent<net::NetworkView>()) net.destroy(*robot);
+}
+
+// ------------------------------------------------------------ bosses and players
+
+void RobotController::SpawnBoss() {
+  engine::GameObject* at = context().scenes().find("BossSpawnLoc");
+  if (!at) {
+    log().error("BossSpawnLoc not found!");
+    return;
+  }
+  net::Network& net = net::Network::of(context());
+  if (net.isMasterClient())
+    net.instantiateRoomObject("RobotBoss", at->transform().position(), at->transform().rotation());
+}
+
+void RobotController::ShrinkPlayers() { SetPlayerScales(kShrunkScale); }
+
+void RobotController::ResetPlayerScales() { SetPlayerScales(1.f); }
+
+void RobotController::SetPlayerScales(float scale) {
+  if (!view_) return;
+  for (engine::GameObject* player : context().scenes().findGameObjectsWithTag("Player"))
+    if (auto* view = player->getComponent<net::NetworkView>(); view && view->viewId() > 0)
+      view_->call("RPC_SetPlayerScale", net::RpcTarget::All, scale, view->viewId());
+}
+
+void RobotController::RPC_SetPlayerScale(float scale, std::int32_t viewID) {
+  if (net::NetworkView* view = net::Network::of(context()).findView(viewID))
+    view->transform().setLocalScale({scale, scale, scale});
+}
+
+// ------------------------------------------------------------ special rounds
+
+void RobotController::PickRandomEvent() {
+  if (!isMaster() || PossibleRoundEvents.empty()) return;
+  float sum = 0.f;
+  for (const auto& e : PossibleRoundEvents) sum += e->Weight();
+  const float draw = random().range(0.f, sum);
+  log().info("Chosen Weight: {} | Max Weight: {}", draw, sum);
+  float left = draw;
+  std::int32_t chosen = 0;
+  for (size_t i = 0; i < PossibleRoundEvents.size(); ++i) {
+    left -= PossibleRoundEvents[i]->Weight();
+    if (left <= 0.f) {
+      chosen = static_cast<std::int32_t>(i);
+      break;
+    }
+  }
+  if (view_) view_->call("ApplySpecialRound", net::RpcTarget::All, chosen);
+}
+
+// On every client (the master included): the special round the master drew.
+void RobotController::ApplySpecialRound(std::int32_t index) {
+  if (CurrentEvent) ClearCurrentEvent();  // never stack two rounds' rules
+  Shared& s = shared(context());
+  baseRobotSpeed = s.robotSpeedThisRound;
+  baseSpawnDelay = spawnDelay;
+  IEventRound* event = PossibleRoundEvents[static_cast<size_t>(index)].get();
+  CurrentEvent = event;
+  HUDMessage::Show(context(), "Special Round: " + std::string(event->Name()) + "!");
+  if (auto* speed = dynamic_cast<IRobotSpeedRound*>(event)) s.robotSpeedThisRound *= speed->RobotSpeedMultiplier();
+  if (auto* delay = dynamic_cast<IRobotSpawnDelayRound*>(event))
+    spawnDelay = delay->SpawnDelayIsMultiplicative() ? spawnDelay * delay->RobotSpawnDelay() : delay->RobotSpawnDelay();
+  if (auto* points = dynamic_cast<IScoreMultiplierRound*>(event)) PointsHitMultiplier = points->PointsHitMultiplier();
+  if (auto* melee = dynamic_cast<IMeleeOnlyRound*>(event)) AllowedToShoot = melee->AllowedToShoot();
+  // The start and end actions act through the network (a boss, the players'
+  // scale), so the master alone runs them and everybody sees the result.
+  if (isMaster()) event->OnStarted(*this);
+}
+
+void RobotController::ClearCurrentEvent() {
+  if (!CurrentEvent) return;
+  IEventRound* event = CurrentEvent;
+  CurrentEvent = nullptr;
+  if (isMaster()) event->OnEnded(*this);
+  shared(context()).robotSpeedThisRound = baseRobotSpeed;
+  spawnDelay = baseSpawnDelay;
+  PointsHitMultiplier = 1;
+  AllowedToShoot = true;
+}
+
+// ------------------------------------------------------------ master change
+
+void RobotController::MasterChanged() {
+  roundActive = false;
+  cancelInvoke(fightingCall_);
+  fightingCall_ = {};
+  if (gameOver) return;
+  // Before the first round there is nothing to restart: the player set-up's
+  // own start brings round 1.
+  if (shared(context()).currentRound < 1) return;
+  if (isMaster()) {
+    if (MapController* map = mapController.get())
+      for (const auto& spawner : map->AvailableSpawners())
+        if (spawner) spawner->Queue(-spawner->Queue());
+    DestroyNetworkedRobots();
+    sendStartRound(shared(context()).currentRound);
+  }
+  HUDMessage::Show(context(), "Restarting round");
+}
+
+}  // namespace bh
