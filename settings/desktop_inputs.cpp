@@ -13,26 +13,30 @@ namespace bh {
 
 namespace act = input::actions;
 
+namespace {
+
+// A held state that follows a button from its press to its release; `mine`
+// remembers that this press set it, so a touch button's state is left alone.
+void followButton(const input::InputState& raw, std::string_view action, bool& state, bool& mine) {
+  if (raw.actionDown(action)) {
+    state = true;
+    mine = true;
+  } else if (mine && !raw.actionHeld(action)) {
+    state = false;
+    mine = false;
+  }
+}
+
+}  // namespace
+
 void DesktopInputs::onUpdate() {
   Inputs::Shared& in = Inputs::shared(context());
   const input::InputState& raw = input::inputState(context());
   if (!Global::MouseLocked(context())) {
     releaseHeld();
   } else {
-    if (raw.actionDown(act::kFire)) {
-      in.triggerState = true;
-      firing_ = true;
-    } else if (firing_ && !raw.actionHeld(act::kFire)) {
-      in.triggerState = false;
-      firing_ = false;
-    }
-    if (raw.actionDown(act::kMelee)) {
-      in.meleeState = true;
-      meleeing_ = true;
-    } else if (meleeing_ && !raw.actionHeld(act::kMelee)) {
-      in.meleeState = false;
-      meleeing_ = false;
-    }
+    followButton(raw, act::kFire, in.triggerState, firing_);
+    followButton(raw, act::kMelee, in.meleeState, meleeing_);
     if (raw.actionDown(act::kAim)) in.tryAiming = true;
     if (raw.actionDown(act::kReload)) in.tryReload = true;
     if (raw.actionDown(act::kSwitchWeapon)) in.trySwitchWeapon = true;
