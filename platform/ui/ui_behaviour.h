@@ -35,7 +35,9 @@ class UiBehaviour : public engine::Component {
   virtual void onUpdateSelected(const UiInputFrame&) {}
 };
 
-// Calls that event on every live handler of `object`; false when it has none.
+// Calls that event on every live handler of `object`, in component order;
+// once a handler has asked for the object's destruction the rest are
+// skipped. False when it has none.
 bool executeEvent(engine::GameObject& object, PointerEventType type, PointerEventData& data);
 // The nearest object at or above `start` with a live handler of `type`.
 engine::GameObject* eventHandler(engine::GameObject* start, PointerEventType type);

@@ -163,5 +163,46 @@ TEST_F(Events, ADragOnAScrollViewCancelsTheRowButtonsClick) {
   EXPECT_NEAR(view.normalizedPosition().y, 0, 1e-5);
 }
 
+TEST_F(Events, ANestedCanvasIsHitOnlyThroughItsOwnRaycaster) {
+  // The chat's typing panel: a canvas inside the HUD whose raycaster is on
+  // only while chatting.
+  engine::GameObject& panel = createElement(root(), "Typing", at({0, 0}, {400, 200}));
+  panel.addComponent<Canvas>();
+  GraphicRaycaster& gr = panel.addComponent<GraphicRaycaster>();
+  Image& key = createImage(panel, "Key", fill());
+  Image& below = createImage(root(), "Below", at({0, 300}, {100, 100}));
+  gr.setEnabled(false);
+  EXPECT_TRUE(ui.raycastAll({640, 360}).empty());
+  EXPECT_EQ(ui.raycastAll({640, 60}).front().graphic, &below);  // the outer canvas still works
+  gr.setEnabled(true);
+  auto hits = ui.raycastAll({640, 360});
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].graphic, &key);
+  EXPECT_EQ(hits[0].canvas, canvas);  // drawn by the root canvas
+}
+
+TEST_F(Events, MaskedContentIsHitOnlyInsideTheMask) {
+  Image& view = createImage(root(), "View", at({0, 0}, {200, 100}));
+  view.gameObject().addComponent<RectMask>();
+  view.setRaycastTarget(false);
+  Image& wide = createImage(view.gameObject(), "Wide", at({0, 0}, {600, 50}));
+  EXPECT_EQ(ui.raycastAll({640, 360}).size(), 1u);
+  EXPECT_TRUE(ui.raycastAll({900, 360}).empty()) << "the part outside the view is cut off";
+  (void)wide;
+}
+
+TEST_F(Events, HandlersMayDestroyThemselvesOrTheirObjectDuringAnEvent) {
+  Button& a = createButton(root(), "A", at({0, 0}, {200, 100}), "A");
+  a.onClick.addListener([&] { engine::destroy(a.gameObject()); });
+  Log log;
+  a.gameObject().addComponent<EventLog>(log, bit(PointerEventType::Click));
+  tap({640, 360});
+  // Handlers behind the one that destroyed the object are not called.
+  EXPECT_TRUE(log.empty());
+  ctx.step();  // destroyed at the end of that frame
+  EXPECT_TRUE(ui.raycastAll({640, 360}).empty());
+  tap({640, 360});  // nothing left to get it
+}
+
 }  // namespace
 }  // namespace bh::ui
