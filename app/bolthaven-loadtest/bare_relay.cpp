@@ -49,18 +49,26 @@ void BareRelay::run() {
   auto* host = static_cast<ENetHost*>(host_);
   std::unordered_map<ENetPeer*, int32_t> groupOf;
   std::unordered_map<int32_t, std::vector<ENetPeer*>> groups;
+  auto leave = [&](int32_t group, ENetPeer* peer) {
+    auto& g = groups[group];
+    g.erase(std::remove(g.begin(), g.end(), peer), g.end());
+  };
   const double cpuStart = threadCpuSeconds();
   ENetEvent ev;
   while (!stop_) {
     int r = enet_host_service(host, &ev, 1);
     while (r > 0) {
       if (ev.type == ENET_EVENT_TYPE_RECEIVE) {
+        const bool join = ev.packet->dataLength == 8 && std::memcmp(ev.packet->data, "JOIN", 4) == 0;
         auto it = groupOf.find(ev.peer);
-        if (it == groupOf.end()) {
+        if (join) {
           int32_t group = 0;
-          if (ev.packet->dataLength >= 4) std::memcpy(&group, ev.packet->data, 4);
+          std::memcpy(&group, ev.packet->data + 4, 4);
+          if (it != groupOf.end()) leave(it->second, ev.peer);
           groupOf[ev.peer] = group;
           groups[group].push_back(ev.peer);
+          enet_packet_destroy(ev.packet);
+        } else if (it == groupOf.end()) {
           enet_packet_destroy(ev.packet);
         } else {
           // One packet, shared by every recipient (ENet counts the references).
@@ -72,8 +80,7 @@ void BareRelay::run() {
       } else if (ev.type == ENET_EVENT_TYPE_DISCONNECT) {
         auto it = groupOf.find(ev.peer);
         if (it != groupOf.end()) {
-          auto& g = groups[it->second];
-          g.erase(std::remove(g.begin(), g.end(), ev.peer), g.end());
+          leave(it->second, ev.peer);
           groupOf.erase(it);
         }
       }

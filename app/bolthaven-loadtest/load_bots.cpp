@@ -111,8 +111,8 @@ struct Bot : SessionListener {
   void onBare(const TransportEvent& ev) {
     if (ev.type == TransportEvent::Type::Connected) {
       bareConnected = true;
-      Bytes join(4);
-      std::memcpy(join.data(), &room, 4);
+      Bytes join{'J', 'O', 'I', 'N', 0, 0, 0, 0};
+      std::memcpy(join.data() + 4, &room, 4);
       bare->sendPacket(barePeer, Channel::Reliable, join);
       return;
     }
