@@ -25,11 +25,8 @@ void LineRenderer::gather(RenderFrame& frame) {
   line.startColor = startColor;
   line.endColor = endColor;
   line.material = material;
-  line.layerBit = 1u << gameObject().layer();
+  line.layerBit = layerBit();
   frame.lines.push_back(std::move(line));
 }
-
-void LineRenderer::onEnable() { RenderWorld::of(context()).add(static_cast<Drawable*>(this)); }
-void LineRenderer::onDisable() { RenderWorld::of(context()).remove(static_cast<Drawable*>(this)); }
 
 }  // namespace bh::render

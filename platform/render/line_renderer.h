@@ -2,14 +2,14 @@
 // A polyline drawn as a ribbon that faces the camera (bullet tracers).
 #include <vector>
 
-#include "platform/engine/component.h"
 #include "platform/engine/math.h"
+#include "platform/render/drawable_component.h"
 #include "platform/render/material.h"
 #include "platform/render/render_world.h"
 
 namespace bh::render {
 
-class LineRenderer final : public engine::Component, public Drawable {
+class LineRenderer final : public DrawableComponent {
  public:
   std::vector<engine::Vec3> positions;
   bool useWorldSpace = true;  // false: positions are in the object's local space
@@ -26,8 +26,6 @@ class LineRenderer final : public engine::Component, public Drawable {
   engine::Vec3 getPosition(int index) const;
 
   void gather(RenderFrame& frame) override;
-  void onEnable() override;
-  void onDisable() override;
 };
 
 }  // namespace bh::render

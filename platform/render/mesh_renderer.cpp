@@ -20,17 +20,7 @@ Bounds MeshRenderer::worldBounds() const {
 
 void MeshRenderer::gather(RenderFrame& frame) {
   if (!mesh || !sharedMaterial_) return;
-  MeshDraw d;
-  d.mesh = mesh;
-  d.material = sharedMaterial_;
-  d.model = transform().localToWorld();
-  d.layerBit = 1u << gameObject().layer();
-  d.castShadows = castShadows;
-  d.receiveShadows = receiveShadows;
-  frame.meshes.push_back(std::move(d));
+  addMesh(frame, mesh, sharedMaterial_, castShadows, receiveShadows);
 }
-
-void MeshRenderer::onEnable() { RenderWorld::of(context()).add(static_cast<Drawable*>(this)); }
-void MeshRenderer::onDisable() { RenderWorld::of(context()).remove(static_cast<Drawable*>(this)); }
 
 }  // namespace bh::render

@@ -1,13 +1,13 @@
 #pragma once
 // Draws a mesh with a material at its object's transform.
-#include "platform/engine/component.h"
+#include "platform/render/drawable_component.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/render_world.h"
 
 namespace bh::render {
 
-class MeshRenderer final : public engine::Component, public Drawable {
+class MeshRenderer final : public DrawableComponent {
  public:
   MeshRenderer() = default;
   MeshRenderer(MeshPtr mesh, MaterialPtr material) : mesh(std::move(mesh)), sharedMaterial_(std::move(material)) {}
@@ -31,8 +31,6 @@ class MeshRenderer final : public engine::Component, public Drawable {
   Bounds worldBounds() const;
 
   void gather(RenderFrame& frame) override;
-  void onEnable() override;
-  void onDisable() override;
 
  private:
   MaterialPtr sharedMaterial_;

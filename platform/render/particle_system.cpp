@@ -15,9 +15,8 @@ void ParticleSystem::onCreate() {
 }
 
 void ParticleSystem::onEnable() {
-  RenderWorld& w = RenderWorld::of(context());
-  w.add(static_cast<Drawable*>(this));
-  w.add(static_cast<Stepper*>(this));
+  DrawableComponent::onEnable();
+  RenderWorld::of(context()).add(static_cast<Stepper*>(this));
   if (settings.playOnAwake) {
     clear();
     play();
@@ -25,9 +24,8 @@ void ParticleSystem::onEnable() {
 }
 
 void ParticleSystem::onDisable() {
-  RenderWorld& w = RenderWorld::of(context());
-  w.remove(static_cast<Drawable*>(this));
-  w.remove(static_cast<Stepper*>(this));
+  DrawableComponent::onDisable();
+  RenderWorld::of(context()).remove(static_cast<Stepper*>(this));
 }
 
 void ParticleSystem::play() {
@@ -141,7 +139,7 @@ void ParticleSystem::gather(RenderFrame& frame) {
   if (particles_.empty()) return;
   BillboardBatch batch;
   batch.material = material ? material : RenderWorld::of(context()).defaultParticleMaterial();
-  batch.layerBit = 1u << gameObject().layer();
+  batch.layerBit = layerBit();
   batch.billboards.reserve(particles_.size());
   const engine::Mat4 toWorld = settings.worldSpace ? engine::Mat4(1.0f) : transform().localToWorld();
   for (const Particle& p : particles_) {

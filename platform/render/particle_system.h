@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/engine/component.h"
 #include "platform/engine/math.h"
+#include "platform/render/drawable_component.h"
 #include "platform/engine/random.h"
 #include "platform/render/material.h"
 #include "platform/render/render_world.h"
@@ -55,7 +55,7 @@ struct ParticleSettings {
   float shapeRadius = 0.0f;
 };
 
-class ParticleSystem final : public engine::Component, public Drawable, public Stepper {
+class ParticleSystem final : public DrawableComponent, public Stepper {
  public:
   ParticleSettings settings;
   MaterialPtr material;  // null: the world's soft additive dots

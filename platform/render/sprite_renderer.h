@@ -2,14 +2,14 @@
 // A flat textured quad in its object's x-y plane, seen from its -z side
 // (decals face into the surface they lie on), or a billboard that always
 // faces the camera.
-#include "platform/engine/component.h"
 #include "platform/engine/math.h"
+#include "platform/render/drawable_component.h"
 #include "platform/render/material.h"
 #include "platform/render/render_world.h"
 
 namespace bh::render {
 
-class SpriteRenderer final : public engine::Component, public Drawable {
+class SpriteRenderer final : public DrawableComponent {
  public:
   TexturePtr sprite;                           // null: a plain coloured quad
   engine::Vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f}; // part of the texture: x, y (from the top-left), width, height
@@ -22,8 +22,6 @@ class SpriteRenderer final : public engine::Component, public Drawable {
   bool lit = false;
 
   void gather(RenderFrame& frame) override;
-  void onEnable() override;
-  void onDisable() override;
 
  private:
   MaterialPtr material_ = std::make_shared<Material>();

@@ -80,17 +80,7 @@ void TextMesh::gather(RenderFrame& frame) {
   const MeshPtr& m = mesh();
   if (!m || !material_) return;
   material_->color = color;
-  MeshDraw d;
-  d.mesh = m;
-  d.material = material_;
-  d.model = transform().localToWorld();
-  d.layerBit = 1u << gameObject().layer();
-  d.castShadows = false;
-  d.receiveShadows = false;
-  frame.meshes.push_back(std::move(d));
+  addMesh(frame, m, material_, false, false);
 }
-
-void TextMesh::onEnable() { RenderWorld::of(context()).add(static_cast<Drawable*>(this)); }
-void TextMesh::onDisable() { RenderWorld::of(context()).remove(static_cast<Drawable*>(this)); }
 
 }  // namespace bh::render

@@ -3,8 +3,8 @@
 // in its object's x-y plane, read from its -z side, sized by characterSize.
 #include <string>
 
-#include "platform/engine/component.h"
 #include "platform/engine/math.h"
+#include "platform/render/drawable_component.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/render_world.h"
@@ -18,7 +18,7 @@ enum class TextAnchor : std::uint8_t {
 };
 enum class TextAlignment : std::uint8_t { Left, Center, Right };
 
-class TextMesh final : public engine::Component, public Drawable {
+class TextMesh final : public DrawableComponent {
  public:
   std::string text;
   float characterSize = 1.0f;  // world height of one em
@@ -34,8 +34,6 @@ class TextMesh final : public engine::Component, public Drawable {
   engine::Vec2 size();
 
   void gather(RenderFrame& frame) override;
-  void onEnable() override;
-  void onDisable() override;
 
  private:
   void rebuild();

@@ -26,7 +26,23 @@ double percentile(std::vector<double> v, double p) {
   return v[std::min(i, v.size() - 1)];
 }
 
-void report(benchmark::State& state, const std::vector<double>& total, const std::vector<double>& draw) {
+// Builds the test scene on `renderer`, warms it up (particles reach their
+// steady count), then times one frame per iteration.
+void runFrames(benchmark::State& state, Renderer& renderer) {
+  engine::GameContext ctx("bench");
+  ctx.log().setEcho(false);
+  RenderWorld& world = RenderWorld::of(ctx);
+  world.setRenderer(&renderer);
+  buildTestScene(ctx);
+  for (int i = 0; i < 90; ++i) ctx.frame(1.0f / 60.0f);
+  std::vector<double> total, draw;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    ctx.frame(1.0f / 60.0f);
+    total.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    draw.push_back(world.lastDrawSeconds());
+  }
+  world.setRenderer(nullptr);
   std::vector<double> update(total.size());
   for (std::size_t i = 0; i < total.size(); ++i) update[i] = total[i] - draw[i];
   state.counters["frame_median_ms"] = percentile(total, 0.5) * 1e3;
@@ -60,26 +76,10 @@ void BM_TestSceneFrame(benchmark::State& state) {
   q.shadowProjection = ShadowProjection::StableFit;
   q.msaaSamples = static_cast<int>(state.range(1));
   renderer->setQuality(q);
-
-  engine::GameContext ctx("bench");
-  ctx.log().setEcho(false);
-  RenderWorld& world = RenderWorld::of(ctx);
-  world.setRenderer(renderer.get());
-  buildTestScene(ctx);
-  for (int i = 0; i < 90; ++i) ctx.frame(1.0f / 60.0f);  // particles up to their steady count
-
-  std::vector<double> total, draw;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    ctx.frame(1.0f / 60.0f);
-    total.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    draw.push_back(world.lastDrawSeconds());
-  }
-  report(state, total, draw);
+  runFrames(state, *renderer);
   state.counters["mesh_draws"] = renderer->stats().meshDraws;
   state.counters["shadow_draws"] = renderer->stats().shadowCasterDraws;
   state.counters["particles"] = renderer->stats().billboards;
-  world.setRenderer(nullptr);
 }
 BENCHMARK(BM_TestSceneFrame)
     ->ArgNames({"shadows", "msaa"})
@@ -94,21 +94,7 @@ BENCHMARK(BM_TestSceneFrame)
 // The same scene headless: what a server or a logic test pays for it.
 void BM_TestSceneFrameNullRenderer(benchmark::State& state) {
   auto renderer = createNullRenderer({1280, 720});
-  engine::GameContext ctx("bench");
-  ctx.log().setEcho(false);
-  RenderWorld& world = RenderWorld::of(ctx);
-  world.setRenderer(renderer.get());
-  buildTestScene(ctx);
-  for (int i = 0; i < 90; ++i) ctx.frame(1.0f / 60.0f);
-  std::vector<double> total, draw;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    ctx.frame(1.0f / 60.0f);
-    total.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    draw.push_back(world.lastDrawSeconds());
-  }
-  report(state, total, draw);
-  world.setRenderer(nullptr);
+  runFrames(state, *renderer);
 }
 BENCHMARK(BM_TestSceneFrameNullRenderer)->Iterations(500)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
