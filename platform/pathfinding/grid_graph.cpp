@@ -95,48 +95,33 @@ int extendRun(int next) {
 }  // namespace
 
 void GridGraph::computeJumpDistances() {
-  const int w = width(), h = depth();
-  // Straight directions first (the diagonals read them). Each run is filled
-  // from its far end, so the next cell's value is known.
-  for (int d = 0; d < 8; d += 2) {
+  // Fills direction d of every cell, visiting cells from the far end of the
+  // runs so that the next cell's value is known: value(x, z, nx, nz, next).
+  auto fill = [&](int d, auto&& value) {
     const int dx = kDirX[d], dz = kDirZ[d];
-    const int x0 = dx > 0 ? w - 1 : 0, x1 = dx > 0 ? -1 : w, sx = dx > 0 ? -1 : 1;
-    const int z0 = dz > 0 ? h - 1 : 0, z1 = dz > 0 ? -1 : h, sz = dz > 0 ? -1 : 1;
+    const int x0 = dx > 0 ? width() - 1 : 0, x1 = dx > 0 ? -1 : width(), sx = dx > 0 ? -1 : 1;
+    const int z0 = dz > 0 ? depth() - 1 : 0, z1 = dz > 0 ? -1 : depth(), sz = dz > 0 ? -1 : 1;
     for (int z = z0; z != z1; z += sz) {
       for (int x = x0; x != x1; x += sx) {
         const int nx = x + dx, nz = z + dz;
-        int value = 0;
-        if (walkable(nx, nz)) {
-          if (forcedArrival(nx, nz, dx, dz)) {
-            value = 1;
-          } else {
-            value = extendRun(jump_[static_cast<size_t>(index(nx, nz)) * 8 + d]);
-          }
-        }
-        jump_[static_cast<size_t>(index(x, z)) * 8 + d] = static_cast<int8_t>(value);
+        const int8_t* next = inside(nx, nz) ? &jump_[static_cast<size_t>(index(nx, nz)) * 8] : nullptr;
+        jump_[static_cast<size_t>(index(x, z)) * 8 + d] = static_cast<int8_t>(value(x, z, nx, nz, next));
       }
     }
+  };
+  // Straight directions first: the diagonals read them.
+  for (int d = 0; d < 8; d += 2) {
+    fill(d, [&](int, int, int nx, int nz, const int8_t* next) {
+      if (!walkable(nx, nz)) return 0;
+      return forcedArrival(nx, nz, kDirX[d], kDirZ[d]) ? 1 : extendRun(next[d]);
+    });
   }
   for (int d = 1; d < 8; d += 2) {
-    const int dx = kDirX[d], dz = kDirZ[d];
-    const int straightX = dx > 0 ? 0 : 4, straightZ = dz > 0 ? 2 : 6;
-    const int x0 = dx > 0 ? w - 1 : 0, x1 = dx > 0 ? -1 : w, sx = dx > 0 ? -1 : 1;
-    const int z0 = dz > 0 ? h - 1 : 0, z1 = dz > 0 ? -1 : h, sz = dz > 0 ? -1 : 1;
-    for (int z = z0; z != z1; z += sz) {
-      for (int x = x0; x != x1; x += sx) {
-        const int nx = x + dx, nz = z + dz;
-        int value = 0;
-        if (walkable(nx, nz) && walkable(nx, z) && walkable(x, nz)) {
-          const int8_t* next = &jump_[static_cast<size_t>(index(nx, nz)) * 8];
-          if (next[straightX] > 0 || next[straightZ] > 0) {
-            value = 1;
-          } else {
-            value = extendRun(next[d]);
-          }
-        }
-        jump_[static_cast<size_t>(index(x, z)) * 8 + d] = static_cast<int8_t>(value);
-      }
-    }
+    const int straightX = kDirX[d] > 0 ? 0 : 4, straightZ = kDirZ[d] > 0 ? 2 : 6;
+    fill(d, [&](int x, int z, int nx, int nz, const int8_t* next) {
+      if (!(walkable(nx, nz) && walkable(nx, z) && walkable(x, nz))) return 0;
+      return (next[straightX] > 0 || next[straightZ] > 0) ? 1 : extendRun(next[d]);
+    });
   }
 }
 

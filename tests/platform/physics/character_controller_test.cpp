@@ -23,7 +23,36 @@ class Walker : public engine::Component {
   void onFixedUpdate() override { cc->simpleMove(speed); }
 };
 
-class CharacterControllerTest : public PhysicsScene {};
+class CharacterControllerTest : public PhysicsScene {
+ protected:
+  // A scene of its own per table case: a floor and a walker heading +z at 3 units a second.
+  struct Course {
+    engine::GameContext ctx;
+    engine::GameObject* walker = nullptr;
+    Course() {
+      ctx.log().setEcho(false);
+      auto& floorObj = ctx.createObject("Floor");
+      floorObj.transform().setPosition({0, -0.5f, 0});
+      floorObj.addComponent<BoxCollider>().setSize({100, 1, 100});
+    }
+    BoxCollider& block(Vec3 center, Vec3 size, engine::Quat rotation = engine::identityRotation()) {
+      auto& o = ctx.createObject("Block");
+      o.transform().setPosition(center);
+      o.transform().setRotation(rotation);
+      auto& c = o.addComponent<BoxCollider>();
+      c.setSize(size);
+      return c;
+    }
+    CharacterController& walk(int steps) {
+      walker = &ctx.createObject("Mover");
+      walker->transform().setPosition({0, 1, 0});
+      auto& cc = walker->addComponent<CharacterController>();
+      walker->addComponent<Walker>().speed = {0, 0, 3};
+      ctx.step(steps, 0.02f);
+      return cc;
+    }
+  };
+};
 
 TEST_F(CharacterControllerTest, StandsOnTheFloorAndIsGrounded) {
   floor();
@@ -97,21 +126,10 @@ struct StepCase {
 TEST_F(CharacterControllerTest, ClimbsStepsUpToTheStepOffset) {
   const StepCase cases[] = {{"low step", 0.2f, true}, {"just under", 0.28f, true}, {"too high", 0.5f, false}};
   for (const auto& c : cases) {
-    engine::GameContext fresh;
-    fresh.log().setEcho(false);
-    auto& floorObj = fresh.createObject("Floor");
-    floorObj.transform().setPosition({0, -0.5f, 0});
-    floorObj.addComponent<BoxCollider>().setSize({100, 1, 100});
-    auto& stepObj = fresh.createObject("Step");
-    stepObj.transform().setPosition({0, c.blockHeight / 2, 3.f});
-    stepObj.addComponent<BoxCollider>().setSize({10, c.blockHeight, 2});
-    auto& m = fresh.createObject("Mover");
-    m.transform().setPosition({0, 1, 0});
-    auto& cc = m.addComponent<CharacterController>();
-    auto& walker = m.addComponent<Walker>();
-    walker.speed = {0, 0, 3};
-    fresh.step(60, 0.02f);
-    const Vec3 p = m.transform().position();
+    Course course;
+    course.block({0, c.blockHeight / 2, 3.f}, {10, c.blockHeight, 2});
+    auto& cc = course.walk(60);
+    const Vec3 p = cc.transform().position();
     if (c.climbs) {
       EXPECT_GT(p.z, 2.5f) << c.what;
       EXPECT_NEAR(p.y, 1.f + c.blockHeight, 0.05f) << c.what;
@@ -125,25 +143,13 @@ TEST_F(CharacterControllerTest, ClimbsStepsUpToTheStepOffset) {
 
 TEST_F(CharacterControllerTest, WalksUpGentleRampsButNotSteepOnes) {
   for (float degrees : {20.f, 60.f}) {
-    engine::GameContext fresh;
-    fresh.log().setEcho(false);
-    auto& floorObj = fresh.createObject("Floor");
-    floorObj.transform().setPosition({0, -0.5f, 0});
-    floorObj.addComponent<BoxCollider>().setSize({100, 1, 100});
+    Course course;
     // A slab tilted about x so that it rises towards +z from z = 2.
-    auto& ramp = fresh.createObject("Ramp");
     const float len = 8.f;
     const float a = glm::radians(degrees);
-    ramp.transform().setPosition({0, std::sin(a) * len / 2 - 0.25f * std::cos(a), 2.f + std::cos(a) * len / 2});
-    ramp.transform().setRotation(engine::euler(-degrees, 0, 0));
-    ramp.addComponent<BoxCollider>().setSize({10, 0.5f, len});
-    auto& m = fresh.createObject("Mover");
-    m.transform().setPosition({0, 1, 0});
-    m.addComponent<CharacterController>();
-    auto& walker = m.addComponent<Walker>();
-    walker.speed = {0, 0, 3};
-    fresh.step(100, 0.02f);
-    const float y = m.transform().position().y;
+    course.block({0, std::sin(a) * len / 2 - 0.25f * std::cos(a), 2.f + std::cos(a) * len / 2}, {10, 0.5f, len},
+                 engine::euler(-degrees, 0, 0));
+    const float y = course.walk(100).transform().position().y;
     if (degrees < 45.f) {
       EXPECT_GT(y, 2.f) << degrees;  // well up the ramp
     } else {
