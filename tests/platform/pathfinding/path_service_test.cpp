@@ -6,6 +6,7 @@
 
 #include "platform/engine/captured_log.h"
 #include "platform/engine/context.h"
+#include "platform/pathfinding/path_graph.h"
 #include "platform/pathfinding/seeker.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
@@ -197,6 +198,40 @@ TEST_F(PathServiceTest, ScanWithoutAGridIsRefusedAndBadGridsAreRejected) {
   other.step(1);
   ASSERT_TRUE(p);
   EXPECT_EQ(p->errorKind(), PathError::NoGraph);
+}
+
+TEST(PathGraph, MapObjectScansOnceTheSceneHasStartedAndLeavingDropsTheGraph) {
+  engine::GameContext ctx;
+  ctx.log().setEcho(false);
+  ctx.scenes().registerScene(5, "Arena", [](engine::GameContext& c) {
+    auto& floor = c.createObject("Floor");
+    floor.setLayer(kFloorLayer);
+    floor.transform().setPosition({0, -0.5f, 0});
+    floor.addComponent<physics::BoxCollider>().setSize({10, 1, 10});
+    auto& graph = c.createObject("Graph").addComponent<PathGraph>();
+    graph.settings.width = 10;
+    graph.settings.depth = 10;
+    graph.settings.walkableMask = physics::layerMask({kFloorLayer});
+    // A collider made after the graph object must still be seen by the scan.
+    auto& pillar = c.createObject("Pillar");
+    pillar.setLayer(kWallLayer);
+    pillar.transform().setPosition({0.5f, 1, 0.5f});
+    pillar.addComponent<physics::BoxCollider>();
+    graph.settings.obstacleMask = physics::layerMask({kWallLayer});
+  });
+  ctx.scenes().registerScene(6, "Empty", [](engine::GameContext&) {});
+  ctx.scenes().loadScene(5);
+  ctx.step(2);
+  auto graph = PathService::of(ctx).graph();
+  ASSERT_TRUE(graph);
+  int x, z;
+  graph->cellAt({-3.5f, 0, -3.5f}, x, z);
+  EXPECT_TRUE(graph->walkable(x, z));
+  graph->cellAt({0.5f, 0, 0.5f}, x, z);
+  EXPECT_FALSE(graph->walkable(x, z));
+  ctx.scenes().loadScene(6);
+  ctx.step(1);
+  EXPECT_FALSE(PathService::of(ctx).graph());
 }
 
 }  // namespace
