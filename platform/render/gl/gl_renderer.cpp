@@ -286,7 +286,11 @@ void GlRenderer::renderCamera(const RenderFrame& frame, const CameraView& camera
   const glm::ivec2 size = scene_.size();
   const PixelRect vp = viewportPixels(camera, size);
   if (vp.width <= 0 || vp.height <= 0) return;
-  const float aspect = static_cast<float>(vp.width) / static_cast<float>(vp.height);
+  // The window's proportions, not the render target's: a render size of
+  // another shape is stretched back to the window, and cameras' screen
+  // points (taken on the window) must agree with the picture.
+  const glm::vec2 window = glm::vec2(present_.size()) * glm::vec2(camera.viewport.z, camera.viewport.w);
+  const float aspect = window.y > 0.0f ? window.x / window.y : 1.0f;
   const glm::mat4 projection = projectionFor(camera, aspect);
   const glm::mat4 viewProjection = projection * camera.view;
 

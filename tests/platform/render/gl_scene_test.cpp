@@ -191,6 +191,14 @@ TEST_F(GlRendererTest, RenderScaleRendersSmallerAndScalesUp) {
   renderer_->setRenderResolution({12, 8});  // an eighth, as a fixed size
   draw(f);
   EXPECT_EQ(renderer_->renderSize(), ivec2(12, 8));
+  // A render size of another shape still shows the scene in the window's
+  // proportions: an edge at x = 0.75 of a view 3 units wide lands at 75 %.
+  RenderFrame shifted = f;
+  shifted.meshes[0].model = glm::translate(glm::mat4(1.0f), vec3(-0.25f, 0, 0));
+  renderer_->setRenderResolution({40, 10});
+  const Image squeezed = draw(shifted);
+  EXPECT_GT(squeezed.pixel(kWidth * 70 / 100, kHeight / 2)[0], 200);
+  EXPECT_LT(squeezed.pixel(kWidth * 80 / 100, kHeight / 2)[0], 50);
   renderer_->setRenderResolution({0, 0});
   EXPECT_EQ(renderer_->renderSize(), ivec2(kWidth, kHeight));
 }
