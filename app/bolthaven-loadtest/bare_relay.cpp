@@ -67,7 +67,8 @@ void BareRelay::run() {
           if (it != groupOf.end()) leave(it->second, ev.peer);
           groupOf[ev.peer] = group;
           groups[group].push_back(ev.peer);
-          enet_packet_destroy(ev.packet);
+          // Echoed, so the peer starts its traffic only once it is in the group.
+          if (enet_peer_send(ev.peer, 0, ev.packet) != 0) enet_packet_destroy(ev.packet);
         } else if (it == groupOf.end()) {
           enet_packet_destroy(ev.packet);
         } else {

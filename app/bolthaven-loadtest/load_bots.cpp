@@ -57,6 +57,7 @@ struct Bot : SessionListener {
   std::unique_ptr<Transport> bare;
   PeerId barePeer;
   bool bareConnected = false;
+  bool bareJoined = false;  // the relay echoed the join
 
   bool requestedRoom = false, spawned = false, isReady = false;
   int32_t playerRequest = 0;
@@ -120,6 +121,10 @@ struct Bot : SessionListener {
       fail("disconnected");
       return;
     }
+    if (ev.bytes.size() == 8 && std::memcmp(ev.bytes.data(), "JOIN", 4) == 0) {
+      bareJoined = true;
+      return;
+    }
     std::vector<msg::ToServer> out;
     DecodeError e;
     if (!decodeToServer(ev.bytes, ev.channel, out, e)) {
@@ -155,7 +160,7 @@ struct Bot : SessionListener {
     const auto& o = *shared->options;
     if (isReady) return;
     if (bareMode()) {
-      if (bareConnected) {
+      if (bareJoined) {
         playerView = kFirstDynamicViewId + index;
         if (master())
           for (int i = 0; i < o.robots; ++i) robotViews.push_back(kFirstDynamicViewId + 100 + i);
