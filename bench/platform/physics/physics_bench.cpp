@@ -7,6 +7,7 @@
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
 
 namespace {
 
@@ -100,6 +101,60 @@ void BM_CharacterMove(benchmark::State& state) {
   state.counters["grounded"] = cc.isGrounded() ? 1 : 0;
 }
 
+// One fixed step of a match-sized scene: 4,000 static map boxes, twelve
+// robots (mover and two hit boxes each) walking, ten trigger volumes and a
+// few rigid bodies: transform push, simulation, write-back and trigger pass.
+void BM_FixedStepOfAMatch(benchmark::State& state) {
+  engine::GameContext ctx;
+  ctx.log().setEcho(false);
+  auto& floor = ctx.createObject("Floor");
+  floor.transform().setPosition({0, -0.5f, 0});
+  floor.addComponent<physics::BoxCollider>().setSize({300, 1, 300});
+  for (int i = 0; i < 4000; ++i) {
+    auto& crate = ctx.createObject("Crate");
+    crate.transform().setPosition({float((i % 64) * 4 - 128), 0.5f, float((i / 64) * 4 - 128)});
+    crate.addComponent<physics::BoxCollider>();
+  }
+  for (int i = 0; i < 10; ++i) {
+    auto& pad = ctx.createObject("Pad");
+    pad.transform().setPosition({float(i * 4 - 20) + 2.f, 1, 2.f});
+    auto& c = pad.addComponent<physics::BoxCollider>();
+    c.setSize({2, 2, 2});
+    c.setTrigger(true);
+  }
+  std::vector<physics::CharacterController*> robots;
+  for (int i = 0; i < 12; ++i) {
+    auto& robot = ctx.createObject("Robot");
+    robot.transform().setPosition({float(i * 4 - 24) + 2.f, 1, 2.f});
+    robots.push_back(&robot.addComponent<physics::CharacterController>());
+    for (float y : {0.3f, 0.8f}) {
+      auto& part = ctx.createObject("Hitbox", &robot.transform());
+      part.transform().setLocalPosition({0, y, 0});
+      part.addComponent<physics::SphereCollider>().setRadius(0.3f);
+    }
+  }
+  for (int i = 0; i < 4; ++i) {
+    auto& ball = ctx.createObject("Ball");
+    ball.transform().setPosition({float(i * 4 - 8) + 2.f, 3, 6.f});
+    ball.addComponent<physics::SphereCollider>();
+    ball.addComponent<physics::Rigidbody>();
+  }
+  auto& physics = physics::Physics::of(ctx);
+  physics.world().optimizeBroadphase();
+  ctx.step(5, 0.02f);
+  int n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const float sway = (++n % 50) < 25 ? 0.02f : -0.02f;  // back and forth through the pads
+    for (auto* r : robots) r->move({sway, -0.2f, 0.f});
+    state.ResumeTiming();
+    physics.afterFixedStep();
+  }
+  state.counters["colliders"] = static_cast<double>(physics.colliderCount());
+  state.counters["trigger_pairs"] = static_cast<double>(physics.triggerPairCount());
+}
+
+BENCHMARK(BM_FixedStepOfAMatch)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RaycastAllThrough100);
 BENCHMARK(BM_RaycastFirstHit);
 BENCHMARK(BM_SortHundredHits);
