@@ -8,6 +8,7 @@
 #include "platform/engine/context.h"
 #include "platform/pathfinding/path_graph.h"
 #include "platform/pathfinding/seeker.h"
+#include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 
@@ -198,6 +199,62 @@ TEST_F(PathServiceTest, ScanWithoutAGridIsRefusedAndBadGridsAreRejected) {
   other.step(1);
   ASSERT_TRUE(p);
   EXPECT_EQ(p->errorKind(), PathError::NoGraph);
+}
+
+// A plain follower: asks once for a path to `target`, then walks it with
+// its mover, waypoint by waypoint.
+class Follower : public engine::Component {
+ public:
+  Vec3 target{0.f};
+  PathPtr path;
+  size_t next = 1;
+  float maxAbsXWhileCrossing = 0.f;
+  void onStart() override {
+    getComponent<Seeker>()->startPath(transform().position(), target, [this](const PathPtr& p) {
+      if (p->error()) return;
+      p->claim(this);
+      path = p;
+    });
+  }
+  void onFixedUpdate() override {
+    auto* cc = getComponent<physics::CharacterController>();
+    Vec3 velocity(0.f);
+    if (path && next < path->vectorPath().size()) {
+      Vec3 to = path->vectorPath()[next] - transform().position();
+      to.y = 0.f;
+      if (glm::length(to) < 0.3f) {
+        ++next;
+      } else {
+        velocity = glm::normalize(to) * 4.f;
+      }
+    }
+    cc->simpleMove(velocity);
+    const Vec3 p = transform().position();
+    if (std::abs(p.z) < 0.5f) maxAbsXWhileCrossing = std::max(maxAbsXWhileCrossing, std::abs(p.x - 7.f));
+  }
+  void onDestroy() override {
+    if (path) path->release(this);
+  }
+};
+
+TEST_F(PathServiceTest, RobotWalksItsPathAroundTheWallThroughTheOpenDoor) {
+  blocker->setEnabled(false);
+  ASSERT_TRUE(service().scan());
+  auto& robot = ctx.createObject("Robot");
+  robot.transform().setPosition({-6, 1, -6});
+  robot.addComponent<physics::CharacterController>();
+  robot.addComponent<Seeker>();
+  auto& follower = robot.addComponent<Follower>();
+  follower.target = {-6, 0, 6};
+  for (int i = 0; i < 600 && !(follower.path && follower.next >= follower.path->vectorPath().size()); ++i) {
+    service().waitForWorkers();
+    ctx.step(1, 0.02f);
+  }
+  ASSERT_TRUE(follower.path);
+  const Vec3 p = robot.transform().position();
+  EXPECT_NEAR(p.x, -6.f, 0.4f);
+  EXPECT_NEAR(p.z, 6.f, 0.4f);
+  EXPECT_LT(follower.maxAbsXWhileCrossing, 1.f) << "crossed the wall line only in the door gap";
 }
 
 TEST(PathGraph, MapObjectScansOnceTheSceneHasStartedAndLeavingDropsTheGraph) {
