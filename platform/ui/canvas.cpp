@@ -24,7 +24,10 @@ void Canvas::onDisable() {
   registered_ = false;
 }
 
-UiSystem& Canvas::ui() const { return UiSystem::of(context()); }
+UiSystem& Canvas::ui() const {
+  if (!ui_) ui_ = &UiSystem::of(context());
+  return *ui_;
+}
 
 void Canvas::setRenderMode(RenderMode mode) {
   mode_ = mode;

@@ -95,6 +95,7 @@ class Canvas : public engine::Component {
   float pixelsPerUnit_ = 1;
   bool faceCamera_ = false;
   bool registered_ = false;
+  mutable UiSystem* ui_ = nullptr;
 };
 
 // Lets a canvas's graphics be hit by pointers; without one (or while it is

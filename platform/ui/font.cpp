@@ -1,7 +1,6 @@
 #include "platform/ui/font.h"
 
 #include <fstream>
-#include <iterator>
 
 #include <stb_truetype.h>
 
@@ -20,7 +19,15 @@ std::unique_ptr<FontFace> FontFace::loadFile(const std::string& path, std::strin
     if (error) *error = "cannot open font file " + path;
     return nullptr;
   }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.seekg(0, std::ios::end);
+  std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+  if (size > 0) in.read(reinterpret_cast<char*>(bytes.data()), size);
+  if (!in) {
+    if (error) *error = "cannot read font file " + path;
+    return nullptr;
+  }
   std::string why;
   auto face = fromBytes(std::move(bytes), &why);
   if (!face) {

@@ -29,6 +29,18 @@ glm::vec2 anchoredPositionFor(const RectPlacement& p, const Rect& parent, glm::v
   return localPosition - anchorReference(p, parent);
 }
 
+Rect transformBounds(const glm::mat4& m, const Rect& r) {
+  const glm::vec2 corners[4] = {r.min, {r.min.x, r.max.y}, r.max, {r.max.x, r.min.y}};
+  glm::vec2 first = glm::vec2(m * glm::vec4(corners[0], 0, 1));
+  Rect b{first, first};
+  for (const auto& c : corners) {
+    glm::vec2 p = glm::vec2(m * glm::vec4(c, 0, 1));
+    b.min = glm::min(b.min, p);
+    b.max = glm::max(b.max, p);
+  }
+  return b;
+}
+
 float canvasScaleFactor(glm::vec2 screen, glm::vec2 reference, float match) {
   if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0) return 1;
   match = std::clamp(match, 0.0f, 1.0f);

@@ -1,6 +1,7 @@
 #pragma once
 // The placement rules of rectangles inside their parent, free of objects.
 // Canvas units, x right, y up; a rectangle's local origin is its pivot.
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 
 #include "platform/ui/mesh_builder.h"
@@ -32,6 +33,9 @@ glm::vec2 anchoredPositionFor(const RectPlacement& p, const Rect& parent, glm::v
 
 // Size of a rectangle whose anchors are apart (a stretched element).
 glm::vec2 placedSize(const RectPlacement& p, const Rect& parent);
+
+// Axis-aligned bounds of a rectangle moved by a matrix (its z dropped).
+Rect transformBounds(const glm::mat4& m, const Rect& r);
 
 // Scale factor of a screen canvas drawn on `screen` pixels that was laid out
 // for `reference`: match 0 follows the width, 1 the height, in between a

@@ -146,6 +146,10 @@ bool RectTransform::containsScreenPoint(glm::vec2 windowPixels) const {
 
 void RectTransform::writeLocalPosition(const Rect& parent) {
   if (isRootCanvasObject(gameObject())) return;  // canvases are placed by their canvas
+  writeLocalPositionNow(parent);
+}
+
+void RectTransform::writeLocalPositionNow(const Rect& parent) {
   glm::vec2 pos = place(p_, parent).localPosition;
   glm::vec3 now = transform().localPosition();
   glm::vec3 next{pos.x, pos.y, now.z};
@@ -153,14 +157,14 @@ void RectTransform::writeLocalPosition(const Rect& parent) {
   written_ = next;
 }
 
-Rect RectTransform::applyLayout(const Rect& parent) {
-  if (!isRootCanvasObject(gameObject())) {
+Rect RectTransform::applyLayout(const Rect& parent, bool rootCanvas) {
+  if (!rootCanvas) {
     glm::vec3 now = transform().localPosition();
     if (now.x != written_.x || now.y != written_.y) {
       // Moved through the transform since the last write: that is the new place.
       p_.anchoredPosition = anchoredPositionFor(p_, parent, glm::vec2(now));
     }
-    writeLocalPosition(parent);
+    writeLocalPositionNow(parent);
   }
   return place(p_, parent).local;
 }

@@ -62,11 +62,13 @@ class RectTransform : public engine::Component {
   bool containsScreenPoint(glm::vec2 windowPixels) const;
 
   // The layout pass: places the element in `parent` and writes the
-  // transform. Returns the own rectangle.
-  Rect applyLayout(const Rect& parent);
+  // transform (a root canvas is placed by its canvas instead). Returns the
+  // own rectangle.
+  Rect applyLayout(const Rect& parent, bool rootCanvas);
 
  private:
   void writeLocalPosition(const Rect& parent);
+  void writeLocalPositionNow(const Rect& parent);
   RectPlacement p_;
   glm::vec3 written_{0, 0, 0};
 };

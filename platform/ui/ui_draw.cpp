@@ -6,12 +6,14 @@
 
 #include "platform/ui/graphic.h"
 #include "platform/ui/mesh_builder.h"
+#include "platform/ui/rect_math.h"
 #include "platform/ui/ui_system.h"
 
 namespace bh::ui {
 namespace {
 
 float scaleOf(const glm::mat4& m) { return std::max(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1]))); }
+
 
 }  // namespace
 
@@ -35,14 +37,19 @@ const std::vector<CanvasDrawList>& UiSystem::buildDrawLists() {
     list.layer = canvas.gameObject().layer();
     const bool world = list.worldSpace;
     const float canvasPpu = world ? canvas.pixelsPerUnit() : canvas.scaleFactor();
+    // Canvas units to list space: as they are for a world list, window
+    // pixels (y down from the top) for a screen list.
+    const glm::vec2 half = screen_ * 0.5f;
+    const float scale = canvas.scaleFactor();
     auto toList = [&](glm::vec3 p) -> glm::vec2 {
       if (world) return glm::vec2(p);
-      return canvas.canvasToScreen(p).value_or(glm::vec2(0, 0));
+      return {half.x + p.x * scale, half.y - p.y * scale};
     };
 
     MeshBuilder mesh(list);
     for (const PlacedGraphic& g : frame.graphics) {
       if (!g.graphic->isActiveAndEnabled() || g.alpha <= 0) continue;
+      if (g.clipped && Rect::intersect(transformBounds(g.toCanvas, g.rect), g.clip).empty()) continue;  // scrolled away
       quads.clear();
       PopulateContext ctx{*this, canvasPpu * scaleOf(g.toCanvas)};
       g.graphic->populate(quads, g.rect, ctx);

@@ -1,7 +1,9 @@
+#include "platform/ui/rect_math.h"
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include <glm/geometric.hpp>
 
@@ -101,40 +103,53 @@ struct VisitState {
   const GraphicRaycaster* raycaster = nullptr;
 };
 
-Rect boundsIn(const glm::mat4& m, const Rect& r) {
-  const glm::vec2 corners[4] = {r.min, {r.min.x, r.max.y}, r.max, {r.max.x, r.min.y}};
-  Rect b{glm::vec2(m * glm::vec4(corners[0], 0, 1)), glm::vec2(m * glm::vec4(corners[0], 0, 1))};
-  for (const auto& c : corners) {
-    glm::vec2 p = glm::vec2(m * glm::vec4(c, 0, 1));
-    b.min = glm::min(b.min, p);
-    b.max = glm::max(b.max, p);
-  }
-  return b;
-}
 
-const GraphicRaycaster* enabledRaycaster(const engine::GameObject& o) {
-  GraphicRaycaster* r = o.getComponent<GraphicRaycaster>();
-  return r && r->isActiveAndEnabled() ? r : nullptr;
-}
-
-void visit(engine::GameObject& o, VisitState state, CanvasFrame& frame, int& depth) {
-  // Groups.
-  bool ignoreAbove = false;
+// The interface parts of one object, found in one pass over its components
+// (exact type checks for the leaf classes, a cast only for graphics).
+struct Parts {
+  RectTransform* rect = nullptr;
+  Graphic* graphic = nullptr;
+  Canvas* canvas = nullptr;
+  bool mask = false;
+  const GraphicRaycaster* raycaster = nullptr;
   float alpha = 1;
   bool blocks = true;
-  for (CanvasGroup* g : o.getComponents<CanvasGroup>()) {
-    if (!g->enabled()) continue;
-    alpha *= g->alpha();
-    blocks = blocks && g->blocksRaycasts();
-    ignoreAbove = ignoreAbove || g->ignoreParentGroups();
+  bool ignoreAbove = false;
+};
+
+Parts partsOf(const engine::GameObject& o) {
+  Parts p;
+  for (const auto& c : o.components()) {
+    engine::Component* comp = c.get();
+    if (comp->destroyed()) continue;
+    const std::type_info& type = typeid(*comp);
+    if (type == typeid(RectTransform)) {
+      if (!p.rect) p.rect = static_cast<RectTransform*>(comp);
+    } else if (type == typeid(CanvasGroup)) {
+      auto* g = static_cast<CanvasGroup*>(comp);
+      if (!g->enabled()) continue;
+      p.alpha *= g->alpha();
+      p.blocks = p.blocks && g->blocksRaycasts();
+      p.ignoreAbove = p.ignoreAbove || g->ignoreParentGroups();
+    } else if (type == typeid(Canvas)) {
+      if (!p.canvas) p.canvas = static_cast<Canvas*>(comp);
+    } else if (type == typeid(RectMask)) {
+      p.mask = p.mask || comp->enabled();
+    } else if (type == typeid(GraphicRaycaster)) {
+      if (!p.raycaster && comp->isActiveAndEnabled()) p.raycaster = static_cast<GraphicRaycaster*>(comp);
+    } else if (!p.graphic) {
+      p.graphic = dynamic_cast<Graphic*>(comp);
+    }
   }
-  state.alpha = (ignoreAbove ? 1 : state.alpha) * alpha;
-  state.blocks = (ignoreAbove ? true : state.blocks) && blocks;
+  return p;
+}
+
+void visit(engine::GameObject& o, const Parts& parts, VisitState state, CanvasFrame& frame, int& depth) {
+  state.alpha = (parts.ignoreAbove ? 1 : state.alpha) * parts.alpha;
+  state.blocks = (parts.ignoreAbove ? true : state.blocks) && parts.blocks;
   // A nested canvas is hit through its own raycaster.
-  if (&o != &frame.canvas->gameObject()) {
-    if (Canvas* nested = o.getComponent<Canvas>(); nested && nested->enabled()) state.raycaster = enabledRaycaster(o);
-  }
-  if (Graphic* g = o.getComponent<Graphic>(); g && g->enabled()) {
+  if (&o != &frame.canvas->gameObject() && parts.canvas && parts.canvas->enabled()) state.raycaster = parts.raycaster;
+  if (Graphic* g = parts.graphic; g && g->enabled()) {
     PlacedGraphic p;
     p.graphic = g;
     p.toCanvas = state.toCanvas;
@@ -147,21 +162,22 @@ void visit(engine::GameObject& o, VisitState state, CanvasFrame& frame, int& dep
     p.depth = depth++;
     frame.graphics.push_back(p);
   }
-  if (RectMask* m = o.getComponent<RectMask>(); m && m->enabled()) {
-    Rect mine = boundsIn(state.toCanvas, state.rect);
+  if (parts.mask) {
+    Rect mine = transformBounds(state.toCanvas, state.rect);
     state.clip = state.clipped ? Rect::intersect(state.clip, mine) : mine;
     state.clipped = true;
   }
-  // Children may be added by handlers later; take the list as it is now.
+  // Handlers may add children later; take the list as it is now.
   std::vector<engine::Transform*> children = o.transform().children();
   for (engine::Transform* child : children) {
     engine::GameObject& c = child->gameObject();
     if (!c.activeSelf() || c.destroyed()) continue;
+    Parts childParts = partsOf(c);
+    if (!childParts.rect) childParts.rect = &rectOf(c);
     VisitState next = state;
-    RectTransform& r = rectOf(c);
-    next.rect = r.applyLayout(state.rect);
+    next.rect = childParts.rect->applyLayout(state.rect, false);
     next.toCanvas = state.toCanvas * c.transform().localMatrix();
-    visit(c, next, frame, depth);
+    visit(c, childParts, next, frame, depth);
   }
 }
 
@@ -177,11 +193,12 @@ void UiSystem::layoutCanvas(Canvas& canvas, CanvasFrame& frame) {
       if (glm::length(away) > 1e-6f) canvas.transform().setRotation(engine::lookRotation(away));
     }
   }
+  Parts parts = partsOf(canvas.gameObject());
   VisitState root;
-  root.rect = canvas.rectTransform().applyLayout(Rect{});
-  root.raycaster = enabledRaycaster(canvas.gameObject());
+  root.rect = canvas.rectTransform().applyLayout(Rect{}, true);
+  root.raycaster = parts.raycaster;
   int depth = 0;
-  visit(canvas.gameObject(), root, frame, depth);
+  visit(canvas.gameObject(), parts, root, frame, depth);
 }
 
 void UiSystem::layout() {
