@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include <glm/vec3.hpp>
+
 #include "platform/pathfinding/grid_graph.h"
 
 namespace bh::physics {
@@ -15,5 +17,10 @@ class Physics;
 namespace bh::nav {
 
 std::shared_ptr<GridGraph> scanGrid(physics::Physics& physics, const GridSettings& settings);
+
+// A copy of `base` with only the cells touching the world-space box
+// [regionMin, regionMax] (x and z) scanned again; the rest is kept.
+std::shared_ptr<GridGraph> rescanRegion(physics::Physics& physics, const GridGraph& base, glm::vec3 regionMin,
+                                        glm::vec3 regionMax);
 
 }  // namespace bh::nav

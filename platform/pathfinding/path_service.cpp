@@ -47,6 +47,13 @@ bool PathService::scan() {
   return true;
 }
 
+bool PathService::scanRegion(engine::Vec3 min, engine::Vec3 max) {
+  auto current = pathfinder_->graph();
+  if (!current || !configured_) return scan();
+  pathfinder_->setGraph(rescanRegion(physics::Physics::of(context_), *current, min, max));
+  return true;
+}
+
 void PathService::clearGraph() { pathfinder_->setGraph(nullptr); }
 
 bool PathService::setWorkerThreads(int workers) {

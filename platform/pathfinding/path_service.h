@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/math.h"
 #include "platform/engine/system.h"
 #include "platform/pathfinding/grid_graph.h"
 #include "platform/pathfinding/pathfinder.h"
@@ -39,6 +40,10 @@ class PathService final : public engine::System {
   // Rescans the whole graph from the physics world. Returns false (and logs
   // why) when no grid is configured.
   bool scan();
+  // Rescans only the cells touching a world-space box (say, the bounds of a
+  // door's blocker) and keeps the rest of the current graph: a few
+  // milliseconds instead of a full scan. Falls back to scan() without a graph.
+  bool scanRegion(engine::Vec3 min, engine::Vec3 max);
   // Drops the graph (a map without path-finding): requests fail with NoGraph.
   void clearGraph();
   std::shared_ptr<const GridGraph> graph() const { return pathfinder_->graph(); }

@@ -75,6 +75,20 @@ void BM_FullRescan256(benchmark::State& state) {
 }
 BENCHMARK(BM_FullRescan256)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// A door opening: the cells under a 4 x 1 blocker scanned again, the rest of
+// the graph kept, regions and jump tables rebuilt.
+void BM_DoorRegionRescan256(benchmark::State& state) {
+  engine::GameContext ctx;
+  ctx.log().setEcho(false);
+  auto layout = nav::testing::roomsGraph(256, 32, 0.2f, 42);
+  buildMap(ctx, *layout);
+  auto& service = nav::PathService::of(ctx);
+  service.configure(mapSettings());
+  service.scan();
+  for (auto _ : state) service.scanRegion({62, 0, 95.5f}, {66, 3, 96.5f});
+}
+BENCHMARK(BM_DoorRegionRescan256)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 // Twelve robots, each with a Seeker asking for a path from where it stands
 // to a random target every 0.5 s of game time, 10 s of game time in frames
 // of 1/60 s. Counters: main-thread milliseconds per 100 ms of game time

@@ -16,6 +16,7 @@ namespace bh::nav {
 namespace {
 
 using engine::Vec3;
+using physics::Bounds;
 
 constexpr int kFloorLayer = 8;
 constexpr int kWallLayer = 9;
@@ -124,6 +125,17 @@ TEST_F(PathServiceTest, RescanAfterTheBlockerIsRemovedFindsTheShortPath) {
   ASSERT_FALSE(open->error());
   EXPECT_NEAR(open->length(), 10.f, 0.3f);
   EXPECT_GT(open->graphVersion(), closed->graphVersion());
+}
+
+TEST_F(PathServiceTest, RegionRescanMatchesAFullScan) {
+  ASSERT_TRUE(service().scan());
+  blocker->setEnabled(false);
+  const Bounds b{{7.f, 1.5f, 0.f}, {1.f, 1.5f, 0.5f}};
+  ASSERT_TRUE(service().scanRegion(b.min(), b.max()));
+  const std::string partial = service().dumpText();
+  ASSERT_TRUE(service().scan());
+  EXPECT_EQ(partial, service().dumpText());
+  EXPECT_EQ(service().graph()->regionCount(), 1);
 }
 
 TEST_F(PathServiceTest, ResultsArriveOnTheMainThreadAtTheStartOfAFrame) {
