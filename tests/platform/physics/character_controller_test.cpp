@@ -211,6 +211,28 @@ TEST_F(CharacterControllerTest, IgnoresItsOwnHitBoxesAndPushesOutOfOverlaps) {
   EXPECT_LT(cc.transform().position().x, 0.7f - 0.5f - 0.5f + 0.05f);
 }
 
+TEST_F(CharacterControllerTest, ReportsWhichSidesItTouched) {
+  floor();
+  box("Ceiling", {0, 2.6f + 0.5f, 0}, {20, 1, 20});  // underside at 2.6
+  box("Wall", {3.f, 1.f, 0}, {1, 2, 20});           // near face at x = 2.5
+  auto& cc = mover({0, 0.1f, 0});
+  struct Case {
+    const char* what;
+    Vec3 motion;
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {"down onto the floor", {0, -0.5f, 0}, CollidedBelow},
+      {"up into the ceiling", {0, 1.f, 0}, CollidedAbove},
+      {"sideways into the wall", {3.f, 0, 0}, CollidedSides},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(cc.move(c.motion) & c.expected, c.expected) << c.what;
+  }
+  EXPECT_NEAR(cc.transform().position().x, 2.f, 0.05f);
+  EXPECT_LT(cc.transform().position().y + 1.f, 2.6f);
+}
+
 TEST_F(CharacterControllerTest, RejectsNonFiniteMotion) {
   floor();
   auto& cc = mover({0, 0, 0});
