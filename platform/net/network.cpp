@@ -276,6 +276,14 @@ void Network::onJoinedRoom() {
   if (context_.scenes().activeScene().buildIndex != r->scene) startLoad(r->scene);
 }
 
+void Network::onMasterSwitched(const PlayerState& p) {
+  // Room objects now stream from the new master, whose sequence numbers start
+  // afresh: take its first update whatever its number.
+  for (auto& [id, view] : views_)
+    if (view->owner_ == kRoomOwner) view->receivedAny_ = false;
+  masterSwitched.raise(p);
+}
+
 void Network::onLeftRoom() {
   forgetDynamicViews(true);
   leftRoom.raise();

@@ -137,7 +137,7 @@ class Network final : public engine::System, private SessionListener {
   void onLeftRoom() override;
   void onPlayerEntered(const PlayerState& p) override { playerEntered.raise(p); }
   void onPlayerLeft(const PlayerState& p) override { playerLeft.raise(p); }
-  void onMasterSwitched(const PlayerState& p) override { masterSwitched.raise(p); }
+  void onMasterSwitched(const PlayerState& p) override;
   void onRoomPropertiesUpdated(const Properties& changed, int32_t) override { roomPropertiesUpdated.raise(changed); }
   void onRoomFlagsUpdated() override { roomFlagsUpdated.raise(); }
   void onPlayerPropertiesUpdated(const PlayerState& p, const Properties& c) override { playerPropertiesUpdated.raise(p, c); }

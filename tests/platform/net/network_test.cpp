@@ -25,6 +25,7 @@ struct Probe : engine::Component {
   std::vector<int32_t> senders;
   bool ranInFrame = true;
   glm::vec3 streamed{0.f};
+  std::vector<float> streamedX;
   engine::Subscription a, b, c;
   void onCreate() override {
     view = getComponent<NetworkView>();
@@ -35,7 +36,10 @@ struct Probe : engine::Component {
       ranInFrame = ranInFrame && (context().inFrame() || call.sender == Network::of(context()).localActor());
     });
     c = view->writeState().subscribe([this](StreamWriter& w) { w.write(transform().position()); });
-    d = view->readState().subscribe([this](StreamReader& r) { streamed = r.readVec3(); });
+    d = view->readState().subscribe([this](StreamReader& r) {
+      streamed = r.readVec3();
+      streamedX.push_back(streamed.x);
+    });
   }
   engine::Subscription d;
 };
@@ -173,6 +177,54 @@ TEST_F(NetworkTest, TheRoomObjectStaysWhenItsCreatorLeavesAndTheNewMasterControl
   EXPECT_TRUE(b.net().isMasterClient());
   // The leaver's own copies are gone too.
   ASSERT_TRUE(until([&] { return a.probes().empty(); }));
+}
+
+TEST_F(NetworkTest, StateUpdatesThatArriveLateAreDroppedSoStateNeverGoesBack) {
+  Client& a = inRoom("a", true);
+  Client& b = inRoom("b", false);
+  GameObject* mine = a.net().instantiate("Player", {}, engine::identityRotation());
+  ASSERT_TRUE(until([&] { return b.probes().size() == 1; }));
+  FaultSettings shuffle;
+  shuffle.jitterMs = 40;
+  shuffle.reorderPercent = 30;
+  shuffle.duplicatePercent = 20;
+  b.net().session().transport()->setFaults(shuffle);
+  float x = 0;
+  // The owner moves steadily; its stream goes out ten times a second.
+  ASSERT_TRUE(until([&] {
+    mine->transform().setPosition({x += 1.f, 0, 0});
+    return b.probes()[0]->streamedX.size() >= 40;
+  }, 15));
+  const auto& seen = b.probes()[0]->streamedX;
+  for (size_t i = 1; i < seen.size(); ++i) ASSERT_LT(seen[i - 1], seen[i]) << "update " << i << " went back or repeated";
+  EXPECT_GT(b.net().session().transport()->stats().faultDuplicated, 0u);
+}
+
+TEST_F(NetworkTest, ANewMasterTakesOverTheStreamsOfRoomObjects) {
+  Client& a = inRoom("a", true);
+  Client& b = inRoom("b", false);
+  Client& c = inRoom("c", false);
+  a.net().setSendRate(50);  // many updates, so their numbers run far ahead of the next master's
+  GameObject* robot = a.net().instantiateRoomObject("Robot", {1, 0, 0}, engine::identityRotation());
+  ASSERT_TRUE(until([&] { return c.probes().size() == 1 && b.probes().size() == 1; }));
+  ASSERT_TRUE(until([&] { return c.probes()[0]->streamedX.size() >= 60; }, 5));
+  (void)robot;
+  a.net().leaveRoom();
+  ASSERT_TRUE(until([&] { return b.net().isMasterClient() && c.newMaster == b.net().localActor(); }));
+  b.probes()[0]->transform().setPosition({100, 0, 0});
+  // A third of a game second: the new master sends its first few updates only.
+  for (int i = 0; i < 20; ++i) {
+    server->poll(1);
+    for (auto& cl : clients) cl->context.frame(1.f / 60.f);
+  }
+  // Let them arrive without sending more.
+  bool moved = false;
+  for (int i = 0; i < 300 && !moved; ++i) {
+    server->poll(1);
+    c.context.frame(1.f / 60.f);
+    moved = c.probes()[0]->streamed.x == 100.f;
+  }
+  EXPECT_TRUE(moved) << "the new master's first updates were taken for stale ones";
 }
 
 TEST_F(NetworkTest, NotificationsArriveInsideTheFrameWithTheChangedKeys) {
