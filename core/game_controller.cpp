@@ -17,9 +17,12 @@ namespace bh {
 namespace {
 constexpr float kCheckInterval = 5.f;      // seconds between two end checks
 constexpr float kCheckAfterLeaving = 1.f;  // seconds from a player leaving to a check
-// Fixed steps add up in floating point; a tick due within this much of the
-// summed time counts as due, so ticks keep a steady number of steps apart.
+// The step length and the tick rate are floats (0.02f is not 0.02); summed
+// as they are, they drift apart and a tick slips by a step now and then.
+// Taken to the microsecond they add up alike, and a tick due within a
+// microsecond of the summed time counts as due.
 constexpr double kTickTolerance = 1e-6;
+double toMicroseconds(float seconds) { return std::round(static_cast<double>(seconds) * 1e6) / 1e6; }
 }  // namespace
 
 GameController::Shared& GameController::shared(engine::GameContext& context) { return context.state<Shared>(); }
@@ -50,9 +53,9 @@ void GameController::onStart() {
 }
 
 void GameController::onFixedUpdate() {
-  serverTime += clock().fixedDeltaTime;
+  serverTime += toMicroseconds(clock().fixedDeltaTime);
   if (nextUpdate <= serverTime + kTickTolerance) {
-    nextUpdate += updateRate;
+    nextUpdate += toMicroseconds(updateRate);
     shared(context()).onPathTick.raise();
   }
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "core/client_stores.h"
 #include "core/game_controller.h"
 #include "core/map_controller.h"
 #include "core/player_score.h"
@@ -49,7 +50,13 @@ void robotTemplate(engine::GameObject& root) {
 }
 }  // namespace
 
-// ------------------------------------------------------------ TestRobot
+// ------------------------------------------------------------ stand-ins
+
+void TestPlayersSetup::onCreate() {
+  net::Network& net = net::Network::of(context());
+  if (net.inRoom()) net.instantiate("ScoreManager", engine::Vec3{0.f}, engine::identityRotation());
+}
+
 
 void TestRobot::onCreate() {
   auto* view = getComponent<net::NetworkView>();
@@ -64,10 +71,18 @@ void TestRobot::kill() { getComponent<net::NetworkView>()->call("TestKill", net:
 
 // ------------------------------------------------------------ TestClient
 
-TestClient::TestClient(const std::string& name, uint64_t seed)
+TestClient::TestClient(const std::string& name, uint64_t seed, bool stores)
     : context(std::make_unique<engine::GameContext>(name, seed)),
       log(std::make_unique<engine::CapturedLog>(context->log())) {
   context->log().setEcho(std::getenv("BH_TEST_ECHO") != nullptr);
+  if (!stores) return;
+  dataDir = std::make_unique<store::ScratchDir>("bh-core-" + name);
+  openClientStores(*context, dataDir->path());
+}
+
+TestClient::~TestClient() {
+  log.reset();
+  context.reset();  // before its stores' folder goes
 }
 
 net::Network& TestClient::net() { return net::Network::of(*context); }
@@ -128,7 +143,7 @@ void MatchFixture::TearDown() {
 
 TestClient& MatchFixture::join(const std::string& name) {
   const bool create = clients.empty();
-  clients.push_back(std::make_unique<TestClient>(name, 100 + clients.size()));
+  clients.push_back(std::make_unique<TestClient>(name, 100 + clients.size(), withStores));
   TestClient& c = *clients.back();
   engine::GameContext& ctx = *c.context;
   ctx.scenes().setBuilder(engine::kSceneTestLab, [this](engine::GameContext& g) { buildLab(g, lab); });

@@ -19,6 +19,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/context.h"
 #include "platform/engine/math.h"
+#include "platform/store/scratch_dir.h"
 #include "server/server.h"
 
 namespace bh {
@@ -43,6 +44,8 @@ class TestPlayersSetup : public engine::Component, public PlayersSetupLink {
   int lockServerCalls = 0;
   std::vector<bool> lockHistory;
 
+  // Like the real set-up, it makes this client's score object on the room.
+  void onCreate() override;
   engine::Event<>& GameStartedEvent() override { return started; }
   void LockSpawning(bool lock) override {
     spawningLocked = lock;
@@ -77,7 +80,11 @@ struct LabSpec {
 };
 
 struct TestClient {
-  explicit TestClient(const std::string& name, uint64_t seed);
+  // With `stores`, the client's preference and shop stores are opened in a
+  // scratch folder (they cost a noticeable moment each).
+  TestClient(const std::string& name, uint64_t seed, bool stores);
+  ~TestClient();
+  std::unique_ptr<store::ScratchDir> dataDir;  // its stores' folder
   std::unique_ptr<engine::GameContext> context;
   std::unique_ptr<engine::CapturedLog> log;
 
@@ -125,6 +132,7 @@ class MatchFixture : public ::testing::Test {
   TestClient* master();
 
   LabSpec lab;
+  bool withStores = false;  // clients joining from now on open their stores
   std::unique_ptr<server::Server> server;
   std::vector<std::unique_ptr<TestClient>> clients;
   double time = 0;
