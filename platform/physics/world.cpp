@@ -3,6 +3,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
@@ -877,6 +878,18 @@ int probeOverlaps(const Probe& probe, const btCollisionObject* co) {
   }
 }
 
+// Overlap of two convex shapes by GJK distance alone (no penetration depth
+// is needed): the cores are closer than the two margins, or penetrate.
+// -1 when either shape is not convex.
+int convexOverlap(const btCollisionShape* a, const btTransform& at, const btCollisionShape* b, const btTransform& bt) {
+  if (!a->isConvex() || !b->isConvex()) return -1;
+  const auto* ca = static_cast<const btConvexShape*>(a);
+  const auto* cb = static_cast<const btConvexShape*>(b);
+  btGjkEpaSolver2::sResults result;
+  if (!btGjkEpaSolver2::Distance(ca, at, cb, bt, bt.getOrigin() - at.getOrigin(), result)) return 1;
+  return result.distance <= ca->getMargin() + cb->getMargin() ? 1 : 0;
+}
+
 struct CandidateBox : btBroadphaseAabbCallback {
   std::vector<const btCollisionObject*>* out;
   explicit CandidateBox(std::vector<const btCollisionObject*>* o) : out(o) {}
@@ -904,6 +917,9 @@ void overlapWithProbe(btCollisionWorld& world, btCollisionShape& shape, const Pr
       continue;
     }
     if (exact == 0) continue;
+    const int convex = convexOverlap(&shape, probe.at, co->getCollisionShape(), co->getWorldTransform());
+    if (convex == 1) found.push_back(objectOf(co));
+    if (convex != -1) continue;
     if (!probeReady) {
       probeObject.setCollisionShape(&shape);
       probeObject.setWorldTransform(probe.at);
@@ -941,9 +957,29 @@ void PhysicsWorld::overlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, Laye
 void PhysicsWorld::overlapObject(const Object& object, LayerMask mask, QueryTriggers triggers,
                                  std::vector<Object*>& found, const Exclude& exclude) const {
   found.clear();
-  ContactCollector cb(QueryFilter{mask, triggers, &exclude}, object.co.get());
-  cb.found = &found;
-  impl_->world.contactTest(object.co.get(), cb);
+  const btCollisionObject* self = object.co.get();
+  QueryFilter filter{mask, triggers, &exclude};
+  filter.self = self;
+  btVector3 lo, hi;
+  self->getCollisionShape()->getAabb(self->getWorldTransform(), lo, hi);
+  thread_local std::vector<const btCollisionObject*> candidates;
+  candidates.clear();
+  CandidateBox walk(&candidates);
+  impl_->broadphase.aabbTest(lo, hi, walk);
+  for (const btCollisionObject* co : candidates) {
+    if (!co->getBroadphaseHandle() || !filter.accepts(co->getBroadphaseHandle())) continue;
+    const int convex = convexOverlap(self->getCollisionShape(), self->getWorldTransform(), co->getCollisionShape(),
+                                     co->getWorldTransform());
+    if (convex == 1) {
+      found.push_back(objectOf(co));
+    } else if (convex == -1) {
+      std::vector<Object*> one;
+      ContactCollector cb(filter, self);
+      cb.found = &one;
+      impl_->world.contactPairTest(const_cast<btCollisionObject*>(self), const_cast<btCollisionObject*>(co), cb);
+      if (!one.empty()) found.push_back(one.front());
+    }
+  }
 }
 
 bool PhysicsWorld::sweepCapsule(float radius, float height, Vec3 from, Vec3 to, LayerMask mask, SweepHit& hit,
