@@ -90,7 +90,7 @@ const TextLayout& Text::layoutFor(const Rect& rect, float ppu) {
     cacheValid_ = false;
   }
   glm::vec2 box = rect.size();
-  if (!cacheValid_ || box != cacheBox_ || ppu != cachePpu_ || color() != cacheColor_) {
+  if (!cacheValid_ || box != cacheBox_ || ppu != cachePpu_) {
     TextSettings s = settings_;
     s.color = color();
     s.pixelsPerUnit = ppu;
@@ -99,6 +99,13 @@ const TextLayout& Text::layoutFor(const Rect& rect, float ppu) {
     cachePpu_ = ppu;
     cacheColor_ = color();
     cacheValid_ = true;
+  } else if (color() != cacheColor_) {
+    // A new colour (a fade) needs no new layout: only the glyphs' colours.
+    Color c = color();
+    for (LaidGlyph& g : layout_.glyphs) {
+      g.color = styledColor(chars_[static_cast<std::size_t>(g.charIndex)], c);
+    }
+    cacheColor_ = c;
   }
   lastRect_ = rect;
   lastPpu_ = ppu;

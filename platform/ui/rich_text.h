@@ -18,6 +18,13 @@ struct StyledChar {
   bool bold = false;
 };
 
+// The colour a character is drawn in on a widget of colour `base`: a tag's
+// colour with its alpha times the widget's (so fades still work), else the
+// widget's own.
+inline Color styledColor(const StyledChar& c, Color base) {
+  return c.hasColor ? Color(c.color.r, c.color.g, c.color.b, c.color.a * base.a) : base;
+}
+
 // With `richText` false the text is taken literally (input fields, names).
 std::vector<StyledChar> parseRichText(std::string_view text, bool richText = true);
 

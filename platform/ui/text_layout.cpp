@@ -198,7 +198,7 @@ TextLayout layoutText(const std::vector<StyledChar>& chars, const TextSettings& 
       q.uvMin = {static_cast<float>(g.x) / page.width, static_cast<float>(g.y) / page.height};
       q.uvMax = {static_cast<float>(g.x + g.width) / page.width, static_cast<float>(g.y + g.height) / page.height};
       q.page = g.page;
-      q.color = c.hasColor ? Color(c.color.r, c.color.g, c.color.b, c.color.a * s.color.a) : s.color;
+      q.color = styledColor(c, s.color);
       q.charIndex = j;
       out.glyphs.push_back(q);
     }

@@ -206,6 +206,13 @@ TEST_F(Widgets, RichTextColoursReachTheDrawList) {
   for (int q = 6; q < 9; ++q) EXPECT_NEAR(colorOf(q).a, 128 / 255.0f, 1e-5);
   for (int q = 9; q < 11; ++q) EXPECT_EQ(colorOf(q), chat.color());
   for (const auto& b : list.batches) EXPECT_TRUE(b.alphaTexture);
+
+  // Fading the label fades the coloured runs with it.
+  chat.setAlpha(0.5f);
+  const auto& faded = ui.buildDrawLists()[0].list;
+  EXPECT_EQ(faded.vertices[0].color, Color(blue.r, blue.g, blue.b, 0.5f));
+  EXPECT_NEAR(faded.vertices[6 * 4].color.a, 0.5f * 128 / 255.0f, 1e-5);
+  EXPECT_EQ(faded.vertices[4 * 4].color, Color(1, 1, 1, 0.5f));
 }
 
 }  // namespace
