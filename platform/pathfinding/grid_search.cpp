@@ -81,12 +81,17 @@ void GridSearch::heapPop() {
   while (true) {
     const size_t first = hole * kArity + 1;
     if (first >= n) break;
+    // The smallest child without branches (their outcome is a coin toss).
     size_t best = first;
+    uint64_t bestKey = heap_[first].key;
     const size_t end = std::min(first + kArity, n);
     for (size_t c = first + 1; c < end; ++c) {
-      if (heap_[c].key < heap_[best].key) best = c;
+      const uint64_t key = heap_[c].key;
+      const bool smaller = key < bestKey;
+      best = smaller ? c : best;
+      bestKey = smaller ? key : bestKey;
     }
-    if (heap_[best].key >= last.key) break;
+    if (bestKey >= last.key) break;
     heap_[hole] = heap_[best];
     hole = best;
   }

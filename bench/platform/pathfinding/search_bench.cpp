@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <time.h>
+
 #include <chrono>
 #include <random>
 
@@ -51,27 +53,43 @@ const Pairs& noisePairs() {
   return p;
 }
 
+// CPU time of this thread: a search preempted by other processes on a busy
+// machine is not charged for the time it did not run.
+double threadMicros() {
+  timespec ts;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) * 1e-3;
+}
+
 void runSearches(benchmark::State& state, const Pairs& p, SearchMethod method) {
   GridSearch search;
   std::vector<int> cells;
-  std::vector<double> micros;
+  std::vector<double> micros, cpuMicros;
   micros.reserve(p.pairs.size());
+  cpuMicros.reserve(p.pairs.size());
   size_t next = 0;
   long expanded = 0;
   for (auto _ : state) {
     const auto& [a, b] = p.pairs[next++ % p.pairs.size()];
+    const double c0 = threadMicros();
     const auto t0 = std::chrono::steady_clock::now();
     const bool ok = search.findPath(*p.graph, a, b, cells, method);
     const auto t1 = std::chrono::steady_clock::now();
+    cpuMicros.push_back(threadMicros() - c0);
     benchmark::DoNotOptimize(ok);
     expanded += search.lastExpanded();
     micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
   }
   std::sort(micros.begin(), micros.end());
+  std::sort(cpuMicros.begin(), cpuMicros.end());
+  const auto at = [](const std::vector<double>& v, size_t percent) {
+    return v[std::min(v.size() - 1, v.size() * percent / 100)];
+  };
   if (!micros.empty()) {
-    state.counters["median_us"] = micros[micros.size() / 2];
-    state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
-    state.counters["max_us"] = micros.back();
+    state.counters["median_us"] = at(micros, 50);
+    state.counters["p99_us"] = at(micros, 99);
+    state.counters["cpu_median_us"] = at(cpuMicros, 50);
+    state.counters["cpu_p99_us"] = at(cpuMicros, 99);
     state.counters["expanded"] = static_cast<double>(expanded) / static_cast<double>(micros.size());
   }
 }
