@@ -51,30 +51,55 @@ Tag readTag(std::string_view text, std::size_t pos) {
 }  // namespace
 
 std::vector<StyledChar> parseRichText(std::string_view text, bool richText) {
+  // First the tags, each paired with its closing tag; a tag without a
+  // partner is text.
+  struct Found {
+    std::size_t pos;
+    Tag tag;
+    bool paired = false;
+  };
+  std::vector<Found> tags;
+  if (richText) {
+    std::vector<std::size_t> openColors, openBolds;
+    for (std::size_t pos = text.find('<'); pos != std::string_view::npos; pos = text.find('<', pos + 1)) {
+      Tag tag = readTag(text, pos);
+      if (tag.kind == TagKind::None) continue;
+      tags.push_back({pos, tag});
+      auto pair = [&](std::vector<std::size_t>& open) {
+        if (open.empty()) return;
+        tags[open.back()].paired = true;
+        tags.back().paired = true;
+        open.pop_back();
+      };
+      switch (tag.kind) {
+        case TagKind::OpenColor: openColors.push_back(tags.size() - 1); break;
+        case TagKind::OpenBold: openBolds.push_back(tags.size() - 1); break;
+        case TagKind::CloseColor: pair(openColors); break;
+        case TagKind::CloseBold: pair(openBolds); break;
+        case TagKind::None: break;
+      }
+      pos += tag.length - 1;
+    }
+  }
+
   std::vector<StyledChar> out;
   out.reserve(text.size());
   std::vector<Color> colors;
   int boldDepth = 0;
+  std::size_t next = 0;  // next tag to reach
   std::size_t pos = 0;
   while (pos < text.size()) {
-    if (richText && text[pos] == '<') {
-      Tag tag = readTag(text, pos);
-      bool taken = true;
-      switch (tag.kind) {
-        case TagKind::OpenColor: colors.push_back(tag.color); break;
-        case TagKind::CloseColor:
-          if (colors.empty()) taken = false;
-          else colors.pop_back();
-          break;
-        case TagKind::OpenBold: ++boldDepth; break;
-        case TagKind::CloseBold:
-          if (boldDepth == 0) taken = false;
-          else --boldDepth;
-          break;
-        case TagKind::None: taken = false; break;
-      }
-      if (taken) {
-        pos += tag.length;
+    if (next < tags.size() && tags[next].pos == pos) {
+      const Found& f = tags[next++];
+      if (f.paired) {
+        switch (f.tag.kind) {
+          case TagKind::OpenColor: colors.push_back(f.tag.color); break;
+          case TagKind::CloseColor: colors.pop_back(); break;
+          case TagKind::OpenBold: ++boldDepth; break;
+          case TagKind::CloseBold: --boldDepth; break;
+          case TagKind::None: break;
+        }
+        pos += f.tag.length;
         continue;
       }
     }

@@ -1,8 +1,10 @@
 #pragma once
 // Rich-text markup of text widgets: <color=#RRGGBBAA>, <color=#RRGGBB> and
 // a few colour names, closed by </color>, nested; <b>...</b> for the bold
-// face. A tag that is not one of these, or a closing tag with nothing open,
-// is shown as written. A colour still open at the end runs to the end.
+// face. Only tags with a partner take effect: a tag that is not one of
+// these, an opening tag never closed and a closing tag with nothing open
+// are shown as written. So markup typed into one chat message cannot colour
+// (or hide) the lines after it.
 #include <string>
 #include <string_view>
 #include <vector>

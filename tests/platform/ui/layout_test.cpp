@@ -77,12 +77,9 @@ TEST_F(Layout, ScaleAndRotationTurnAroundThePivot) {
   r.transform().setLocalScale({1, 1, 1});
   r.transform().setLocalRotation(engine::angleAxis(90, {0, 0, 1}));
   ui.layout();
-  // A quarter turn about z: the rectangle now reaches from the pivot to the
-  // left or right (the engine's rotation sense decides) and up by 100.
-  Box b = screenBox(r);
-  EXPECT_NEAR(b.bottom - b.top, 100, 0.05);
-  EXPECT_NEAR(b.right - b.left, 50, 0.05);
-  EXPECT_NEAR(b.bottom, 360, 0.05);
+  // A positive quarter turn about z is counter-clockwise on screen (the
+  // angle of atan2(dy, dx)): the long side now points up, the short side left.
+  expectBox(screenBox(r), {590, 260, 640, 360}, "rotated");
 }
 
 TEST_F(Layout, MovingTheTransformBecomesTheAnchoredPosition) {

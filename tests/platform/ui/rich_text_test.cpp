@@ -60,7 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"nested_restores_outer",
              "<color=#FF0000>a<color=#00FF00>b</color>c</color>d",
              {{"a", kRed}, {"b", kGreen}, {"c", kRed}, {"d", {}}}},
-        Case{"unclosed_runs_to_end", "x<color=#FF0000>abc", {{"x", {}}, {"abc", kRed}}},
+        Case{"unclosed_is_text", "x<color=#FF0000>abc", {{"x<color=#FF0000>abc", {}}}},
+        Case{"only_the_closed_one_counts", "<color=#FF0000>a<color=#00FF00>b</color>c",
+             {{"<color=#FF0000>a", {}}, {"b", kGreen}, {"c", {}}}},
+        Case{"bold_unclosed_is_text", "<b>x", {{"<b>x", {}}}},
         Case{"stray_close_is_text", "a</color>b", {{"a</color>b", {}}}},
         Case{"bad_hex_is_text", "<color=#GG0000>x", {{"<color=#GG0000>x", {}}}},
         Case{"short_hex_is_text", "<color=#FFF>x", {{"<color=#FFF>x", {}}}},
@@ -82,6 +85,19 @@ TEST(RichText, ChatWindowLinesKeepNamesBlueAndMessagesPlain) {
   EXPECT_EQ(runs[2].text, "bo: ");
   EXPECT_TRUE(runs[2].color.has_value());
   EXPECT_EQ(runs[3].text, "hi there\n");
+}
+
+TEST(RichText, MarkupInOneChatMessageStaysInThatMessage) {
+  // A player sends an opening tag that would hide everything after it.
+  std::string chat = "<color=#00B4FFFF>eve: </color><color=#00000000>gotcha\n<color=#00B4FFFF>ann: </color>hello\n";
+  auto runs = runsOf(chat);
+  ASSERT_EQ(runs.size(), 4u);
+  EXPECT_EQ(runs[1].text, "<color=#00000000>gotcha\n");
+  EXPECT_FALSE(runs[1].color.has_value());
+  EXPECT_EQ(runs[2].text, "ann: ");
+  EXPECT_EQ(*runs[2].color, kChatBlue);
+  EXPECT_EQ(runs[3].text, "hello\n");
+  EXPECT_FALSE(runs[3].color.has_value());
 }
 
 TEST(RichText, LiteralModeIgnoresTags) {
