@@ -14,6 +14,7 @@
 #include "platform/net/network.h"
 #include "platform/net/network_view.h"
 #include "ui/hud_message.h"
+#include "ui/sound_effects_manager.h"
 
 namespace bh {
 
@@ -176,6 +177,7 @@ void RobotController::Break() {
   if (playersSetup) playersSetup->LockSpawning(false);
   if (isMaster()) DestroyNetworkedRobots();
   s.onRoundDataChanged.raise(false);
+  if (SoundEffectsManager* sounds = SoundEffectsManager::current(context())) sounds->PlayRoundEnded();
   CalculateRobotStats(s.currentRound);
   enemyAmountThisRound = enemyAmountFor(s.currentRound);
   // A restart during the break replaces the pending fighting phase.
@@ -185,8 +187,9 @@ void RobotController::Break() {
 
 std::int32_t RobotController::enemyAmountFor(std::int32_t round) {
   if (enemyAmountEachRound.empty()) {
-    log().error("enemyAmountEachRound is empty; a round holds no robots");
-    return 0;
+    // A round without robots would be won at once, round after round.
+    log().error("enemyAmountEachRound is empty; the default table is used");
+    enemyAmountEachRound = kDefaultEnemyAmounts;
   }
   const auto last = static_cast<std::int32_t>(enemyAmountEachRound.size());
   return enemyAmountEachRound[static_cast<size_t>(std::clamp(round, 1, last) - 1)];

@@ -74,8 +74,9 @@ class RobotController : public engine::Component {
   float timeBetweenRounds = 8.f;   // seconds of break before the fighting phase
   std::int32_t maxRobotsAmount = 12;  // no robot is queued while this many are alive
   // Robots to kill in rounds 1, 2, ...; later rounds use the last entry.
-  std::vector<std::int32_t> enemyAmountEachRound{6,  10, 14, 18, 20, 22, 24, 24, 26, 26,
-                                                 28, 28, 30, 32, 34, 36, 36, 38, 38, 40};
+  static inline const std::vector<std::int32_t> kDefaultEnemyAmounts{6,  10, 14, 18, 20, 22, 24, 24, 26, 26,
+                                                                     28, 28, 30, 32, 34, 36, 36, 38, 38, 40};
+  std::vector<std::int32_t> enemyAmountEachRound = kDefaultEnemyAmounts;
   float absoluteRobotHealth = 30000.f;  // upper bound of robotHealthThisRound
   float absoluteRobotSpeed = 6.f;       // upper bound of robotSpeedThisRound
 

@@ -1,9 +1,11 @@
 #include "ui/register.h"
 
 #include "content/loader/component_registry.h"
+#include "platform/audio/context_audio.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/text.h"
 #include "ui/hud_message.h"
+#include "ui/sound_effects_manager.h"
 
 namespace bh {
 
@@ -16,6 +18,22 @@ void registerUiComponents(content::ComponentRegistry& registry) {
       .field("scaleSpeed", &HUDMessage::scaleSpeed)
       .field("waitTime", &HUDMessage::waitTime)
       .field("fadeSpeed", &HUDMessage::fadeSpeed);
+
+  // Clips are named by resource path ("Sounds/RoundEnded").
+  auto clip = [](audio::ClipPtr SoundEffectsManager::*member) {
+    return [member](SoundEffectsManager& m, const content::Json& v, content::FieldContext& ctx) {
+      std::string path;
+      if (!content::readField(v, path, ctx)) return;
+      m.*member = audio::loadClip(m.context(), path);
+    };
+  };
+  registry.type<SoundEffectsManager>("SoundEffectsManager")
+      .setter("roundEnded", clip(&SoundEffectsManager::roundEnded))
+      .setter("purchase", clip(&SoundEffectsManager::purchase))
+      .setter("countSound", clip(&SoundEffectsManager::countSound))
+      .field("roundEndedVolume", &SoundEffectsManager::roundEndedVolume)
+      .field("purchaseVolume", &SoundEffectsManager::purchaseVolume)
+      .field("countVolume", &SoundEffectsManager::countVolume);
 }
 
 }  // namespace bh

@@ -13,7 +13,9 @@
 #include "core/spawner.h"
 #include "platform/net/network.h"
 #include "platform/net/network_view.h"
+#include "platform/audio/audio_source.h"
 #include "ui/hud_message.h"
+#include "ui/sound_effects_manager.h"
 
 namespace bh::test {
 
@@ -41,6 +43,9 @@ void buildLab(engine::GameContext& c, const LabSpec& spec) {
   }
   if (spec.bossSpawnPoint) c.createObject("BossSpawnLoc").transform().setPosition({0, 0, 20});
   if (spec.hud) c.createObject("HUD").addComponent<HUDMessage>();
+  engine::GameObject& sounds = c.createObject("SoundEffects");
+  sounds.addComponent<audio::AudioSource>();
+  sounds.addComponent<SoundEffectsManager>().roundEnded = audio::makeClip("round", std::vector<float>(11025, 0.2f), 1, 22050);
 }
 
 void robotTemplate(engine::GameObject& root) {

@@ -9,6 +9,7 @@
 #include "core/map_controller.h"
 #include "core/robot_controller.h"
 #include "core/spawner.h"
+#include "platform/audio/audio_source.h"
 #include "platform/net/network.h"
 #include "platform/net/network_view.h"
 #include "tests/core/match_fixture.h"
@@ -98,6 +99,8 @@ TEST_F(RoundDirectorTest, ARoundRunsBreakThenFightAndIsWonByTheMastersKillCount)
   EXPECT_FALSE(RobotController::shared(*o.context).joinedThisRound);
   EXPECT_EQ(o.hudCount("Round finished!"), 0u) << "the first round has nothing to finish";
   EXPECT_FALSE(o.setup()->spawningLocked) << "players spawn during the break";
+  EXPECT_TRUE(o.context->scenes().find("SoundEffects")->getComponent<audio::AudioSource>()->isPlaying())
+      << "the round-ended sound";
   runFor(7.5);
   EXPECT_FALSE(o.director()->roundActive) << "the break lasts timeBetweenRounds";
   runBreak();
@@ -120,6 +123,15 @@ TEST_F(RoundDirectorTest, ARoundRunsBreakThenFightAndIsWonByTheMastersKillCount)
   EXPECT_EQ(o.tagged("DisabledRobot"), 3) << "the wrecks stay through the break";
   runBreak();
   EXPECT_EQ(phases, (std::vector<bool>{false, true, false, true}));
+}
+
+TEST_F(RoundDirectorTest, AMapWithAnEmptyRoundTableGetsTheDefaultOne) {
+  lab.configure = [](RobotController& d) { d.enemyAmountEachRound.clear(); };
+  join("master");
+  ASSERT_TRUE(loadLab());
+  startRound(2);
+  EXPECT_EQ(clients[0]->director()->enemyAmountThisRound, 10);
+  EXPECT_TRUE(clients[0]->log->containsPart("enemyAmountEachRound is empty"));
 }
 
 TEST_F(RoundDirectorTest, RobotsStillStandingVanishWhenTheBreakBegins) {
