@@ -1,0 +1,79 @@
+#include "robots/robot_attack.h"
+
+#include "core/robot_controller.h"
+#include "platform/engine/context.h"
+#include "platform/net/network_view.h"
+#include "platform/physics/physics.h"
+#if __has_include("player/player_health.h")
+#include "player/player_health.h"
+#define BH_ROBOTS_HAVE_PLAYER_HEALTH 1
+#endif
+#include "robots/robot_animations.h"
+#include "robots/robot_names.h"
+#include "robots/robot_sounds.h"
+
+namespace bh {
+
+void RobotAttack::onCreate() {
+  view_ = getComponent<net::NetworkView>();
+  animations_ = getComponent<RobotAnimations>();
+  sounds_ = getComponent<RobotSounds>();
+  if (view_) showSub_ = view_->onRpcTyped<>(robot_names::kShowDmg, [this] { ShowDmg(); });
+}
+
+void RobotAttack::onDestroy() { showSub_.reset(); }
+
+void RobotAttack::onEnable() {
+  if (check_) stopRoutine(check_);
+  check_ = startRoutine(rangeCheck());
+}
+
+// Switching the attack off at the robot's death ends the reach check.
+void RobotAttack::onDisable() {
+  if (check_) stopRoutine(check_);
+  check_ = {};
+  inRange = false;
+}
+
+engine::Routine RobotAttack::rangeCheck() {
+  for (;;) {
+    checkRange();
+    co_await engine::waitSeconds(rangeCheckRate);
+  }
+}
+
+void RobotAttack::checkRange() {
+  const engine::Transform& t = transform();
+  const engine::Vec3 start = t.position() + t.forward() * rangeCheckOffsetZ + t.up() * rangeCheckOffsetY;
+  const bool hit =
+      !physics::Physics::of(context()).sphereCastAll(start, rangeCheckRaduis, t.forward(), rangeCheckDist, playerMask).empty();
+  if (hit && !inRange) initialInRangeAttackDelayTimeStamp = clock().time + initialInRangeAttackDelay;
+  inRange = hit;
+}
+
+void RobotAttack::onUpdate() {
+  if (clock().time > initialInRangeAttackDelayTimeStamp && inRange && !heatedUp && DealDamage() && view_)
+    view_->call(robot_names::kShowDmg, net::RpcTarget::All);
+}
+
+bool RobotAttack::DealDamage() {
+#ifdef BH_ROBOTS_HAVE_PLAYER_HEALTH
+  engine::GameObject* local = context().scenes().findWithTag(robot_names::kLocalPlayer);
+  PlayerHealth* health = local ? local->getComponent<PlayerHealth>() : nullptr;
+  if (!health || health->Downed()) return false;
+  health->TakeDamage(attackDamage);
+#else
+  return false;
+#endif
+  heatedUp = true;
+  coolDown_ = invoke([this] { heatedUp = false; }, attackDelay);
+  return true;
+}
+
+void RobotAttack::ShowDmg() {
+  if (RobotController::shared(context()).joinedThisRound) return;
+  if (animations_) animations_->PlayAttackAnim();
+  if (sounds_) sounds_->PlayAttackSound();
+}
+
+}  // namespace bh
