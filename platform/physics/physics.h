@@ -53,7 +53,8 @@ class Physics final : public engine::System {
                                      float maxDistance = engine::kInfinity, LayerMask mask = kAllLayers,
                                      QueryTriggers triggers = QueryTriggers::Ignore);
   // Every collider a swept sphere touches, unsorted; those it starts in have
-  // distance 0, the origin as point and the reversed direction as normal.
+  // distance 0, the deepest contact on their surface as point and the
+  // direction out of them as normal.
   std::vector<RaycastHit> sphereCastAll(engine::Vec3 origin, float radius, engine::Vec3 direction,
                                         float maxDistance = engine::kInfinity, LayerMask mask = kAllLayers,
                                         QueryTriggers triggers = QueryTriggers::Ignore);

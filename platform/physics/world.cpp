@@ -233,13 +233,15 @@ struct ContactCollector : btCollisionWorld::ContactResultCallback {
       // m_normalWorldOnB points from B to A: it pushes A out of B.
       const Vec3 normal = glmv(selfIsA ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB);
       const float depth = -cp.getDistance();
+      const Vec3 point = glmv(selfIsA ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA());
       auto it = std::find_if(penetrations->begin(), penetrations->end(),
                              [&](const PhysicsWorld::Penetration& p) { return p.object == o; });
       if (it == penetrations->end()) {
-        penetrations->push_back({o, normal, depth});
+        penetrations->push_back({o, normal, depth, point});
       } else if (depth > it->depth) {
         it->normal = normal;
         it->depth = depth;
+        it->point = point;
       }
     }
     return 0;
@@ -788,9 +790,23 @@ void PhysicsWorld::sphereCastAll(Vec3 origin, float radius, Vec3 direction, floa
   const float len = glm::length(direction);
   if (!(len > 0.f) || !(radius > 0.f) || maxDistance < 0.f) return;
   const Vec3 dir = direction / len;
+  // What the sphere starts in: the contact on each surface, pushed out of it.
   std::vector<Object*> overlapping;
-  overlapSphere(origin, radius, mask, triggers, overlapping, exclude);
-  for (Object* o : overlapping) hits.push_back(Hit{o, origin, -dir, 0.f});
+  {
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(pose(origin, Quat(1, 0, 0, 0)));
+    std::vector<Penetration> pens;
+    ContactCollector cb(QueryFilter{mask, triggers, &exclude}, &probe);
+    cb.penetrations = &pens;
+    impl_->world.contactTest(&probe, cb);
+    for (const Penetration& p : pens) {
+      overlapping.push_back(p.object);
+      const bool usable = glm::dot(p.normal, p.normal) > 0.5f;
+      hits.push_back(Hit{p.object, p.point, usable ? p.normal : -dir, 0.f});
+    }
+  }
   if (!(maxDistance > 0.f)) return;
   const float distance = std::isfinite(maxDistance) ? maxDistance : 1e6f;
   Exclude skipOverlapping = [&](const Object& o) {

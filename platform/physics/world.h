@@ -155,8 +155,8 @@ class PhysicsWorld {
   void raycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, QueryTriggers triggers,
                   std::vector<Hit>& hits, const Exclude& exclude = nullptr) const;
   // Every object a swept sphere touches, once each, in no order. Objects the
-  // sphere overlaps at its start have distance 0, the start point as point
-  // and the reversed direction as normal.
+  // sphere overlaps at its start have distance 0, the deepest contact on
+  // their surface as point and the direction out of them as normal.
   void sphereCastAll(Vec3 origin, float radius, Vec3 direction, float maxDistance, LayerMask mask,
                      QueryTriggers triggers, std::vector<Hit>& hits, const Exclude& exclude = nullptr) const;
   void overlapSphere(Vec3 center, float radius, LayerMask mask, QueryTriggers triggers,
@@ -183,6 +183,7 @@ class PhysicsWorld {
     Object* object = nullptr;
     Vec3 normal{0.f};  // out of the other object
     float depth = 0.f;
+    Vec3 point{0.f};  // the deepest contact, on the other object's surface
   };
   void capsulePenetrations(float radius, float height, Vec3 position, LayerMask mask,
                            std::vector<Penetration>& out, const Exclude& exclude = nullptr) const;

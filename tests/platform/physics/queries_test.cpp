@@ -84,6 +84,8 @@ TEST_F(QueriesTest, SphereSweepFindsWhatIsInFrontWithinReach) {
   ASSERT_EQ(hits.size(), 2u);
   EXPECT_EQ(hits[0].collider, &hugging);  // overlapping at the start: distance 0
   EXPECT_FLOAT_EQ(hits[0].distance, 0.f);
+  EXPECT_NEAR(hits[0].point.x, -0.4f, 0.02f);  // on its face, where a spark goes
+  EXPECT_NEAR(hits[0].normal.x, 1.f, 0.02f);
   EXPECT_EQ(hits[1].collider, &robot);
   EXPECT_NEAR(hits[1].distance, 0.4f, 0.05f);
 }

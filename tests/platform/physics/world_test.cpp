@@ -137,6 +137,9 @@ TEST(PhysicsWorld, SphereSweepFindsWhatIsAheadAndWhatItStartsIn) {
   EXPECT_NEAR(find(ahead)->distance, 2.f, 0.05f);
   ASSERT_NE(find(around), hits.end());
   EXPECT_FLOAT_EQ(find(around)->distance, 0.f);
+  // Started inside: the contact on its surface, the normal out of it.
+  EXPECT_NEAR(find(around)->point.x, 0.3f, 0.02f);
+  EXPECT_NEAR(find(around)->normal.x, -1.f, 0.02f);
   EXPECT_EQ(find(behind), hits.end());
   EXPECT_EQ(find(aside), hits.end());
   EXPECT_EQ(hits.size(), 2u);
