@@ -5,59 +5,59 @@
 
 namespace bh {
 
-// A boss arrives on top of the round's own robots; the kill target stays.
-class BossRound final : public IEventRound {
+// A special round with a fixed name and weight whose start and end actions
+// do nothing unless it says otherwise.
+class NamedEventRound : public IEventRound {
  public:
-  std::string_view Name() const override { return "Special Delivery"; }
-  float Weight() const override { return 1.f; }
-  void OnStarted(RobotController& director) override;
-  void OnEnded(RobotController&) override {}
-};
-
-class FasterRobotsRound final : public IEventRound, public IRobotSpeedRound {
- public:
-  std::string_view Name() const override { return "Fast Robots"; }
-  float Weight() const override { return 1.f; }
+  explicit NamedEventRound(std::string_view name, float weight = 1.f) : name_(name), weight_(weight) {}
+  std::string_view Name() const override { return name_; }
+  float Weight() const override { return weight_; }
   void OnStarted(RobotController&) override {}
   void OnEnded(RobotController&) override {}
+
+ private:
+  std::string_view name_;
+  float weight_;
+};
+
+// A boss arrives on top of the round's own robots; the kill target stays.
+class BossRound final : public NamedEventRound {
+ public:
+  BossRound() : NamedEventRound("Special Delivery") {}
+  void OnStarted(RobotController& director) override;
+};
+
+class FasterRobotsRound final : public NamedEventRound, public IRobotSpeedRound {
+ public:
+  FasterRobotsRound() : NamedEventRound("Fast Robots") {}
   float RobotSpeedMultiplier() const override { return 2.f; }
 };
 
-class FasterSpawnsRound final : public IEventRound, public IRobotSpawnDelayRound {
+class FasterSpawnsRound final : public NamedEventRound, public IRobotSpawnDelayRound {
  public:
-  std::string_view Name() const override { return "Quick Manufacturing"; }
-  float Weight() const override { return 1.f; }
-  void OnStarted(RobotController&) override {}
-  void OnEnded(RobotController&) override {}
+  FasterSpawnsRound() : NamedEventRound("Quick Manufacturing") {}
   float RobotSpawnDelay() const override { return 0.25f; }
   bool SpawnDelayIsMultiplicative() const override { return true; }
 };
 
 // Every player shrinks to 0.4 for the round and is set back to 1 after it.
-class SmallPlayersRound final : public IEventRound {
+class SmallPlayersRound final : public NamedEventRound {
  public:
-  std::string_view Name() const override { return "Tiny Players"; }
-  float Weight() const override { return 1.f; }
+  SmallPlayersRound() : NamedEventRound("Tiny Players") {}
   void OnStarted(RobotController& director) override;
   void OnEnded(RobotController& director) override;
 };
 
 // Hits pay double; kills do not.
-class DoublePointsRound final : public IEventRound, public IScoreMultiplierRound {
+class DoublePointsRound final : public NamedEventRound, public IScoreMultiplierRound {
  public:
-  std::string_view Name() const override { return "Double Points"; }
-  float Weight() const override { return 1.f; }
-  void OnStarted(RobotController&) override {}
-  void OnEnded(RobotController&) override {}
+  DoublePointsRound() : NamedEventRound("Double Points") {}
   std::int32_t PointsHitMultiplier() const override { return 2; }
 };
 
-class MeleeOnlyRound final : public IEventRound, public IMeleeOnlyRound {
+class MeleeOnlyRound final : public NamedEventRound, public IMeleeOnlyRound {
  public:
-  std::string_view Name() const override { return "Melee Only Round"; }
-  float Weight() const override { return 1.f; }
-  void OnStarted(RobotController&) override {}
-  void OnEnded(RobotController&) override {}
+  MeleeOnlyRound() : NamedEventRound("Melee Only Round") {}
   bool AllowedToShoot() const override { return false; }
 };
 
