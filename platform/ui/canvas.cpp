@@ -1,5 +1,8 @@
 #include "platform/ui/canvas.h"
 
+#include <algorithm>
+#include <glm/geometric.hpp>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/context.h"
@@ -67,6 +70,18 @@ glm::mat4 Canvas::canvasToWorld() const {
   float s = scaleFactor();
   glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(screen * 0.5f, 0));
   return glm::scale(m, glm::vec3(s, s, s));
+}
+
+float Canvas::pixelsPerUnitOnScreen() const {
+  if (!worldSpace()) return scaleFactor();
+  if (pixelsPerUnit_ > 0) return pixelsPerUnit_;
+  // One canvas unit right and up from the canvas's pivot, as seen now.
+  auto o = canvasToScreen({0, 0, 0});
+  auto x = canvasToScreen({1, 0, 0});
+  auto y = canvasToScreen({0, 1, 0});
+  if (!o || !x || !y) return 1;
+  float ppu = std::max(glm::length(*x - *o), glm::length(*y - *o));
+  return ppu > 1e-3f ? ppu : 1e-3f;
 }
 
 std::optional<UiRay> Canvas::screenRay(glm::vec2 px) const {

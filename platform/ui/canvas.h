@@ -62,9 +62,13 @@ class Canvas : public engine::Component {
   // drawing), as the object carrying the camera.
   void setWorldCamera(engine::GameObject* camera);
   engine::GameObject* worldCamera() const { return camera_.get(); }
-  // Glyph pixels baked per canvas unit on a world canvas (text sharpness).
+  // Glyph pixels baked per canvas unit on a world canvas (text sharpness):
+  // by default (0) measured each frame from how large the canvas appears
+  // through its camera; a fixed value otherwise.
   float pixelsPerUnit() const { return pixelsPerUnit_; }
-  void setPixelsPerUnit(float ppu) { pixelsPerUnit_ = ppu > 0 ? ppu : 1; }
+  void setPixelsPerUnit(float ppu) { pixelsPerUnit_ = ppu > 0 ? ppu : 0; }
+  // Window pixels one canvas unit covers now (1 for a world canvas without a camera).
+  float pixelsPerUnitOnScreen() const;
   // Turn to face the world camera every frame.
   bool faceCamera() const { return faceCamera_; }
   void setFaceCamera(bool on) { faceCamera_ = on; }
@@ -92,7 +96,7 @@ class Canvas : public engine::Component {
   glm::vec2 reference_{1280, 720};
   float match_ = 0.5f;
   engine::Ref<engine::GameObject> camera_;
-  float pixelsPerUnit_ = 1;
+  float pixelsPerUnit_ = 0;
   bool faceCamera_ = false;
   bool registered_ = false;
   mutable UiSystem* ui_ = nullptr;

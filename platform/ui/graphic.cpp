@@ -136,7 +136,9 @@ std::pair<glm::vec2, glm::vec2> Text::caretLine(int index) {
 
 void Text::populate(std::vector<LocalQuad>& out, const Rect& rect, PopulateContext& ctx) {
   if (text_.empty()) return;
-  const TextLayout& l = layoutFor(rect, ctx.pixelsPerUnit);
+  float ppu = ctx.pixelsPerUnit;
+  if (!ctx.exactPixels) ppu = static_cast<float>(glyphBucket(settings_.fontSize * ppu)) / settings_.fontSize;
+  const TextLayout& l = layoutFor(rect, ppu);
   Rect shifted = rect;
   shifted.min.x += shift_;
   shifted.max.x += shift_;

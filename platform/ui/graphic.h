@@ -19,6 +19,10 @@ struct PopulateContext {
   // sharpness): the canvas scale times the element's own scale, or a world
   // canvas's pixels per unit.
   float pixelsPerUnit = 1;
+  // Screen canvases map canvas units to whole pixels exactly; on world
+  // canvases the size on screen drifts with distance, so texts settle on
+  // their glyph bucket and lay out again only when it changes.
+  bool exactPixels = true;
 };
 
 class Graphic : public engine::Component {

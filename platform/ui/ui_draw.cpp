@@ -36,7 +36,7 @@ const std::vector<CanvasDrawList>& UiSystem::buildDrawLists() {
     list.sortOrder = canvas.sortOrder();
     list.layer = canvas.gameObject().layer();
     const bool world = list.worldSpace;
-    const float canvasPpu = world ? canvas.pixelsPerUnit() : canvas.scaleFactor();
+    const float canvasPpu = canvas.pixelsPerUnitOnScreen();
     // Canvas units to list space: as they are for a world list, window
     // pixels (y down from the top) for a screen list.
     const glm::vec2 half = screen_ * 0.5f;
@@ -51,7 +51,7 @@ const std::vector<CanvasDrawList>& UiSystem::buildDrawLists() {
       if (!g.graphic->isActiveAndEnabled() || g.alpha <= 0) continue;
       if (g.clipped && Rect::intersect(transformBounds(g.toCanvas, g.rect), g.clip).empty()) continue;  // scrolled away
       quads.clear();
-      PopulateContext ctx{*this, canvasPpu * scaleOf(g.toCanvas)};
+      PopulateContext ctx{*this, canvasPpu * scaleOf(g.toCanvas), !world};
       g.graphic->populate(quads, g.rect, ctx);
       if (quads.empty()) continue;
       Rect clip;

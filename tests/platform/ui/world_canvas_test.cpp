@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "tests/platform/ui/ui_fixture.h"
@@ -84,6 +86,26 @@ TEST_F(WorldCanvases, FaceCameraKeepsTheReadableSideTowardsTheCamera) {
   ASSERT_TRUE(centre);
   auto hits = ui.raycastAll(*centre);
   ASSERT_EQ(hits.size(), 1u);
+}
+
+TEST_F(WorldCanvases, TextIsBakedForItsSizeOnScreenAsTheCameraMoves) {
+  Canvas& c = createWorldCanvas(ctx, "Price", {400, 200}, 100);
+  c.setWorldCamera(&camera);
+  Text& price = createText(c.gameObject(), "Price", fill(), "750", 40);
+  for (float distance : {5.0f, 1.0f}) {
+    camera.transform().setPosition({0, 0, -distance});
+    ui.buildDrawLists();
+    float ppu = c.pixelsPerUnitOnScreen();
+    // 720 pixels over 2 tan(30 degrees) x distance metres, a canvas unit being 1 cm.
+    EXPECT_NEAR(ppu, 720 / (2 * std::tan(glm::radians(30.0f)) * distance) / 100, 1e-2) << distance;
+    const TextLayout& l = price.layout();
+    ASSERT_FALSE(l.glyphs.empty());
+    const LaidGlyph& g = l.glyphs[0];
+    float texels = (g.uvMax.y - g.uvMin.y) * ui.glyphCache().pages()[g.page].height;
+    float pixels = (g.max.y - g.min.y) * ppu;
+    EXPECT_GE(texels, pixels * 0.999f) << distance;
+    EXPECT_LE(texels, pixels * 1.25f) << distance;
+  }
 }
 
 TEST_F(WorldCanvases, AVirtualPointerAtTheScreenCentrePressesAndReleasesWorldButtons) {
