@@ -515,8 +515,11 @@ PhysicsWorld::Object* PhysicsWorld::createObject(const ObjectDesc& desc) {
 void PhysicsWorld::destroyObject(Object* object) {
   if (!object) return;
   if (object->role == Role::Body) {
+    // Its colliders become static obstacles: their pairs are made anew.
     for (auto& other : impl_->objects) {
-      if (other->body == object) other->body = nullptr;
+      if (other->body != object) continue;
+      other->body = nullptr;
+      impl_->refilter(other.get());
     }
   }
   impl_->remove(object);

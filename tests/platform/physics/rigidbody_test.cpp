@@ -84,6 +84,20 @@ TEST_F(RigidbodyTest, LayersThatDoNotCollidePassThrough) {
   EXPECT_LT(rb.transform().position().y, -5.f);
 }
 
+TEST_F(RigidbodyTest, ColliderOfARemovedBodyBecomesAStaticObstacle) {
+  auto& shelf = box("Shelf", {0, 0, 0}, {4, 1, 4});
+  auto& shelfBody = shelf.gameObject().addComponent<Rigidbody>();
+  shelfBody.setKinematic(true);
+  auto& rb = ball({0, 3, 0});
+  steps(100);
+  EXPECT_EQ(shelf.attachedRigidbody(), &shelfBody);
+  EXPECT_NEAR(rb.transform().position().y, 1.f, 0.05f);  // resting on the kinematic shelf
+  shelfBody.setEnabled(false);  // the shelf is plain scenery now, the ball still on it
+  steps(100);
+  EXPECT_EQ(shelf.attachedRigidbody(), nullptr);
+  EXPECT_NEAR(rb.transform().position().y, 1.f, 0.05f);
+}
+
 TEST_F(RigidbodyTest, CollidersOfChildrenMoveWithTheBody) {
   floor();
   auto& root = ctx.createObject("Robot");
