@@ -357,7 +357,11 @@ void RobotController::MasterChanged() {
   roundActive = false;
   cancelInvoke(fightingCall_);
   fightingCall_ = {};
-  if (gameOver) return;
+  // The match is over once the room says so, two seconds before the
+  // game-over event: a master leaving in between must not start a round
+  // (and respawn players) behind the game-over screen.
+  const net::RoomState* room = net::Network::of(context()).room();
+  if (gameOver || (room && net::getBool(room->properties, "gameover"))) return;
   // Before the first round there is nothing to restart: the player set-up's
   // own start brings round 1.
   if (shared(context()).currentRound < 1) return;

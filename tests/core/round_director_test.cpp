@@ -301,6 +301,21 @@ TEST_F(RoundDirectorTest, AfterTheMatchIsOverAChangeOfMasterRestartsNothing) {
   EXPECT_EQ(RobotController::CurrentRound(*b.context), 2);
 }
 
+TEST_F(RoundDirectorTest, AMasterLeavingWhileTheGameOverScreenComesRestartsNothing) {
+  join("a");
+  join("b");
+  ASSERT_TRUE(loadLab());
+  startRound(2);
+  runBreak();
+  master()->net().setRoomProperties({{"gameover", true}});
+  runFor(0.2);
+  leave(*clients[0]);  // before the game-over event
+  runFor(1);
+  TestClient& b = *clients[0];
+  EXPECT_EQ(b.hudCount("Restarting round"), 0u);
+  EXPECT_EQ(b.hudCount("Round finished!"), 1u) << "only the one of round 2's start";
+}
+
 TEST_F(RoundDirectorTest, AMasterLeavingBeforeTheFirstRoundRestartsNothing) {
   join("a");
   join("b");
