@@ -59,6 +59,8 @@ struct Bot : SessionListener {
   bool bareConnected = false;
   bool bareJoined = false;  // the relay echoed the join
 
+  double startAt = 0;  // seconds after the run began: connects are spread out
+  bool started = false;
   bool requestedRoom = false, spawned = false, isReady = false;
   int32_t playerRequest = 0;
   std::vector<int32_t> robotRequests;
@@ -87,6 +89,7 @@ struct Bot : SessionListener {
   }
 
   void start() {
+    started = true;
     const auto& o = *shared->options;
     if (bareMode()) {
       std::string why;
@@ -285,6 +288,7 @@ void runWorker(Worker& w, Shared& shared, Clock::time_point& trafficStart) {
   std::vector<bool> registered(w.bots.size(), false);
   epoll_event events[256];
   auto lastSweep = Clock::now();
+  const auto setupStart = Clock::now();
   std::mt19937 rng(static_cast<uint32_t>(w.bots.size() * 7919u));
   bool phasesSet = false;
   while (true) {
@@ -304,7 +308,14 @@ void runWorker(Worker& w, Shared& shared, Clock::time_point& trafficStart) {
     for (int k = 0; k < n; ++k) w.bots[events[k].data.u32]->poll();
     const auto now = Clock::now();
     if (phase == Phase::Setup) {
-      for (Bot* b : w.bots) b->advanceSetup();
+      const double sinceStart = std::chrono::duration<double>(now - setupStart).count();
+      for (Bot* b : w.bots) {
+        if (!b->started) {
+          if (sinceStart >= b->startAt) b->start();
+          continue;
+        }
+        b->advanceSetup();
+      }
     } else if (phase == Phase::Traffic) {
       const double t = std::chrono::duration<double>(now - trafficStart).count();
       if (!phasesSet) {
@@ -351,7 +362,9 @@ LoadResult runLoad(const LoadOptions& o) {
     bots[i]->latencies = &w.latencies;
     w.bots.push_back(bots[i].get());
   }
-  for (auto& b : bots) b->start();
+  // A thousand connections a second: all at once would overrun the
+  // server's socket buffer and time handshakes out, which no real crowd does.
+  for (int i = 0; i < total; ++i) bots[i]->startAt = i / 1000.0;
   Clock::time_point trafficStart = Clock::now();
   for (auto& w : workers) w.thread = std::thread([&w, &shared, &trafficStart] { runWorker(w, shared, trafficStart); });
 

@@ -242,6 +242,11 @@ std::unique_ptr<Transport> Transport::create(const TransportOptions& o, std::str
     return nullptr;
   }
   impl->host->maximumPacketSize = o.maxPacketBytes;
+  if (o.listen) {
+    // Thousands of peers send in bursts; the default buffers overflow first.
+    enet_socket_set_option(impl->host->socket, ENET_SOCKOPT_RCVBUF, 4 << 20);
+    enet_socket_set_option(impl->host->socket, ENET_SOCKOPT_SNDBUF, 4 << 20);
+  }
   impl->slots.resize(impl->host->peerCount);
   impl->timeoutMin = o.timeoutMinMs;
   impl->timeoutMax = o.timeoutMaxMs;
