@@ -46,7 +46,7 @@ TEST_F(BadNetwork, ReliableMessagesAllArriveInOrderThroughLossAndLag) {
   // Streams are unreliable: some may be lost, but none may come twice or go backwards.
   ASSERT_FALSE(b.streams.empty());
   for (size_t i = 1; i < b.streams.size(); ++i) EXPECT_LT(b.streams[i - 1].seq, b.streams[i].seq);
-  EXPECT_GE(b.session.roundTripMs(), 100u);  // ENet smooths its estimate slowly; loopback alone is ~0
+  EXPECT_GT(server->transportStats().faultDelayed, 0u);
   EXPECT_GT(server->transportStats().faultDropped, 0u);
   EXPECT_GT(server->transportStats().faultDuplicated, 0u);
 }
