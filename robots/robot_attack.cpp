@@ -4,9 +4,8 @@
 #include "platform/engine/context.h"
 #include "platform/net/network_view.h"
 #include "platform/physics/physics.h"
-#if __has_include("player/player_health.h")
+#ifdef BH_ROBOTS_HAVE_PLAYER_HEALTH
 #include "player/player_health.h"
-#define BH_ROBOTS_HAVE_PLAYER_HEALTH 1
 #endif
 #include "robots/robot_animations.h"
 #include "robots/robot_names.h"

@@ -25,6 +25,10 @@ struct MatchOptions {
   std::string roomName = "match";
   float frameDt = 1.f / 60.f;
   net::FaultSettings faults;  // applied to the server's transport
+  // Runs for every client as soon as it exists, before it connects (tests
+  // add templates or scene objects that must be there when the room's
+  // objects arrive).
+  std::function<void(GameClient&)> onClientCreated;
 };
 
 class LocalMatch {
