@@ -1,9 +1,12 @@
 #include "platform/ui/input_adapter.h"
 
 #include <array>
+#include <memory>
 #include <utility>
 
+#include "platform/engine/context.h"
 #include "platform/input/input_state.h"
+#include "platform/ui/ui_system.h"
 
 namespace bh::ui {
 namespace {
@@ -78,6 +81,16 @@ UiInputFrame InputAdapter::read(const input::InputState& input, float dt, const 
     }
   }
   return f;
+}
+
+void connectInput(engine::GameContext& context, const input::InputState& input, std::function<bool()> pointerLocked) {
+  auto adapter = std::make_shared<InputAdapter>();
+  engine::GameContext* ctx = &context;
+  UiSystem::of(context).setInputSource([adapter, ctx, &input, locked = std::move(pointerLocked)] {
+    InputAdapter::Options o;
+    o.includeMouse = !(locked && locked());
+    return adapter->read(input, ctx->clock().unscaledDeltaTime, o);
+  });
 }
 
 }  // namespace bh::ui

@@ -3,10 +3,15 @@
 // mouse as pointer -1 (unless it is locked for looking around), every finger
 // by its touch id, the wheel, typed text and the editing keys with key
 // repeat while held.
+#include <functional>
+
 #include "platform/ui/ui_input.h"
 
 namespace bh::input {
 class InputState;
+}
+namespace bh::engine {
+class GameContext;
 }
 
 namespace bh::ui {
@@ -29,5 +34,11 @@ class InputAdapter {
   };
   Held held_[8];
 };
+
+// Feeds the context's interface from `input` every frame (the input state
+// must outlive the context's frames); the mouse is left out while
+// `pointerLocked` says so.
+void connectInput(engine::GameContext& context, const input::InputState& input,
+                  std::function<bool()> pointerLocked = {});
 
 }  // namespace bh::ui

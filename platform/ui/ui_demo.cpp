@@ -77,13 +77,8 @@ int runUiDemo(const UiDemoOptions& options) {
 
     input::InputState input;
     input.setWindowSize(options.size.x, options.size.y);
-    InputAdapter adapter;
+    connectInput(context, input, [&] { return window->pointerLocked(); });
     float dt = 1.0f / 60;
-    UiSystem::of(context).setInputSource([&] {
-      InputAdapter::Options o;
-      o.includeMouse = !window->pointerLocked();
-      return adapter.read(input, dt, o);
-    });
 
     if (shot) {
       for (int i = 0; i < std::max(1, options.frames); ++i) {
