@@ -15,11 +15,17 @@ void scanCells(physics::Physics& physics, GridGraph& graph, int x0, int z0, int 
   const float clearance = std::max(0.f, s.obstacleHeight - s.obstacleLift);
   const float halfWidth = std::max(0.01f, 0.5f * cs - s.obstacleInset);
   const glm::vec3 corner = graph.cellCorner();
-  physics::RaycastHit hit;
+  physics::PhysicsWorld& world = physics.world();
+  const physics::PhysicsWorld::Exclude movers = [](const physics::PhysicsWorld::Object& o) {
+    return physics::PhysicsWorld::role(o) == physics::Role::Character;
+  };
+  physics::PhysicsWorld::Hit hit;
+  std::vector<physics::PhysicsWorld::Object*> blocking;
   for (int z = z0; z <= z1; ++z) {
     for (int x = x0; x <= x1; ++x) {
       const float wx = corner.x + (x + 0.5f) * cs, wz = corner.z + (z + 0.5f) * cs;
-      if (!(drop > 0.f) || !physics.raycast({wx, s.maxHeight, wz}, {0, -1, 0}, hit, drop, s.walkableMask)) {
+      if (!(drop > 0.f) || !world.raycast({wx, s.maxHeight, wz}, {0, -1, 0}, drop, s.walkableMask,
+                                          physics::QueryTriggers::Ignore, hit, movers)) {
         graph.set(x, z, false, s.minHeight);
         continue;
       }
@@ -27,8 +33,9 @@ void scanCells(physics::Physics& physics, GridGraph& graph, int x0, int z0, int 
       bool open = true;
       if (s.obstacleMask != 0 && clearance > 0.f) {
         const glm::vec3 center{wx, ground + s.obstacleLift + 0.5f * clearance, wz};
-        open = !physics.checkBox(center, {halfWidth, 0.5f * clearance, halfWidth}, engine::identityRotation(),
-                                 s.obstacleMask);
+        world.overlapBox(center, {halfWidth, 0.5f * clearance, halfWidth}, engine::identityRotation(), s.obstacleMask,
+                         physics::QueryTriggers::Ignore, blocking, movers);
+        open = blocking.empty();
       }
       graph.set(x, z, open, ground);
     }
@@ -51,19 +58,21 @@ std::shared_ptr<GridGraph> scanGrid(physics::Physics& physics, const GridSetting
   return graph;
 }
 
-std::shared_ptr<GridGraph> rescanRegion(physics::Physics& physics, const GridGraph& base, glm::vec3 regionMin,
-                                        glm::vec3 regionMax) {
+std::shared_ptr<GridGraph> rescanRegions(physics::Physics& physics, const GridGraph& base,
+                                         const std::vector<ScanRegion>& regions) {
   auto graph = std::make_shared<GridGraph>(base);
-  int x0, z0, x1, z1;
-  graph->cellAt(glm::min(regionMin, regionMax), x0, z0);
-  graph->cellAt(glm::max(regionMin, regionMax), x1, z1);
-  // One cell more on each side: the obstacle box reaches into neighbours' edges.
-  x0 = std::max(0, x0 - 1);
-  z0 = std::max(0, z0 - 1);
-  x1 = std::min(graph->width() - 1, x1 + 1);
-  z1 = std::min(graph->depth() - 1, z1 + 1);
   prepare(physics, false);
-  if (x0 <= x1 && z0 <= z1) scanCells(physics, *graph, x0, z0, x1, z1);
+  for (const ScanRegion& r : regions) {
+    int x0, z0, x1, z1;
+    graph->cellAt(glm::min(r.min, r.max), x0, z0);
+    graph->cellAt(glm::max(r.min, r.max), x1, z1);
+    // One cell more on each side: the obstacle box reaches into neighbours' edges.
+    x0 = std::max(0, x0 - 1);
+    z0 = std::max(0, z0 - 1);
+    x1 = std::min(graph->width() - 1, x1 + 1);
+    z1 = std::min(graph->depth() - 1, z1 + 1);
+    if (x0 <= x1 && z0 <= z1) scanCells(physics, *graph, x0, z0, x1, z1);
+  }
   graph->finalize();
   return graph;
 }

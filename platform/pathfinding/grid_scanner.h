@@ -1,10 +1,12 @@
 #pragma once
 // Builds a map's grid graph from its physics world: per cell a ray straight
 // down through the height range onto the walkable layers finds the ground;
-// a box over the ground (see GridSettings) finds obstacles. Runs on the
-// main thread, like every physics query.
+// a box over the ground (see GridSettings) finds obstacles. Character movers
+// (robots and players standing about) are neither. Runs on the main thread,
+// like every physics query.
 
 #include <memory>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -18,9 +20,13 @@ namespace bh::nav {
 
 std::shared_ptr<GridGraph> scanGrid(physics::Physics& physics, const GridSettings& settings);
 
-// A copy of `base` with only the cells touching the world-space box
-// [regionMin, regionMax] (x and z) scanned again; the rest is kept.
-std::shared_ptr<GridGraph> rescanRegion(physics::Physics& physics, const GridGraph& base, glm::vec3 regionMin,
-                                        glm::vec3 regionMax);
+struct ScanRegion {
+  glm::vec3 min, max;  // world space; only x and z matter
+};
+
+// A copy of `base` with only the cells touching the regions scanned again;
+// the rest is kept.
+std::shared_ptr<GridGraph> rescanRegions(physics::Physics& physics, const GridGraph& base,
+                                         const std::vector<ScanRegion>& regions);
 
 }  // namespace bh::nav

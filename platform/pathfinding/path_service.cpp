@@ -36,6 +36,8 @@ void PathService::configure(const GridSettings& settings) {
   }
   settings_ = settings;
   configured_ = true;
+  ++settingsVersion_;
+  physics::Physics::of(context_).watchLayers(settings.walkableMask | settings.obstacleMask);
 }
 
 bool PathService::scan() {
@@ -43,14 +45,52 @@ bool PathService::scan() {
     context_.log().error("path-finding scan requested before a grid was configured");
     return false;
   }
-  pathfinder_->setGraph(scanGrid(physics::Physics::of(context_), settings_));
+  auto& physics = physics::Physics::of(context_);
+  physics.syncTransforms();  // moves not pushed yet must be in the journal first
+  auto current = pathfinder_->graph();
+  std::vector<physics::Bounds> changes;
+  if (!current || scannedSettings_ != settingsVersion_ || !physics.changesSince(scannedChanges_, changes)) {
+    return scanAll();
+  }
+  const uint64_t now = physics.changeCounter();
+  if (changes.empty()) {  // nothing on the graph's layers moved
+    lastScanFull_ = false;
+    return true;
+  }
+  // Past a quarter of the grid's area a full scan costs no more.
+  float area = 0.f;
+  std::vector<ScanRegion> regions;
+  for (const auto& b : changes) {
+    const engine::Vec3 size = b.size();
+    area += (size.x + 2.f * settings_.cellSize) * (size.z + 2.f * settings_.cellSize);
+    regions.push_back({b.min(), b.max()});
+  }
+  const float gridArea = settings_.width * settings_.depth * settings_.cellSize * settings_.cellSize;
+  if (area > 0.25f * gridArea) return scanAll();
+  pathfinder_->setGraph(rescanRegions(physics, *current, regions));
+  scannedChanges_ = now;
+  lastScanFull_ = false;
+  return true;
+}
+
+bool PathService::scanAll() {
+  if (!configured_) {
+    context_.log().error("path-finding scan requested before a grid was configured");
+    return false;
+  }
+  auto& physics = physics::Physics::of(context_);
+  scannedChanges_ = physics.changeCounter();
+  scannedSettings_ = settingsVersion_;
+  lastScanFull_ = true;
+  pathfinder_->setGraph(scanGrid(physics, settings_));
   return true;
 }
 
 bool PathService::scanRegion(engine::Vec3 min, engine::Vec3 max) {
   auto current = pathfinder_->graph();
-  if (!current || !configured_) return scan();
-  pathfinder_->setGraph(rescanRegion(physics::Physics::of(context_), *current, min, max));
+  if (!current || !configured_ || scannedSettings_ != settingsVersion_) return scanAll();
+  // Only this box: later changes elsewhere still wait for the next scan().
+  pathfinder_->setGraph(rescanRegions(physics::Physics::of(context_), *current, {ScanRegion{min, max}}));
   return true;
 }
 

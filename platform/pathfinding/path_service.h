@@ -6,8 +6,11 @@
 // as a system of the context.
 //
 // scan() builds the graph from the physics world now (the map's colliders
-// must exist) and swaps it in; searches still running finish on the graph
-// they started with. Doors call it again once their blocker is gone.
+// must be enabled) and swaps it in; searches still running finish on the
+// graph they started with. Doors call it again once their blocker is gone:
+// then only the cells under colliders that changed since the last scan are
+// scanned again (the physics change journal tells which), which gives the
+// same graph as a full scan in a fraction of the time.
 
 #include <memory>
 #include <string>
@@ -37,12 +40,18 @@ class PathService final : public engine::System {
   void configure(const GridSettings& settings);
   const GridSettings& settings() const { return settings_; }
   bool configured() const { return configured_; }
-  // Rescans the whole graph from the physics world. Returns false (and logs
-  // why) when no grid is configured.
+  // Brings the graph up to date with the physics world: a full scan the
+  // first time, after configure() and when too much changed; otherwise the
+  // cells under the colliders that changed since the last scan. Returns
+  // false (and logs why) when no grid is configured.
   bool scan();
+  // A full scan, whatever changed.
+  bool scanAll();
+  // How the last scan() went: every cell, or only the changed ones.
+  bool lastScanWasFull() const { return lastScanFull_; }
   // Rescans only the cells touching a world-space box (say, the bounds of a
   // door's blocker) and keeps the rest of the current graph: a few
-  // milliseconds instead of a full scan. Falls back to scan() without a graph.
+  // milliseconds instead of a full scan. Falls back to scanAll() without a graph.
   bool scanRegion(engine::Vec3 min, engine::Vec3 max);
   // Drops the graph (a map without path-finding): requests fail with NoGraph.
   void clearGraph();
@@ -65,6 +74,10 @@ class PathService final : public engine::System {
   engine::GameContext& context_;
   GridSettings settings_;
   bool configured_ = false;
+  uint64_t settingsVersion_ = 0;
+  uint64_t scannedSettings_ = ~0ull;  // settings version of the current graph
+  uint64_t scannedChanges_ = 0;       // physics change counter at the last scan
+  bool lastScanFull_ = false;
   std::unique_ptr<Pathfinder> pathfinder_;
 };
 

@@ -25,6 +25,7 @@ void Collider::setTrigger(bool trigger) {
   if (trigger_ == trigger) return;
   trigger_ = trigger;
   if (physics_ && object_) {
+    physics_->journal(*this, syncedLayer_);
     physics_->world().setTrigger(object_, trigger);
     physics_->attachmentsDirty_ = true;  // a trigger is no part of its body's shape
   }

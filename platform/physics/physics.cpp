@@ -75,6 +75,7 @@ void Physics::addCollider(Collider& c) {
   c.registryIndex_ = colliders_.size();
   colliders_.push_back(&c);
   attachmentsDirty_ = true;
+  journal(c, c.syncedLayer_);
 }
 
 void Physics::removeCollider(Collider& c, bool notifyExits) {
@@ -91,6 +92,7 @@ void Physics::removeCollider(Collider& c, bool notifyExits) {
       ++it;
     }
   }
+  journal(c, c.syncedLayer_);
   world_.destroyObject(c.object_);
   c.object_ = nullptr;
   if (c.body_) c.body_->partsDirty_ = true;
@@ -102,6 +104,7 @@ void Physics::removeCollider(Collider& c, bool notifyExits) {
 
 void Physics::refreshShape(Collider& c) {
   if (!c.object_) return;
+  journal(c, c.syncedLayer_);
   const Vec3 scale = c.transform().lossyScale();
   world_.setShape(c.object_, c.shapeAt(scale));
   c.syncedScale_ = scale;
@@ -112,6 +115,7 @@ void Physics::refreshShape(Collider& c) {
   c.syncedRotation_ = c.rotatesWithObject() ? rot : engine::identityRotation();
   world_.setPose(c.object_, c.syncedPosition_, c.syncedRotation_);
   if (c.body_) c.body_->partsDirty_ = true;
+  journal(c, c.syncedLayer_);
 }
 
 void Physics::addBody(Rigidbody& b) {
@@ -146,6 +150,31 @@ void Physics::removeBody(Rigidbody& b) {
   attachmentsDirty_ = true;
 }
 
+// ---------------------------------------------------------------- journal
+
+void Physics::journalBox(Vec3 min, Vec3 max) {
+  journal_.push_back(Bounds{(min + max) * 0.5f, (max - min) * 0.5f});
+  ++journalNextId_;
+  if (journal_.size() > kJournalLimit) {
+    journal_.pop_front();
+    ++journalFirstId_;
+  }
+}
+
+void Physics::journal(const Collider& c, int layer) {
+  if (!c.object_ || c.role() == Role::Character || !maskHas(watched_, layer)) return;
+  Vec3 lo, hi;
+  world_.bounds(*c.object_, lo, hi);
+  journalBox(lo, hi);
+}
+
+bool Physics::changesSince(uint64_t since, std::vector<Bounds>& out) const {
+  out.clear();
+  if (since < journalFirstId_) return false;
+  for (uint64_t id = since; id < journalNextId_; ++id) out.push_back(journal_[static_cast<size_t>(id - journalFirstId_)]);
+  return true;
+}
+
 // ---------------------------------------------------------------- sync
 
 bool Physics::moves(const Collider& c) { return c.body_ != nullptr || c.role() == Role::Character; }
@@ -153,24 +182,30 @@ bool Physics::moves(const Collider& c) { return c.body_ != nullptr || c.role() =
 void Physics::syncCollider(Collider& c) {
   const engine::Transform& t = c.transform();
   const Vec3 scale = t.lossyScale();
-  if (scale != c.syncedScale_) {
+  const int layer = c.gameObject().layer();
+  const Quat rot = t.rotation();
+  const Vec3 at = t.position() + rot * (c.center_ * scale);
+  const Quat turn = c.rotatesWithObject() ? rot : engine::identityRotation();
+  const bool moved = at != c.syncedPosition_ || turn != c.syncedRotation_;
+  const bool rescaled = scale != c.syncedScale_;
+  const bool relayered = layer != c.syncedLayer_;
+  if (!moved && !rescaled && !relayered) return;
+  journal(c, c.syncedLayer_);  // where it was
+  if (rescaled) {
     world_.setShape(c.object_, c.shapeAt(scale));
     c.syncedScale_ = scale;
     if (c.body_) c.body_->partsDirty_ = true;
   }
-  const int layer = c.gameObject().layer();
-  if (layer != c.syncedLayer_) {
+  if (relayered) {
     world_.setLayer(c.object_, layer);
     c.syncedLayer_ = layer;
   }
-  const Quat rot = t.rotation();
-  const Vec3 at = t.position() + rot * (c.center_ * scale);
-  const Quat turn = c.rotatesWithObject() ? rot : engine::identityRotation();
-  if (at != c.syncedPosition_ || turn != c.syncedRotation_) {
+  if (moved || rescaled) {
     world_.setPose(c.object_, at, turn);
     c.syncedPosition_ = at;
     c.syncedRotation_ = turn;
   }
+  journal(c, layer);  // where it is
 }
 
 void Physics::rebuildAttachments() {

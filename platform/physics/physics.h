@@ -10,12 +10,14 @@
 //     frame and fixed step; syncTransforms() forces it).
 
 #include <cstdint>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/system.h"
+#include "platform/physics/bounds.h"
 #include "platform/physics/collision_matrix.h"
 #include "platform/physics/raycast_hit.h"
 #include "platform/physics/world.h"
@@ -71,6 +73,19 @@ class Physics final : public engine::System {
   // The same, unless done already in this frame / fixed step.
   void syncIfStale();
 
+  // Change journal for services that mirror the world (the path-finding
+  // grid): every collider on a watched layer that appears, disappears,
+  // moves, turns, scales, changes layer or trigger flag leaves the world
+  // boxes it covered before and after. Character movers are not journaled.
+  void watchLayers(LayerMask layers) { watched_ |= layers; }
+  LayerMask watchedLayers() const { return watched_; }
+  // The id the next change will get.
+  uint64_t changeCounter() const { return journalNextId_; }
+  // The boxes of every change with an id >= `since`; false when some of
+  // them are no longer kept (the journal holds the last kJournalLimit).
+  bool changesSince(uint64_t since, std::vector<Bounds>& out) const;
+  static constexpr size_t kJournalLimit = 4096;
+
   size_t colliderCount() const { return colliders_.size(); }
   size_t triggerPairCount() const { return pairs_.size(); }
 
@@ -110,6 +125,9 @@ class Physics final : public engine::System {
   void notify(Collider& self, Collider& other, TriggerEvent kind);
   void toHits(const std::vector<PhysicsWorld::Hit>& raw, std::vector<RaycastHit>& out) const;
   static bool moves(const Collider& collider);
+  // Journals `collider`'s current world box if it is on a watched layer.
+  void journal(const Collider& collider, int layer);
+  void journalBox(engine::Vec3 min, engine::Vec3 max);
   template <class T>
   static void unregisterFrom(std::vector<T*>& list, T& item) {
     const size_t i = item.registryIndex_;
@@ -127,6 +145,10 @@ class Physics final : public engine::System {
   std::vector<PendingEvent> events_;
   std::vector<PhysicsWorld::Hit> rawHits_;
   std::vector<PhysicsWorld::Object*> found_;
+  LayerMask watched_ = 0;
+  std::deque<Bounds> journal_;
+  uint64_t journalFirstId_ = 1;  // id of journal_.front()
+  uint64_t journalNextId_ = 1;
   uint32_t nextSerial_ = 1;
   uint64_t stepCounter_ = 0;
   bool attachmentsDirty_ = true;

@@ -66,7 +66,7 @@ void BM_FullRescan256(benchmark::State& state) {
   buildMap(ctx, *layout);
   auto& service = nav::PathService::of(ctx);
   service.configure(mapSettings());
-  for (auto _ : state) service.scan();
+  for (auto _ : state) service.scanAll();
   auto graph = service.graph();
   int walkable = 0;
   for (int i = 0; i < graph->cellCount(); ++i) walkable += graph->walkable(i);
@@ -75,19 +75,28 @@ void BM_FullRescan256(benchmark::State& state) {
 }
 BENCHMARK(BM_FullRescan256)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// A door opening: the cells under a 4 x 1 blocker scanned again, the rest of
-// the graph kept, regions and jump tables rebuilt.
-void BM_DoorRegionRescan256(benchmark::State& state) {
+// A door opening or closing: its 4 x 1 blocker toggled, then scan(),
+// which rescans only the cells under the colliders that changed and then
+// rebuilds regions and jump tables.
+void BM_DoorToggleThenScan256(benchmark::State& state) {
   engine::GameContext ctx;
   ctx.log().setEcho(false);
   auto layout = nav::testing::roomsGraph(256, 32, 0.2f, 42);
   buildMap(ctx, *layout);
+  auto& door = ctx.createObject("DoorBlocker");
+  door.setLayer(kWalls);
+  door.transform().setPosition({64, 1, 96});
+  door.addComponent<physics::BoxCollider>().setSize({4, 2, 1});
   auto& service = nav::PathService::of(ctx);
   service.configure(mapSettings());
   service.scan();
-  for (auto _ : state) service.scanRegion({62, 0, 95.5f}, {66, 3, 96.5f});
+  for (auto _ : state) {
+    door.setActive(!door.activeSelf());
+    service.scan();
+  }
+  state.counters["full_scans"] = service.lastScanWasFull() ? 1 : 0;
 }
-BENCHMARK(BM_DoorRegionRescan256)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_DoorToggleThenScan256)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Twelve robots, each with a Seeker asking for a path from where it stands
 // to a random target every 0.5 s of game time, 10 s of game time in frames

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <thread>
 
 #include "platform/engine/captured_log.h"
 #include "platform/engine/context.h"
+#include "platform/pathfinding/grid_scanner.h"
 #include "platform/pathfinding/path_graph.h"
 #include "platform/pathfinding/seeker.h"
 #include "platform/physics/character_controller.h"
@@ -133,7 +135,7 @@ TEST_F(PathServiceTest, RegionRescanMatchesAFullScan) {
   const Bounds b{{7.f, 1.5f, 0.f}, {1.f, 1.5f, 0.5f}};
   ASSERT_TRUE(service().scanRegion(b.min(), b.max()));
   const std::string partial = service().dumpText();
-  ASSERT_TRUE(service().scan());
+  ASSERT_TRUE(service().scanAll());
   EXPECT_EQ(partial, service().dumpText());
   EXPECT_EQ(service().graph()->regionCount(), 1);
 }
@@ -267,6 +269,72 @@ TEST_F(PathServiceTest, RobotWalksItsPathAroundTheWallThroughTheOpenDoor) {
   EXPECT_NEAR(p.x, -6.f, 0.4f);
   EXPECT_NEAR(p.z, 6.f, 0.4f);
   EXPECT_LT(follower.maxAbsXWhileCrossing, 1.f) << "crossed the wall line only in the door gap";
+}
+
+// After any mix of changes to the map's colliders, scan() rescans only what
+// changed and must give exactly the graph a full scan gives.
+TEST(PathServiceRescan, ChangedCellsOnlyMatchAFullScanAfterRandomChanges) {
+  engine::GameContext ctx;
+  ctx.log().setEcho(false);
+  std::mt19937 rng(99);
+  std::uniform_real_distribution<float> pos(-9.f, 9.f), size(0.3f, 2.5f), unit(0.f, 1.f);
+  auto& floor = ctx.createObject("Floor");
+  floor.setLayer(kFloorLayer);
+  floor.transform().setPosition({0, -0.5f, 0});
+  floor.addComponent<physics::BoxCollider>().setSize({20, 1, 20});
+  std::vector<physics::BoxCollider*> boxes;
+  auto addBox = [&] {
+    auto& o = ctx.createObject("Box");
+    const float r = unit(rng);
+    o.setLayer(r < 0.6f ? kWallLayer : r < 0.85f ? kFloorLayer : 3);  // walls, platforms, unrelated
+    o.transform().setPosition({pos(rng), size(rng) * 0.5f, pos(rng)});
+    o.transform().setRotation(engine::euler(0, 90.f * unit(rng), 0));
+    auto& c = o.addComponent<physics::BoxCollider>();
+    c.setSize({size(rng), size(rng), size(rng)});
+    boxes.push_back(&c);
+  };
+  for (int i = 0; i < 40; ++i) addBox();
+  auto& service = PathService::of(ctx);
+  GridSettings s;
+  s.width = 40;
+  s.depth = 40;
+  s.cellSize = 0.5f;
+  s.minHeight = -2.f;
+  s.maxHeight = 6.f;
+  s.walkableMask = physics::layerMask({kFloorLayer});
+  s.obstacleMask = physics::layerMask({kWallLayer});
+  service.configure(s);
+  ASSERT_TRUE(service.scan());
+  EXPECT_TRUE(service.lastScanWasFull());
+  for (int round = 0; round < 40; ++round) {
+    for (int k = 0; k < 3; ++k) {
+      physics::BoxCollider* b = boxes[static_cast<size_t>(rng() % boxes.size())];
+      switch (rng() % 7) {
+        case 0: b->setEnabled(!b->enabled()); break;
+        case 1: b->transform().setPosition({pos(rng), size(rng) * 0.5f, pos(rng)}); break;
+        case 2: b->gameObject().setLayer(b->gameObject().layer() == kWallLayer ? kFloorLayer : kWallLayer); break;
+        case 3: b->transform().setLocalScale(Vec3(0.5f + unit(rng))); break;
+        case 4: b->setTrigger(!b->isTrigger()); break;
+        case 5: addBox(); break;
+        case 6: b->gameObject().setActive(!b->gameObject().activeSelf()); break;
+      }
+    }
+    ctx.step(1);
+    ASSERT_TRUE(service.scan());
+    EXPECT_FALSE(service.lastScanWasFull()) << "round " << round;
+    auto incremental = service.graph();
+    auto full = scanGrid(physics::Physics::of(ctx), s);
+    ASSERT_EQ(incremental->toText(), full->toText()) << "round " << round;
+    for (int i = 0; i < full->cellCount(); ++i) {
+      if (full->walkable(i)) {
+        ASSERT_FLOAT_EQ(incremental->height(i), full->height(i)) << "round " << round;
+      }
+    }
+  }
+  // Nothing changed: no new graph.
+  const auto before = service.graph();
+  ASSERT_TRUE(service.scan());
+  EXPECT_EQ(service.graph(), before);
 }
 
 TEST(PathGraph, MapObjectScansOnceTheSceneHasStartedAndLeavingDropsTheGraph) {
