@@ -349,7 +349,6 @@ void Physics::findTriggerPairs() {
 }
 
 void Physics::dispatch(std::vector<PendingEvent>& events) {
-  ++dispatchDepth_;
   for (size_t i = 0; i < events.size(); ++i) {
     const PendingEvent& e = events[i];
     Collider* trigger = e.trigger.get();
@@ -362,7 +361,6 @@ void Physics::dispatch(std::vector<PendingEvent>& events) {
     if (!live() || !e.trigger.get() || !e.other.get()) continue;
     notify(*other, *trigger, e.kind);
   }
-  --dispatchDepth_;
 }
 
 void Physics::notify(Collider& self, Collider& other, TriggerEvent kind) {

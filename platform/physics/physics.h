@@ -154,7 +154,6 @@ class Physics final : public engine::System {
   bool attachmentsDirty_ = true;
   uint64_t syncedFrame_ = ~0ull;
   uint64_t syncedFixedStep_ = ~0ull;
-  int dispatchDepth_ = 0;
 };
 
 }  // namespace bh::physics
