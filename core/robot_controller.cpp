@@ -289,11 +289,14 @@ void RobotController::ShrinkPlayers() { SetPlayerScales(kShrunkScale); }
 
 void RobotController::ResetPlayerScales() { SetPlayerScales(1.f); }
 
+// Downed players are players too: one who is down at the break must not
+// stay shrunk after getting up.
 void RobotController::SetPlayerScales(float scale) {
   if (!view_) return;
-  for (engine::GameObject* player : context().scenes().findGameObjectsWithTag("Player"))
-    if (auto* view = player->getComponent<net::NetworkView>(); view && view->viewId() > 0)
-      view_->call("RPC_SetPlayerScale", net::RpcTarget::All, scale, view->viewId());
+  for (const char* tag : {"Player", "DownedPlayer"})
+    for (engine::GameObject* player : context().scenes().findGameObjectsWithTag(tag))
+      if (auto* view = player->getComponent<net::NetworkView>(); view && view->viewId() > 0)
+        view_->call("RPC_SetPlayerScale", net::RpcTarget::All, scale, view->viewId());
 }
 
 void RobotController::RPC_SetPlayerScale(float scale, std::int32_t viewID) {

@@ -123,7 +123,10 @@ TEST_F(SpecialRoundsTest, TinyPlayersShrinksEveryPlayerEverywhereAndTheNextBreak
   startRound(5);
   runBreak();
   ASSERT_TRUE(runUntil([&] { return playerScales() == std::vector<float>(4, 0.4f); }, 1));
+  // One player is down when the round ends; it gets up at its full size.
+  for (auto& c : clients) c->context->scenes().findWithTag("Player")->setTag("DownedPlayer");
   startRound(6);
+  for (auto& c : clients) c->context->scenes().findWithTag("DownedPlayer")->setTag("Player");
   ASSERT_TRUE(runUntil([&] { return playerScales() == std::vector<float>(4, 1.f); }, 1));
 }
 
