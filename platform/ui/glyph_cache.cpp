@@ -2,17 +2,22 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace bh::ui {
 namespace {
 
 constexpr std::array<int, 25> kBuckets{8,  10, 12, 14,  16,  19,  22,  26,  32,  38,  45,  54, 64,
                                        76, 90, 108, 128, 152, 180, 215, 256, 304, 362, 430, 512};
+constexpr int kExactUpTo = 32;
 constexpr int kPadding = 2;  // empty pixels around a glyph so bilinear sampling never bleeds
 
 }  // namespace
 
 int glyphBucket(float pixelsPerEm) {
+  // Small text, the most of any screen, is baked at its exact size: one
+  // texel per pixel.
+  if (pixelsPerEm <= static_cast<float>(kExactUpTo)) return std::max(kBuckets.front(), static_cast<int>(std::ceil(pixelsPerEm)));
   for (int b : kBuckets) {
     if (static_cast<float>(b) >= pixelsPerEm) return b;
   }

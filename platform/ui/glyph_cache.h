@@ -1,8 +1,9 @@
 #pragma once
-// Glyph atlases: glyphs are rasterised on first use at one of a fixed set of
-// pixel sizes (buckets about 19 % apart) into single-channel pages, so text
-// drawn at any size samples a bitmap at most one bucket larger than needed
-// and stays crisp from 8 to 512 pixels per em.
+// Glyph atlases: glyphs are rasterised on first use into single-channel
+// pages, at their exact pixel size up to 32 pixels per em and above that at
+// one of a fixed set of sizes (buckets about 19 % apart), so text drawn at
+// any size samples a bitmap at most one bucket larger than needed and stays
+// crisp from 8 to 512 pixels per em.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -13,8 +14,9 @@
 
 namespace bh::ui {
 
-// The bucket a glyph of `pixelsPerEm` is baked at: the smallest bucket not
-// below it, the largest bucket for anything above.
+// The size a glyph of `pixelsPerEm` is baked at: the exact size rounded up
+// to whole pixels up to 32 (8 at least), else the smallest bucket not below
+// it, the largest bucket for anything above.
 int glyphBucket(float pixelsPerEm);
 inline constexpr int kMaxGlyphBucket = 512;
 

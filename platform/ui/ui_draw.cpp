@@ -67,10 +67,20 @@ const std::vector<CanvasDrawList>& UiSystem::buildDrawLists() {
       }
       Color tint = g.graphic->tint();
       auto first = static_cast<std::uint32_t>(list.vertices.size());
+      // Glyphs are laid out on whole pixels from the text's top-left corner;
+      // on screen that corner is put on a whole pixel too, unless turned.
+      glm::vec2 snap{0, 0};
+      if (!world && g.toCanvas[0][1] == 0 && g.toCanvas[1][0] == 0) {
+        glm::vec2 corner = toList(glm::vec3(g.toCanvas * glm::vec4(g.rect.min.x, g.rect.max.y, 0, 1)));
+        snap = glm::round(corner) - corner;
+      }
       for (const LocalQuad& q : quads) {
         const glm::vec2 local[4] = {q.rect.min, {q.rect.min.x, q.rect.max.y}, q.rect.max, {q.rect.max.x, q.rect.min.y}};
         Quad quad;
         for (int k = 0; k < 4; ++k) quad.position[k] = toList(glm::vec3(g.toCanvas * glm::vec4(local[k], 0, 1)));
+        if (q.alphaTexture) {
+          for (auto& p : quad.position) p += snap;
+        }
         quad.uv = {glm::vec2{q.uvTopLeft.x, q.uvBottomRight.y}, q.uvTopLeft, glm::vec2{q.uvBottomRight.x, q.uvTopLeft.y},
                   q.uvBottomRight};
         quad.color = q.color * tint;

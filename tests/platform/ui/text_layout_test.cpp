@@ -185,6 +185,8 @@ TEST_F(TextLayoutTest, LargeTextIsBakedAtItsOwnResolution) {
   EXPECT_EQ(glyphBucket(450), 512);
   EXPECT_EQ(glyphBucket(2000), kMaxGlyphBucket);
   EXPECT_EQ(glyphBucket(1), 8);
+  EXPECT_EQ(glyphBucket(20.5f), 21);  // small text at its own size
+  EXPECT_EQ(glyphBucket(33), 38);
 }
 
 TEST_F(TextLayoutTest, MissingFontFileIsAClearError) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/ui/event_system.h"
 #include "tests/platform/ui/ui_fixture.h"
 
@@ -188,6 +190,24 @@ TEST_F(Widgets, ToggleFlipsAndSliderFollowsThePointer) {
   engine::Transform* fill = s.gameObject().transform().find("Fill Area/Fill");
   ASSERT_NE(fill, nullptr);
   EXPECT_EQ(rectOf(fill->gameObject()).anchorMax().x, 1);
+}
+
+TEST_F(Widgets, SmallScreenTextLandsTexelForPixel) {
+  // At a fractional place, 21 units tall on a 1280 x 720 window: each glyph
+  // quad covers whole pixels and exactly as many texels as pixels.
+  Text& label = createText(root(), "Label", at({10.3f, -7.6f}, {300, 40}, kTopLeft), "Wave 12", 21,
+                           TextAnchor::MiddleLeft);
+  const auto& list = ui.buildDrawLists()[0].list;
+  ASSERT_EQ(list.vertices.size(), 6u * 4);  // "Wave12", the space draws nothing
+  const auto& pages = ui.glyphCache().pages();
+  ASSERT_FALSE(pages.empty());
+  for (std::size_t q = 0; q < list.vertices.size(); q += 4) {
+    const auto& bl = list.vertices[q];
+    const auto& tr = list.vertices[q + 2];
+    for (float v : {bl.position.x, bl.position.y, tr.position.x, tr.position.y}) EXPECT_FLOAT_EQ(v, std::round(v));
+    EXPECT_NEAR((tr.position.x - bl.position.x), (tr.uv.x - bl.uv.x) * pages[0].width, 1e-3);
+  }
+  (void)label;
 }
 
 TEST_F(Widgets, RichTextColoursReachTheDrawList) {
