@@ -1,5 +1,6 @@
 #include "robots/robot_attack.h"
 
+
 #include "core/robot_controller.h"
 #include "platform/engine/context.h"
 #include "platform/net/network_view.h"
@@ -22,24 +23,13 @@ void RobotAttack::onCreate() {
 
 void RobotAttack::onDestroy() { showSub_.reset(); }
 
-void RobotAttack::onEnable() {
-  if (check_) stopRoutine(check_);
-  check_ = startRoutine(rangeCheck());
-}
+// The reach check repeats every rangeCheckRate seconds from when the attack
+// is enabled; switching the attack off at the robot's death ends it. It runs
+// at the start of the frame's update, before the attack decision, so a
+// player who has stepped out of reach is never hit on a stale check.
+void RobotAttack::onEnable() { nextRangeCheck_ = clock().time; }
 
-// Switching the attack off at the robot's death ends the reach check.
-void RobotAttack::onDisable() {
-  if (check_) stopRoutine(check_);
-  check_ = {};
-  inRange = false;
-}
-
-engine::Routine RobotAttack::rangeCheck() {
-  for (;;) {
-    checkRange();
-    co_await engine::waitSeconds(rangeCheckRate);
-  }
-}
+void RobotAttack::onDisable() { inRange = false; }
 
 void RobotAttack::checkRange() {
   const engine::Transform& t = transform();
@@ -51,7 +41,13 @@ void RobotAttack::checkRange() {
 }
 
 void RobotAttack::onUpdate() {
-  if (clock().time > initialInRangeAttackDelayTimeStamp && inRange && !heatedUp && DealDamage() && view_)
+  const double now = clock().time;
+  if (now + 1e-5 >= nextRangeCheck_) {  // the engine's tolerance for timed waits
+    checkRange();
+    nextRangeCheck_ += rangeCheckRate;
+    if (nextRangeCheck_ <= now) nextRangeCheck_ = now + rangeCheckRate;
+  }
+  if (now > initialInRangeAttackDelayTimeStamp && inRange && !heatedUp && DealDamage() && view_)
     view_->call(robot_names::kShowDmg, net::RpcTarget::All);
 }
 

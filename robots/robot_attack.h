@@ -46,14 +46,13 @@ class RobotAttack : public engine::Component {
   void onDestroy() override;
 
  private:
-  engine::Routine rangeCheck();
   void checkRange();
   void ShowDmg();
 
   net::NetworkView* view_ = nullptr;
   RobotAnimations* animations_ = nullptr;
   RobotSounds* sounds_ = nullptr;
-  engine::RoutineHandle check_;
+  double nextRangeCheck_ = 0;
   engine::CallHandle coolDown_;
   engine::Subscription showSub_;
 };

@@ -6,11 +6,13 @@
 #include "platform/pathfinding/seeker.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
+#include "platform/render/animation.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "robots/ai_target.h"
 #include "robots/path_follower.h"
 #include "robots/robot_animations.h"
+#include "robots/robot_attack.h"
 #include "robots/robot_effects.h"
 #include "robots/robot_health.h"
 #include "robots/robot_movement_effects.h"
@@ -64,7 +66,11 @@ void buildRobot(engine::GameObject& root, const RobotOptions& options) {
   root.addComponent<nav::Seeker>();
   auto& chooser = root.addComponent<AITarget>();
   auto& follower = root.addComponent<PathFollower>();
-  engine::Component* attack = nullptr;
+  RobotAttack* attack = nullptr;
+  if (options.attack) {
+    attack = &root.addComponent<RobotAttack>();
+    attack->playerMask = physics::layerBit(kLocalPlayerLayer);
+  }
   root.addComponent<RobotHealth>();
 
   engine::GameObject& parts = c.createObject("Parts", &root.transform());
@@ -87,7 +93,18 @@ void buildRobot(engine::GameObject& root, const RobotOptions& options) {
   effects.oilMask = physics::layerMask({kFloorLayer, kWallLayer});
   for (int i = 0; i < 5; ++i) root.addComponent<audio::AudioSource>();
   root.addComponent<RobotSounds>();
-  root.addComponent<RobotAnimations>();
+  // Clips move the robot's parts, not the robot itself.
+  auto& clips = root.addComponent<render::Animation>();
+  clips.playAutomatically = false;
+  for (const char* name : {"Attack", "Idle"}) {
+    auto clip = std::make_shared<render::AnimationClip>(name);
+    clip->addPositionKey("Parts", 0.f, {0, 0, 0});
+    clip->addPositionKey("Parts", 0.5f, {0, 0, 0.1f});
+    clips.addClip(clip, name);
+  }
+  auto& animations = root.addComponent<RobotAnimations>();
+  animations.attackAnimations = {"Attack"};
+  animations.randomAnimations = {"Idle"};
   auto& movement = root.addComponent<RobotMovementEffects>();
   movement.trackRenderer = tracks.getComponent<render::MeshRenderer>();
   movement.trackMask = physics::layerMask({kFloorLayer});
@@ -97,7 +114,7 @@ void buildRobot(engine::GameObject& root, const RobotOptions& options) {
   auto& setup = root.addComponent<RobotSetup>();
   setup.componentsToDisableOnDeath = {engine::makeRef<engine::Component>(&chooser),
                                       engine::makeRef<engine::Component>(&follower)};
-  if (attack) setup.componentsToDisableOnDeath.push_back(engine::makeRef(attack));
+  if (attack) setup.componentsToDisableOnDeath.push_back(engine::makeRef<engine::Component>(attack));
   setup.robotComponentsParent = engine::makeRef(parts);
   setup.hurtSparks = engine::makeRef(sparksObject);
   setup.isBoss = options.boss;
