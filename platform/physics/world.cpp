@@ -1001,16 +1001,124 @@ void PhysicsWorld::overlapObject(const Object& object, LayerMask mask, QueryTrig
   }
 }
 
+namespace {
+
+// Time of first contact of a convex shape translated by `delta` from `from`
+// against a convex object, by conservative advancement on GJK distances.
+// Contacts the shape moves away from (or slides along) are not hits.
+bool sweepConvexPair(const btConvexShape& cast, const btVector3& from, const btVector3& delta,
+                     const btCollisionObject& other, btScalar& fraction, btVector3& normal, btVector3& point) {
+  const auto* target = static_cast<const btConvexShape*>(other.getCollisionShape());
+  const btTransform& otherAt = other.getWorldTransform();
+  const btScalar margins = cast.getMargin() + target->getMargin();
+  const btScalar tolerance = btScalar(1e-3);
+  btScalar t = 0, safe = 0;
+  for (int i = 0; i < 32; ++i) {
+    const btTransform at(btQuaternion::getIdentity(), from + delta * t);
+    btGjkEpaSolver2::sResults r;
+    const bool apart = btGjkEpaSolver2::Distance(&cast, at, target, otherAt, otherAt.getOrigin() - at.getOrigin(), r);
+    if (!apart) {
+      if (t == 0) {
+        // Started with the cores inside each other: a hit only when going deeper.
+        btGjkEpaSolver2::sResults p;
+        if (!btGjkEpaSolver2::Penetration(&cast, at, target, otherAt, otherAt.getOrigin() - at.getOrigin(), p)) {
+          return false;
+        }
+        const btVector3 out = -p.normal;  // from the other shape towards the cast shape
+        if (out.dot(delta) >= 0) return false;
+        fraction = 0;
+        normal = out;
+        point = p.witnesses[1];
+        return true;
+      }
+      // Stepped past the contact: halve back towards the last clear point.
+      btScalar lo = safe, hi = t;
+      for (int k = 0; k < 8; ++k) {
+        const btScalar mid = (lo + hi) * btScalar(0.5);
+        btGjkEpaSolver2::sResults m;
+        const btTransform atMid(btQuaternion::getIdentity(), from + delta * mid);
+        if (btGjkEpaSolver2::Distance(&cast, atMid, target, otherAt, otherAt.getOrigin() - atMid.getOrigin(), m)) {
+          lo = mid;
+          r = m;
+        } else {
+          hi = mid;
+        }
+      }
+      t = lo;
+      if (r.normal.length2() < btScalar(0.5)) return false;
+      fraction = t;
+      normal = r.normal;
+      point = r.witnesses[1] + r.normal * target->getMargin();
+      return true;
+    }
+    const btScalar gap = r.distance - margins;
+    // r.normal points from the other shape's witness to the cast shape's.
+    const btScalar closing = -r.normal.dot(delta);
+    if (gap <= tolerance) {
+      if (closing <= btScalar(1e-7)) return false;  // touching, but not moving into it
+      fraction = t;
+      normal = r.normal;
+      point = r.witnesses[1] + r.normal * target->getMargin();
+      return true;
+    }
+    if (closing <= btScalar(1e-7)) return false;
+    safe = t;
+    t += (gap - tolerance * btScalar(0.5)) / closing;
+    if (t > 1) return false;
+  }
+  return false;
+}
+
+struct SweepCandidates : btBroadphaseAabbCallback {
+  std::vector<const btCollisionObject*>* out;
+  explicit SweepCandidates(std::vector<const btCollisionObject*>* o) : out(o) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+};
+
+}  // namespace
+
 bool PhysicsWorld::sweepCapsule(float radius, float height, Vec3 from, Vec3 to, LayerMask mask, SweepHit& hit,
                                 const Exclude& exclude) const {
   const Vec3 delta = to - from;
   if (glm::dot(delta, delta) <= 0.f) return false;
   btCapsuleShape capsule(radius, std::max(0.f, height - 2.f * radius));
-  SweepCollector cb(QueryFilter{mask, QueryTriggers::Ignore, &exclude}, bt(delta), glm::length(delta), false, true);
-  impl_->world.convexSweepTest(&capsule, pose(from, Quat(1, 0, 0, 0)), pose(to, Quat(1, 0, 0, 0)), cb);
-  if (!cb.found) return false;
-  hit = cb.best;
-  return true;
+  const btVector3 start = bt(from), move = bt(delta);
+  btVector3 lo0, hi0, lo1, hi1;
+  capsule.getAabb(btTransform(btQuaternion::getIdentity(), start), lo0, hi0);
+  capsule.getAabb(btTransform(btQuaternion::getIdentity(), start + move), lo1, hi1);
+  lo0.setMin(lo1);
+  hi0.setMax(hi1);
+  thread_local std::vector<const btCollisionObject*> candidates;
+  candidates.clear();
+  SweepCandidates walk(&candidates);
+  impl_->broadphase.aabbTest(lo0, hi0, walk);
+  const QueryFilter filter{mask, QueryTriggers::Ignore, &exclude};
+  bool found = false;
+  for (const btCollisionObject* co : candidates) {
+    if (!co->getBroadphaseHandle() || !filter.accepts(co->getBroadphaseHandle())) continue;
+    if (co->getCollisionShape()->isConvex()) {
+      btScalar fraction;
+      btVector3 normal, point;
+      if (!sweepConvexPair(capsule, start, move, *co, fraction, normal, point)) continue;
+      if (found && fraction >= hit.fraction) continue;
+      hit = SweepHit{objectOf(co), static_cast<float>(fraction), glmv(point), glmv(normal.normalized())};
+      found = true;
+    } else {
+      // Meshes and other concave shapes: Bullet's own sweep for this object.
+      SweepCollector cb(filter, move, glm::length(delta), false, true);
+      btCollisionWorld::objectQuerySingle(&capsule, btTransform(btQuaternion::getIdentity(), start),
+                                          btTransform(btQuaternion::getIdentity(), start + move),
+                                          const_cast<btCollisionObject*>(co), co->getCollisionShape(),
+                                          co->getWorldTransform(), cb, 0);
+      if (!cb.found || (found && cb.best.fraction >= hit.fraction)) continue;
+      hit = cb.best;
+      found = true;
+    }
+  }
+  return found;
 }
 
 void PhysicsWorld::capsulePenetrations(float radius, float height, Vec3 position, LayerMask mask,
