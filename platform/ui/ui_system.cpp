@@ -84,6 +84,8 @@ void UiSystem::beforeFrame() {
   if (inputSource_) processInput(inputSource_());
 }
 
+bool UiSystem::keyboardFocused() const { return events_->selected() != nullptr; }
+
 void UiSystem::processInput(const UiInputFrame& frame) {
   layout();
   events_->process(frame);

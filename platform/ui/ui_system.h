@@ -97,6 +97,9 @@ class UiSystem : public engine::System {
   // directly instead of an input source).
   void processInput(const UiInputFrame& frame);
   EventSystem& events() { return *events_; }
+  // True while an input field has the keyboard focus (game shortcuts such
+  // as T for the chat should then stay quiet).
+  bool keyboardFocused() const;
 
   // ---- ray casts ---------------------------------------------------------
   // Every graphic under a window pixel, front to back, from all enabled

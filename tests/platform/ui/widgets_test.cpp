@@ -105,8 +105,10 @@ TEST_F(Widgets, InputFieldEditsAtTheCaretUpToItsLimit) {
   EXPECT_TRUE(drawnColor(*field.placeholder()));  // the hint is drawn while empty
   EXPECT_EQ(static_cast<Text*>(field.placeholder())->text(), "Enter a name");
 
+  EXPECT_FALSE(ui.keyboardFocused());
   tap({640, 360});
   ASSERT_TRUE(field.isFocused());
+  EXPECT_TRUE(ui.keyboardFocused());
   type("Havn");
   keys({EditKey::Left});
   type("e");  // at the caret: "Haven"
@@ -126,6 +128,7 @@ TEST_F(Widgets, InputFieldEditsAtTheCaretUpToItsLimit) {
 
   keys({EditKey::Submit});
   EXPECT_FALSE(field.isFocused());
+  EXPECT_FALSE(ui.keyboardFocused());
   EXPECT_EQ(ends, (std::vector<std::string>{"avenP"}));
   EXPECT_EQ(submits, (std::vector<std::string>{"avenP"}));
   type("x");
