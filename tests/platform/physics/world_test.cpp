@@ -179,6 +179,44 @@ TEST(PhysicsWorld, CapsuleSweepStopsAtAWallAndIgnoresSurfacesItLeaves) {
   EXPECT_NEAR(pens[0].depth, 0.3f, 0.05f);
 }
 
+TEST(PhysicsWorld, CapsuleSweepsAgainstTurnedBoxesSpheresAndMeshes) {
+  auto mesh = std::make_shared<TriangleMesh>();
+  mesh->vertices = {{-3, -3, 0}, {3, -3, 0}, {3, 3, 0}, {-3, 3, 0}};  // a wall facing -z
+  mesh->indices = {0, 1, 2, 0, 2, 3};
+  const Quat yaw45 = glm::angleAxis(glm::radians(45.f), Vec3(0, 1, 0));
+  struct Case {
+    const char* what;
+    ShapeDesc shape;
+    Quat rotation;
+    Vec3 from;
+    bool hits;
+    float travel;
+    float tolerance;
+  };
+  const Case cases[] = {
+      // Box edges are rounded by the 0.04 collision margin: the corner meets
+      // the capsule about 0.017 later than a sharp one would.
+      {"box corner first", ShapeDesc::box({1, 1, 1}), yaw45, {0, 0, -5}, true, 5.f - std::sqrt(2.f) - 0.5f, 0.03f},
+      {"sphere head on", ShapeDesc::sphere(1.f), Quat(1, 0, 0, 0), {0, 0, -5}, true, 3.5f, 0.01f},
+      {"sphere passed by", ShapeDesc::sphere(1.f), Quat(1, 0, 0, 0), {1.6f, 0, -5}, false, 0, 0},
+      {"mesh wall", ShapeDesc::triangles(mesh), Quat(1, 0, 0, 0), {0, 0, -5}, true, 4.5f, 0.01f},
+  };
+  for (const auto& c : cases) {
+    PhysicsWorld world;
+    PhysicsWorld::ObjectDesc d;
+    d.shape = c.shape;
+    d.rotation = c.rotation;
+    world.createObject(d);
+    PhysicsWorld::SweepHit hit;
+    const bool got = world.sweepCapsule(0.5f, 2.f, c.from, c.from + Vec3(0, 0, 10), kAllLayers, hit);
+    ASSERT_EQ(got, c.hits) << c.what;
+    if (got) {
+      EXPECT_NEAR(hit.fraction * 10.f, c.travel, c.tolerance) << c.what;
+      EXPECT_LT(hit.normal.z, -0.5f) << c.what;
+    }
+  }
+}
+
 TEST(PhysicsWorld, DynamicBodyFallsOntoAFloorOnCollidingLayersOnly) {
   for (bool collide : {true, false}) {
     PhysicsWorld world;
