@@ -146,8 +146,8 @@ class PhysicsWorld {
   void optimizeBroadphase();
 
   // Queries. Layers are tested against `mask`; trigger objects only with
-  // QueryTriggers::Collide. A ray or sweep starting inside a shape does not
-  // report that shape. Distances are along the direction, which need not be
+  // QueryTriggers::Collide. A ray starting inside a shape does not report
+  // that shape. Distances are along the direction, which need not be
   // normalised.
   bool raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, QueryTriggers triggers,
                Hit& hit, const Exclude& exclude = nullptr) const;
@@ -168,7 +168,9 @@ class PhysicsWorld {
                      const Exclude& exclude = nullptr) const;
 
   // Character movement: the first hit of a capsule (y axis) swept from
-  // `from` to `to`, ignoring hits on surfaces it moves away from.
+  // `from` to `to`, ignoring surfaces it touches but moves away from or
+  // slides along (a capsule starting inside a shape hits it at fraction 0
+  // only when moving deeper). Triggers are ignored.
   struct SweepHit {
     Object* object = nullptr;
     float fraction = 1.f;
