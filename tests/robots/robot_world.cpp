@@ -10,6 +10,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "robots/ai_target.h"
+#include "robots/robot_target.h"
 #include "robots/path_follower.h"
 #include "robots/robot_animations.h"
 #include "robots/robot_attack.h"
@@ -64,7 +65,8 @@ void buildRobot(engine::GameObject& root, const RobotOptions& options) {
   capsule.setHeight(1.8f);
   capsule.setCenter({0, 0.9f, 0});
   root.addComponent<nav::Seeker>();
-  auto& chooser = root.addComponent<AITarget>();
+  RobotTargetChooser& chooser = options.robotTarget ? static_cast<RobotTargetChooser&>(root.addComponent<RobotTarget>())
+                                                    : root.addComponent<AITarget>();
   auto& follower = root.addComponent<PathFollower>();
   RobotAttack* attack = nullptr;
   if (options.attack) {

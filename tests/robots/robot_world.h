@@ -33,6 +33,8 @@ void buildArena(engine::GameContext& context, const ArenaOptions& options = {});
 struct RobotOptions {
   bool boss = false;
   bool attack = true;
+  // RobotTarget (which also chooses outside a room) instead of AITarget.
+  bool robotTarget = false;
 };
 
 // Fills `root` with a robot: character capsule (feet at the origin, 1.8
