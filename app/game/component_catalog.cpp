@@ -1,6 +1,7 @@
 #include "app/game/component_catalog.h"
 
 #include "content/loader/component_registry.h"
+#include "player/register.h"
 #include "robots/register.h"
 #include "settings/register.h"
 
@@ -9,6 +10,7 @@ namespace bh::game {
 void registerGameComponents(content::ComponentRegistry& registry) {
   registerSettingsComponents(registry);
   registerRobotsComponents(registry);
+  registerPlayerComponents(registry);
 }
 
 }  // namespace bh::game
