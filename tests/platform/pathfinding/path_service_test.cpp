@@ -24,6 +24,21 @@ constexpr int kFloorLayer = 8;
 constexpr int kWallLayer = 9;
 constexpr int kBlockerLayer = 10;
 
+// A 40 x 40 grid of half-unit cells centred on the origin, ground on the
+// floor layer.
+GridSettings roomGrid(physics::LayerMask obstacles, float maxHeight) {
+  GridSettings s;
+  s.center = {0, 0, 0};
+  s.width = 40;
+  s.depth = 40;
+  s.cellSize = 0.5f;
+  s.minHeight = -2.f;
+  s.maxHeight = maxHeight;
+  s.walkableMask = physics::layerMask({kFloorLayer});
+  s.obstacleMask = obstacles;
+  return s;
+}
+
 // A 20 x 20 room (x, z in -10..10) split along z = 0 by a wall with a door
 // gap at x in 6..8; a door blocker (its own layer) can close the gap.
 class PathServiceTest : public ::testing::Test {
@@ -34,16 +49,7 @@ class PathServiceTest : public ::testing::Test {
     solid("WallWest", {-2.f, 1.5f, 0}, {16, 3, 1}, kWallLayer);  // x -10..6
     solid("WallEast", {9.f, 1.5f, 0}, {2, 3, 1}, kWallLayer);    // x 8..10
     blocker = &solid("DoorBlocker", {7.f, 1.5f, 0}, {2, 3, 1}, kBlockerLayer);
-    GridSettings s;
-    s.center = {0, 0, 0};
-    s.width = 40;
-    s.depth = 40;
-    s.cellSize = 0.5f;
-    s.minHeight = -2.f;
-    s.maxHeight = 5.f;
-    s.walkableMask = physics::layerMask({kFloorLayer});
-    s.obstacleMask = physics::layerMask({kWallLayer, kBlockerLayer});
-    service().configure(s);
+    service().configure(roomGrid(physics::layerMask({kWallLayer, kBlockerLayer}), 5.f));
   }
 
   physics::BoxCollider& solid(const char* name, Vec3 center, Vec3 size, int layer) {
@@ -295,14 +301,7 @@ TEST(PathServiceRescan, ChangedCellsOnlyMatchAFullScanAfterRandomChanges) {
   };
   for (int i = 0; i < 40; ++i) addBox();
   auto& service = PathService::of(ctx);
-  GridSettings s;
-  s.width = 40;
-  s.depth = 40;
-  s.cellSize = 0.5f;
-  s.minHeight = -2.f;
-  s.maxHeight = 6.f;
-  s.walkableMask = physics::layerMask({kFloorLayer});
-  s.obstacleMask = physics::layerMask({kWallLayer});
+  const GridSettings s = roomGrid(physics::layerMask({kWallLayer}), 6.f);
   service.configure(s);
   ASSERT_TRUE(service.scan());
   EXPECT_TRUE(service.lastScanWasFull());

@@ -18,6 +18,17 @@ Object* addBox(PhysicsWorld& world, Vec3 center, Vec3 half, int layer = 0, bool 
   return world.createObject(d);
 }
 
+// A world holding one static object of `shape`, turned by `rotation`.
+struct OneShapeWorld {
+  PhysicsWorld world;
+  OneShapeWorld(const ShapeDesc& shape, Quat rotation) {
+    PhysicsWorld::ObjectDesc d;
+    d.shape = shape;
+    d.rotation = rotation;
+    world.createObject(d);
+  }
+};
+
 TEST(PhysicsWorld, RayThroughThreeBoxesHitsEachOnceWithDistancesAndNormals) {
   PhysicsWorld world;
   Object* a = addBox(world, {0, 0, 5}, {1, 1, 0.5f});
@@ -88,13 +99,9 @@ TEST(PhysicsWorld, RaysAgainstEachSimpleShape) {
       {"box behind the ray", ShapeDesc::box({1, 1, 1}), none, {0, 0, 5}, {0, 0, 1}, false, 0, {}},
   };
   for (const auto& c : cases) {
-    PhysicsWorld world;
-    PhysicsWorld::ObjectDesc d;
-    d.shape = c.shape;
-    d.rotation = c.rotation;
-    world.createObject(d);
+    OneShapeWorld one(c.shape, c.rotation);
     PhysicsWorld::Hit hit;
-    const bool got = world.raycast(c.origin, c.direction, 20.f, kAllLayers, QueryTriggers::Ignore, hit);
+    const bool got = one.world.raycast(c.origin, c.direction, 20.f, kAllLayers, QueryTriggers::Ignore, hit);
     ASSERT_EQ(got, c.hits) << c.what;
     if (!got) continue;
     EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.what;
@@ -202,13 +209,9 @@ TEST(PhysicsWorld, CapsuleSweepsAgainstTurnedBoxesSpheresAndMeshes) {
       {"mesh wall", ShapeDesc::triangles(mesh), Quat(1, 0, 0, 0), {0, 0, -5}, true, 4.5f, 0.01f},
   };
   for (const auto& c : cases) {
-    PhysicsWorld world;
-    PhysicsWorld::ObjectDesc d;
-    d.shape = c.shape;
-    d.rotation = c.rotation;
-    world.createObject(d);
+    OneShapeWorld one(c.shape, c.rotation);
     PhysicsWorld::SweepHit hit;
-    const bool got = world.sweepCapsule(0.5f, 2.f, c.from, c.from + Vec3(0, 0, 10), kAllLayers, hit);
+    const bool got = one.world.sweepCapsule(0.5f, 2.f, c.from, c.from + Vec3(0, 0, 10), kAllLayers, hit);
     ASSERT_EQ(got, c.hits) << c.what;
     if (got) {
       EXPECT_NEAR(hit.fraction * 10.f, c.travel, c.tolerance) << c.what;
