@@ -26,12 +26,13 @@ void buildLab(engine::GameContext& c, const LabSpec& spec) {
   engine::GameObject& controller = c.createObject("Controller");
   controller.setTag("Controller");
   controller.addComponent<net::NetworkView>().setSceneViewId(1);
-  controller.addComponent<TestPlayersSetup>();
+  if (spec.standInPlayersSetup) controller.addComponent<TestPlayersSetup>();
   controller.addComponent<MapController>();
   RobotController& director = controller.addComponent<RobotController>();
   if (spec.configure) spec.configure(director);
   if (spec.gameController) controller.addComponent<GameController>();
   controller.addComponent<ScoresManager>();
+  if (spec.onController) spec.onController(controller);
   int i = 0;
   for (const SpawnPointSpec& p : spec.spawnPoints) {
     engine::GameObject& point = c.createObject("SpawnPoint" + std::to_string(i++));
@@ -234,7 +235,8 @@ TestClient* MatchFixture::master() {
 }
 
 void MatchFixture::startMatch() {
-  for (auto& c : clients) c->setup()->started.raise();
+  for (auto& c : clients)
+    if (TestPlayersSetup* s = c->setup()) s->started.raise();
 }
 
 void MatchFixture::startRound(int round) {

@@ -75,6 +75,9 @@ struct LabSpec {
   bool bossSpawnPoint = true;
   bool hud = true;
   bool gameController = false;
+  // The stand-in player set-up; without it `onController` adds the real one.
+  bool standInPlayersSetup = true;
+  std::function<void(engine::GameObject& controller)> onController;
   // Applied to each client's round director before it wakes.
   std::function<void(RobotController&)> configure;
 };
