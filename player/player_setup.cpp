@@ -18,6 +18,10 @@ void PlayerSetup::onCreate() {
   if (!networkPlayer) log().error("PlayerSetup on \"{}\" has no networkPlayer child", name());
   auto* capsule = getComponent<physics::CharacterController>();
   if (!capsule) log().error("PlayerSetup on \"{}\" has no character controller", name());
+  // Robots, triggers and the void find the player by these tags.
+  if (!compareTag("Player")) log().error("player object \"{}\" is not tagged \"Player\"", name());
+  if (localPlayer && !localPlayer->compareTag("LocalPlayer"))
+    log().error("the localPlayer child of \"{}\" is not tagged \"LocalPlayer\"", name());
 
   isLocalPlayer = mine_;
   if (localPlayer) localPlayer->setActive(mine_);

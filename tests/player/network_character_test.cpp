@@ -58,12 +58,8 @@ TEST_F(NetworkCharacterTest, OwnerGetsTheRigAndOthersTheBody) {
 }
 
 TEST_F(NetworkCharacterTest, RemoteCopyHeadsForTheOriginUntilItsFirstStateArrives) {
-  game::MatchOptions options;
-  options.clients = 2;
-  options.onClientCreated = installLab;
-  match = std::make_unique<game::LocalMatch>(options);
-  ASSERT_TRUE(match->connectAll());
-  ASSERT_TRUE(match->loadMap("TestLab"));
+  openLab(2);
+  ASSERT_FALSE(HasFatalFailure());
   // Frame by frame until the second client has the first player's copy.
   ASSERT_TRUE(runUntil([&] { return copyOf(1, actor(0)) != nullptr; }, 5.0));
   engine::GameObject* copy = copyOf(1, actor(0));

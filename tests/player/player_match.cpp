@@ -115,7 +115,7 @@ void installLab(game::GameClient& client) {
 
 engine::GameContext& PlayerMatch::ctx(int i) { return client(i).context(); }
 
-void PlayerMatch::start(int clients, const std::function<void(game::GameClient&)>& prepare) {
+void PlayerMatch::openLab(int clients, const std::function<void(game::GameClient&)>& prepare) {
   game::MatchOptions options;
   options.clients = clients;
   options.onClientCreated = [prepare](game::GameClient& c) {
@@ -125,6 +125,11 @@ void PlayerMatch::start(int clients, const std::function<void(game::GameClient&)
   match = std::make_unique<game::LocalMatch>(options);
   ASSERT_TRUE(match->connectAll());
   ASSERT_TRUE(match->loadMap("TestLab"));
+}
+
+void PlayerMatch::start(int clients, const std::function<void(game::GameClient&)>& prepare) {
+  openLab(clients, prepare);
+  ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(runUntil(
       [&] {
         for (int i = 0; i < match->clientCount(); ++i)

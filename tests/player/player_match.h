@@ -51,7 +51,9 @@ void installLab(game::GameClient& client);
 
 class PlayerMatch : public ::testing::Test {
  protected:
-  // N clients in one room, in the lab, each with its own player object.
+  // N clients in one room, in the lab, before the match starts.
+  void openLab(int clients, const std::function<void(game::GameClient&)>& prepare = {});
+  // The same, then until each client has its own player object.
   void start(int clients, const std::function<void(game::GameClient&)>& prepare = {});
   game::GameClient& client(int i) { return match->client(i); }
   engine::GameContext& ctx(int i);

@@ -38,14 +38,10 @@ void roundDataChanged(engine::GameContext& ctx, bool fighting) {
 class PlayersSetupTest : public PlayerMatch {};
 
 TEST_F(PlayersSetupTest, MatchStartsThreeSecondsInWithEveryPlayerAtItsSlot) {
-  game::MatchOptions options;
-  options.clients = 3;
-  options.onClientCreated = installLab;
-  match = std::make_unique<game::LocalMatch>(options);
-  ASSERT_TRUE(match->connectAll());
+  openLab(3);
+  ASSERT_FALSE(HasFatalFailure());
   int started = 0;
   std::vector<engine::Subscription> subs;
-  ASSERT_TRUE(match->loadMap("TestLab"));
   for (int i = 0; i < 3; ++i) subs.push_back(PlayersSetup::shared(ctx(i)).onGameStarted.subscribe([&] { ++started; }));
   const double loaded = match->gameTime();
 
@@ -125,12 +121,8 @@ TEST_F(PlayersSetupTest, BledOutPlayerComesBackAtTheNextBreakAndNeverDuringARoun
 }
 
 TEST_F(PlayersSetupTest, StartFromAClientThatIsNotTheMasterIsDropped) {
-  game::MatchOptions options;
-  options.clients = 2;
-  options.onClientCreated = installLab;
-  match = std::make_unique<game::LocalMatch>(options);
-  ASSERT_TRUE(match->connectAll());
-  ASSERT_TRUE(match->loadMap("TestLab"));
+  openLab(2);
+  ASSERT_FALSE(HasFatalFailure());
   step(2);
   engine::CapturedLog log0(ctx(0).log());
   // The second client forges the start long before the master's.
