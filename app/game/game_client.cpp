@@ -3,6 +3,7 @@
 #include "bolthaven/version.h"
 #include "content/audio/game_audio.h"
 #include "content/loader/content_library.h"
+#include "content/textures/game_materials.h"
 #include "core/client_stores.h"
 #include "core/global.h"
 #include "platform/audio/context_audio.h"
@@ -23,6 +24,8 @@ GameClient::GameClient(const content::ContentLibrary& content, const content::Co
   }
   context_ = std::make_unique<engine::GameContext>(options_.name, options_.seed);
   openClientStores(*context_, dataDir);
+  // Materials before content: maps and templates name them by path.
+  content::registerGameMaterials(*context_);
   content.install(*context_, registry);
   audio::openAudioDevice(*context_, options_.realAudio ? audio::DeviceKind::Real : audio::DeviceKind::Null);
   if (options_.sounds) content::registerGameSounds(*context_, *options_.sounds);

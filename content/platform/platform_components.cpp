@@ -1,0 +1,14 @@
+#include "content/platform/platform_components.h"
+
+#include "content/platform/register_parts.h"
+
+namespace bh::content {
+
+void registerPlatformComponents(ComponentRegistry& registry) {
+  registerPhysicsComponents(registry);
+  registerRenderComponents(registry);
+  registerAudioComponents(registry);
+  registerSceneComponents(registry);
+}
+
+}  // namespace bh::content
