@@ -35,6 +35,13 @@ LocalMatch::LocalMatch(MatchOptions options) : options_(std::move(options)) {
   config.faults = options_.faults;
   config.seed = options_.seed;
   config.name = "match-server";
+  // The clients' clock runs far faster than real time here, while the
+  // server's flood limits count real seconds: lift them, or a fast-forwarded
+  // match would get its clients disconnected for flooding.
+  config.limits.reliablePerSecond = 1e6;
+  config.limits.reliableBurst = 1e6;
+  config.limits.streamPerSecond = 1e6;
+  config.limits.streamBurst = 1e6;
   server_ = std::make_unique<server::Server>(config);
   std::string error;
   if (!server_->start(error)) throw std::runtime_error("the match server cannot start: " + error);
