@@ -5,9 +5,7 @@
 #include "platform/engine/context.h"
 #include "platform/net/network_view.h"
 #include "platform/physics/physics.h"
-#ifdef BH_ROBOTS_HAVE_PLAYER_HEALTH
 #include "player/player_health.h"
-#endif
 #include "robots/robot_animations.h"
 #include "robots/robot_names.h"
 #include "robots/robot_sounds.h"
@@ -52,14 +50,10 @@ void RobotAttack::onUpdate() {
 }
 
 bool RobotAttack::DealDamage() {
-#ifdef BH_ROBOTS_HAVE_PLAYER_HEALTH
   engine::GameObject* local = context().scenes().findWithTag(robot_names::kLocalPlayer);
   PlayerHealth* health = local ? local->getComponent<PlayerHealth>() : nullptr;
   if (!health || health->Downed()) return false;
   health->TakeDamage(attackDamage);
-#else
-  return false;
-#endif
   heatedUp = true;
   coolDown_ = invoke([this] { heatedUp = false; }, attackDelay);
   return true;
