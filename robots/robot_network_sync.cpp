@@ -6,11 +6,13 @@
 #include "platform/engine/context.h"
 #include "platform/net/network_view.h"
 #include "platform/net/stream.h"
+#include "robots/robot_setup.h"
 
 namespace bh {
 
 void RobotNetworkSync::onCreate() {
   view_ = getComponent<net::NetworkView>();
+  setup_ = getComponent<RobotSetup>();
   if (!view_) {
     log().error("robot '{}' has a RobotNetworkSync but no network view", name());
     return;
@@ -27,20 +29,25 @@ void RobotNetworkSync::onDestroy() {
 
 bool RobotNetworkSync::controlling() const { return view_ && view_->isMine(); }
 
+bool RobotNetworkSync::disabledHere() const { return setup_ && setup_->disabled(); }
+
 void RobotNetworkSync::write(net::StreamWriter& out) {
   out.write(transform().position());
   out.write(transform().rotation());
   out.write(velocity_);
+  out.write(disabledHere());
 }
 
 void RobotNetworkSync::read(net::StreamReader& in) {
   const engine::Vec3 position = in.readVec3();
   const engine::Quat rotation = in.readQuat();
   const engine::Vec3 velocity = in.readVec3();
+  const bool wreck = in.readBool();
   if (in.failed()) return;  // a damaged update never moves the robot
   position_ = position;
   rotation_ = rotation;
   receivedVelocity_ = velocity;
+  masterDisabled_ = wreck;
   receivedAt_ = clock().time;
   received_ = true;
 }
@@ -64,6 +71,9 @@ void RobotNetworkSync::onFixedUpdate() {
 
 void RobotNetworkSync::onUpdate() {
   if (!received_ || controlling()) return;
+  // An inert copy (a late joiner's robot of the running round) stays where
+  // it is while the master's robot still walks; wrecks are lined up.
+  if (disabledHere() && !masterDisabled_) return;
   const engine::Vec3 goal = pullTarget();
   const engine::Vec3 here = transform().position();
   if (engine::distance(here, goal) > snapDistance) {

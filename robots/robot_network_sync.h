@@ -7,7 +7,8 @@
 // stream, about ten times a second; the others read it and pull their copy
 // towards the received pose, carried forward by the received velocity for
 // the time since it arrived: gently when close, at once when farther than
-// `snapDistance`.
+// `snapDistance`. A copy that is inert here (a late joiner's robot of the
+// running round) is left alone while the master's robot is alive.
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 #include "platform/engine/math.h"
@@ -19,6 +20,8 @@ class StreamWriter;
 }  // namespace bh::net
 
 namespace bh {
+
+class RobotSetup;
 
 class RobotNetworkSync : public engine::Component {
  public:
@@ -41,8 +44,10 @@ class RobotNetworkSync : public engine::Component {
   void write(net::StreamWriter& out);
   void read(net::StreamReader& in);
   bool controlling() const;
+  bool disabledHere() const;
 
   net::NetworkView* view_ = nullptr;
+  RobotSetup* setup_ = nullptr;
   engine::Subscription writeSub_, readSub_;
   // Writer side: velocity measured over the last fixed step.
   engine::Vec3 lastFixedPosition_{0.f};
@@ -54,6 +59,7 @@ class RobotNetworkSync : public engine::Component {
   engine::Vec3 receivedVelocity_{0.f};
   double receivedAt_ = 0;
   bool received_ = false;
+  bool masterDisabled_ = false;
 };
 
 }  // namespace bh

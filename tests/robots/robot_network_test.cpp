@@ -9,6 +9,7 @@
 #include "platform/physics/character_controller.h"
 #include "robots/ai_target.h"
 #include "robots/path_follower.h"
+#include "robots/robot_health.h"
 #include "robots/robot_attack.h"
 #include "robots/robot_network_sync.h"
 #include "robots/robot_setup.h"
@@ -101,6 +102,13 @@ TEST_F(RobotNetworkTest, ALateJoinerSeesTheRunningRoundsRobotsAsInertWrecks) {
   EXPECT_FALSE(wreck->transform().find("Parts")->gameObject().activeSelf());
   EXPECT_FALSE(wreck->transform().find("Sparks")->gameObject().activeSelf());
   for (int i = 0; i < 2; ++i) EXPECT_EQ(copy(i, view)->tag(), "Robot") << "still a robot on client " << i;
+  // The master's robot walks on; the newcomer's wreck stays where it is.
+  const Vec3 resting = position(2, view);
+  test::addPlayer(client(0), {0, 0, 8});
+  GameController::shared(client(0)).onPathTick.raise();
+  runFor(1.5);
+  EXPECT_GT(engine::distance(position(0, view), Vec3(0, 0, 0)), 2.f);
+  EXPECT_LT(engine::distance(position(2, view), resting), 0.01f);
   // A robot of the next round is a real one for the newcomer too.
   RobotController::shared(client(2)).joinedThisRound = false;
   const int next = spawn({5, 0, 0});
@@ -125,6 +133,13 @@ TEST_F(RobotNetworkTest, TheMastersPositionStreamPullsADriftedCopyIntoPlace) {
   }
   EXPECT_TRUE(on<RobotNetworkSync>(1, view)->hasReceived());
   EXPECT_FALSE(on<RobotNetworkSync>(0, view)->hasReceived()) << "the master only writes";
+
+  // Wrecks are lined up too.
+  on<RobotHealth>(0, view)->TakeDamage(999.f, false);
+  step(3);
+  ASSERT_TRUE(on<RobotHealth>(1, view)->dead);
+  copy(1, view)->transform().setPosition(position(0, view) + Vec3(1, 0, 0));
+  EXPECT_TRUE(runUntil([&] { return engine::distance(position(0, view), position(1, view)) < 0.05f; }, 1.0));
 }
 
 TEST_F(RobotNetworkTest, AWalkingCopyStaysWhereTheMasterHasIt) {

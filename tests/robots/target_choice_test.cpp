@@ -61,33 +61,35 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"NobodyAtAllWalksToTheDefaultTarget", {}, {-12, 0, -12}}),
     [](const ::testing::TestParamInfo<ChoiceCase>& info) { return info.param.name; });
 
-TEST(TargetChoiceTiming, TheTargetIsWhereThePlayerStoodAtTheLastTick) {
-  engine::GameContext ctx("robots", 3);
-  ctx.log().setEcho(false);
-  test::buildArena(ctx);
-  engine::GameObject& player = test::addPlayer(ctx, {5, 0, 0});
-  engine::GameObject& robot = test::spawnRobot(ctx, {0, 0, 0}, {.robotTarget = true});
-  auto* chooser = robot.getComponent<RobotTarget>();
-  ctx.step(2);  // the first choice is made when the chooser starts
+// One player at (5, 0, 0) and a robot at the origin that has made its first choice.
+class TargetChoiceTiming : public ::testing::Test {
+ protected:
+  TargetChoiceTiming() : ctx("robots", 3) {
+    ctx.log().setEcho(false);
+    test::buildArena(ctx);
+    player = &test::addPlayer(ctx, {5, 0, 0});
+    chooser = test::spawnRobot(ctx, {0, 0, 0}, {.robotTarget = true}).getComponent<RobotTarget>();
+    ctx.step(2);  // the first choice is made when the chooser starts
+  }
+  engine::GameContext ctx;
+  engine::GameObject* player = nullptr;
+  RobotTarget* chooser = nullptr;
+};
+
+TEST_F(TargetChoiceTiming, TheTargetIsWhereThePlayerStoodAtTheLastTick) {
   EXPECT_EQ(chooser->Target(), Vec3(5, 0, 0));
-  player.transform().setPosition({-5, 0, 3});
+  player->transform().setPosition({-5, 0, 3});
   ctx.step(30);
   EXPECT_EQ(chooser->Target(), Vec3(5, 0, 0)) << "no new choice between ticks";
   GameController::shared(ctx).onPathTick.raise();
   EXPECT_EQ(chooser->Target(), Vec3(-5, 0, 3));
 }
 
-TEST(TargetChoiceTiming, ADisabledChooserNoLongerFollowsTheTick) {
-  engine::GameContext ctx("robots", 3);
-  ctx.log().setEcho(false);
-  test::buildArena(ctx);
-  engine::GameObject& player = test::addPlayer(ctx, {5, 0, 0});
-  engine::GameObject& robot = test::spawnRobot(ctx, {0, 0, 0}, {.robotTarget = true});
-  ctx.step(2);
-  robot.getComponent<RobotTarget>()->setEnabled(false);
-  player.transform().setPosition({-5, 0, 3});
+TEST_F(TargetChoiceTiming, ADisabledChooserNoLongerFollowsTheTick) {
+  chooser->setEnabled(false);
+  player->transform().setPosition({-5, 0, 3});
   GameController::shared(ctx).onPathTick.raise();
-  EXPECT_EQ(robot.getComponent<RobotTarget>()->Target(), Vec3(5, 0, 0));
+  EXPECT_EQ(chooser->Target(), Vec3(5, 0, 0));
 }
 
 }  // namespace
