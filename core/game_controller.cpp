@@ -101,6 +101,15 @@ void GameController::AddCoins(bool penalty) {
   if (penalty) coins = static_cast<std::int32_t>(List::leavePenalty * static_cast<float>(coins));
   Global::GiveCoins(context(), coins);
   hasAdded = true;
+  coinsPaid = coins;
+  AddXP();
+}
+
+void GameController::AddXP() {
+  PlayerScore* score = playerScore.get();
+  if (!score) return;
+  xpAdded += score->totalPoints;  // the score moves its total once; later calls add 0
+  score->SaveTotalPointsAsXP();
 }
 
 void GameController::SaveRound() {

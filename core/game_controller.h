@@ -39,9 +39,15 @@ class GameController : public engine::Component {
   bool gameoverReported = false;  // this client, as master, wrote the end
   float gameOverDelay = 2.f;   // seconds from learning of the end to onGameOver
   bool hasAdded = false;       // the coins of this match were paid
+  // What this client was paid when hasAdded was set, for reports.
+  std::int32_t coinsPaid = 0;
+  std::int32_t xpAdded = 0;
 
-  // Pays the match's coins once; `penalty` when leaving a running match.
+  // Pays the match's coins once, then its experience; `penalty` (leaving a
+  // running match) cuts the coins, never the experience.
   void AddCoins(bool penalty);
+  // The local score's points earned this match become experience.
+  void AddXP();
   // Keeps the best round reached on this map.
   void SaveRound();
   // Master: writes "gameover" once the first round began and no player stands.

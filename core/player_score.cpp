@@ -1,5 +1,8 @@
 #include "core/player_score.h"
 
+#include <string>
+
+#include "core/level_controller_link.h"
 #include "core/scores_manager.h"
 #include "platform/engine/context.h"
 #include "platform/net/network.h"
@@ -53,6 +56,17 @@ void PlayerScore::ChangePoints(std::int32_t _points) {
   points += _points;
   if (_points > 0) totalPoints += _points;
   UpdateScores();
+}
+
+void PlayerScore::SaveTotalPointsAsXP() {
+  const std::int32_t xp = totalPoints;
+  totalPoints = 0;
+  if (LevelControllerLink* levels = LevelControllerLink::shared(context()).current) {
+    levels->AddXP(xp);
+    return;
+  }
+  log().warning("no level controller in this scene; " + std::to_string(xp) + " experience added to the stored total");
+  LevelControllerLink::AddToStoredTotal(context(), xp);
 }
 
 void PlayerScore::UpdateScores() {

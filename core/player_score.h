@@ -51,6 +51,11 @@ class PlayerScore : public engine::Component {
   // Publishes the values: the local player's points to the HUD and input
   // layer, and this player's row to the scoreboard table.
   void UpdateScores();
+  // Adds totalPoints to the player's experience through the scene's level
+  // controller and sets totalPoints to 0, so a second call in the same match
+  // adds nothing. Without a level controller the points still go to the
+  // stored total (a scene without one must not lose a match's experience).
+  void SaveTotalPointsAsXP();
   // A floating number of `points` at `pos` on this client.
   static void ShowPoints(engine::GameContext& context, engine::Vec3 pos, std::int32_t points);
 

@@ -113,6 +113,37 @@ TEST_F(MatchRewardsTest, TheBestRoundOnAMapIsKept) {
   EXPECT_EQ(UPlayerPrefs::GetInt(context, List::rounds_yfelcorp_key), 0);
 }
 
+TEST_F(MatchRewardsTest, EachMapKeepsItsOwnBestRoundAndOtherScenesNone) {
+  struct Case {
+    const char* scene;
+    int round;
+    int testlab, yfelcorp;  // stored best rounds after the match
+  };
+  const Case cases[] = {{"YfelCorp", 7, 0, 7}, {"TestLab", 4, 4, 7}, {"YfelCorp", 5, 4, 7}, {"Lobby", 30, 4, 7}};
+  for (const Case& c : cases) {
+    context.scenes().loadScene(c.scene);
+    context.step();
+    build();
+    RobotController::CurrentRound(context, c.round);
+    gc->SaveRound();
+    EXPECT_EQ(UPlayerPrefs::GetInt(context, List::rounds_testlab_key), c.testlab) << c.scene << " round " << c.round;
+    EXPECT_EQ(UPlayerPrefs::GetInt(context, List::rounds_yfelcorp_key), c.yfelcorp) << c.scene << " round " << c.round;
+  }
+}
+
+TEST_F(MatchRewardsTest, ExperienceFollowsTheCoinsOnceAndIsNeverCut) {
+  build();
+  RobotController::CurrentRound(context, 2);
+  score->ChangePoints(340);
+  gc->AddCoins(true);
+  gc->AddCoins(false);
+  gc->AddXP();  // the total was moved already: adds nothing
+  EXPECT_EQ(coins(), 12);  // 0.6 x 20
+  EXPECT_EQ(UPlayerPrefs::GetInt(context, List::total_xp_key), 1340);
+  EXPECT_EQ(gc->coinsPaid, 12);
+  EXPECT_EQ(gc->xpAdded, 1340);
+}
+
 class MatchEndTest : public MatchFixture {
  protected:
   void SetUp() override {
