@@ -61,6 +61,7 @@ GameClient& LocalMatch::makeClient() {
   ClientOptions o;
   o.name = "client" + std::to_string(nextClientNumber_++);
   o.seed = options_.seed * 1000 + static_cast<uint64_t>(nextClientNumber_);
+  o.sounds = options_.sounds;
   clients_.push_back(std::make_unique<GameClient>(*content_, *registry_, o));
   if (options_.onClientCreated) options_.onClientCreated(*clients_.back());
   return *clients_.back();

@@ -29,6 +29,9 @@ struct MatchOptions {
   // add templates or scene objects that must be there when the room's
   // objects arrive).
   std::function<void(GameClient&)> onClientCreated;
+  // Sounds every client registers (made once by the caller), as a real
+  // client has them; null: no clips (the usual headless test).
+  const std::vector<content::GeneratedSound>* sounds = nullptr;
 };
 
 class LocalMatch {
