@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "app/game/run_windowed.h"
 #include "bolthaven/version.h"
 #include "platform/render/screenshot.h"
 #include "platform/ui/ui_demo.h"
@@ -20,6 +21,12 @@ int main(int argc, char** argv) {
   // Shows every interface widget; with --screenshot writes it as a PNG instead.
   bool uiDemo = false;
   app.add_flag("--ui-demo", uiDemo, "Show the interface toolkit's demo screen (with --screenshot: write a PNG of it)");
+  // The game in a window with the embedded server (the default).
+  bh::game::WindowedOptions windowed;
+  auto* mapOption = app.add_option("--map", windowed.map, "The map to play")->capture_default_str();
+  app.add_option("--seed", windowed.seed, "Seed of the game's random numbers")->capture_default_str();
+  app.add_flag("--fullscreen", windowed.fullscreen, "Start in full screen");
+  app.add_flag("--windowed", windowed.keepWindowed, "Stay in a window whatever the render resolution setting");
   CLI11_PARSE(app, argc, argv);
 
   if (uiDemo) {
@@ -31,6 +38,22 @@ int main(int argc, char** argv) {
       return 2;
     }
     return bh::ui::runUiDemo(demo);
+  }
+
+  // --map with --screenshot: a frame of the windowed game after --frames frames of play.
+  if (screenshot.empty() || mapOption->count() > 0) {
+    glm::ivec2 windowSize{1280, 720};
+    if (!bh::render::parseSize(size, &windowSize)) {
+      std::cerr << "--size must look like 1280x720, got '" << size << "'\n";
+      return 2;
+    }
+    windowed.width = windowSize.x;
+    windowed.height = windowSize.y;
+    if (!screenshot.empty()) {
+      windowed.screenshot = screenshot;
+      windowed.frames = frames;
+    }
+    return bh::game::runWindowed(windowed);
   }
 
   if (!screenshot.empty()) {
@@ -50,6 +73,5 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  spdlog::info("Bolthaven {}: the engine has no scenes yet; nothing to play", bh::kGameVersion);
   return 0;
 }

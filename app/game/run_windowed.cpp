@@ -1,0 +1,172 @@
+#include "app/game/run_windowed.h"
+
+#include <spdlog/spdlog.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/game/component_catalog.h"
+#include "app/game/desktop_client.h"
+#include "app/game/game_client.h"
+#include "content/audio/sound_bank.h"
+#include "content/loader/component_registry.h"
+#include "content/loader/content_library.h"
+#include "core/global.h"
+#include "platform/engine/context.h"
+#include "platform/net/network.h"
+#include "platform/render/image_file.h"
+#include "platform/render/renderer.h"
+#include "platform/store/data_dir.h"
+#include "server/embedded_server.h"
+#include "settings/ui_inputs.h"
+
+namespace bh::game {
+
+namespace {
+
+// Connection and room set-up run on real time; a server that does not
+// answer ends the game with a message instead of a black window forever.
+constexpr double kJoinSeconds = 15.0;
+
+// Drives the client from "connected" to "in the room with the map loaded":
+// it creates the room and, as its master, loads the map.
+class MatchJoin {
+ public:
+  MatchJoin(GameClient& client, int mapIndex) : client_(client), mapIndex_(mapIndex) {}
+
+  void step() {
+    net::Network& net = client_.network();
+    if (!asked_ && net.isConnectedAndReady() && !net.inRoom()) {
+      net::RoomOptions room;
+      room.maxPlayers = 4;
+      net.createRoom("desktop", room);
+      asked_ = true;
+    }
+    if (net.inRoom() && net.isMasterClient() && !loadRequested_) {
+      net.loadScene(mapIndex_);
+      loadRequested_ = true;
+    }
+    if (!playing_ && client_.context().scenes().activeScene().buildIndex == mapIndex_) {
+      playing_ = true;
+      onMapLoaded();
+    }
+  }
+  bool playing() const { return playing_; }
+
+ private:
+  void onMapLoaded() {
+    engine::GameContext& ctx = client_.context();
+    spdlog::info("playing {}: WASD move, mouse looks, F1 frees or locks the pointer, close the window to quit",
+                 ctx.scenes().activeScene().name);
+    // The match interface locks the pointer when it starts; a map played
+    // without that interface is locked here, so the keys play at once.
+    if (!ctx.scenes().findObjectOfType<UIInputs>()) Global::SetMouseLocked(ctx, true);
+  }
+
+  GameClient& client_;
+  int mapIndex_;
+  bool asked_ = false;
+  bool loadRequested_ = false;
+  bool playing_ = false;
+};
+
+}  // namespace
+
+int runWindowed(const WindowedOptions& options) {
+  content::ComponentRegistry registry;
+  registerGameComponents(registry);
+  content::ContentLibrary content;
+  {
+    engine::GameContext loaderLog("content");
+    const int failed = content.load(content::ContentLibrary::defaultDirectory(), loaderLog.log());
+    if (failed > 0) spdlog::warn("{} content files could not be read", failed);
+  }
+
+  server::EmbeddedServer server;
+  server::ServerConfig config;
+  config.port = 0;
+  config.countersIntervalSeconds = 0;
+  config.logLevel = server::LogLevel::Warning;
+  config.name = "embedded";
+  std::string error;
+  if (!server.start(config, error)) {
+    spdlog::error("the embedded server cannot start: {}", error);
+    return 1;
+  }
+
+  const auto started = std::chrono::steady_clock::now();
+  const std::vector<content::GeneratedSound> sounds = content::generateGameSounds(options.seed);
+  spdlog::info("made {} sounds in {:.0f} ms", sounds.size(),
+               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+
+  ClientOptions clientOptions;
+  clientOptions.name = "player";
+  clientOptions.seed = options.seed;
+  clientOptions.dataDir = store::defaultDataDir();
+  clientOptions.sounds = &sounds;
+  clientOptions.realAudio = true;
+  GameClient client(content, registry, clientOptions);
+
+  const auto mapInfo = client.context().scenes().scene(options.map);
+  if (!mapInfo) {
+    std::string known;
+    for (const std::string& name : content.mapNames()) known += (known.empty() ? "" : ", ") + name;
+    spdlog::error("there is no map '{}' (maps: {})", options.map, known.empty() ? "none" : known);
+    return 1;
+  }
+
+  DesktopOptions desktopOptions;
+  desktopOptions.window.title = "Bolthaven - " + options.map;
+  desktopOptions.window.width = options.width;
+  desktopOptions.window.height = options.height;
+  desktopOptions.window.fullscreen = options.fullscreen;
+  desktopOptions.keepWindowed = options.keepWindowed;
+  desktopOptions.sounds = &sounds;
+  std::unique_ptr<DesktopClient> desktop = DesktopClient::open(client, desktopOptions, &error);
+  if (!desktop) {
+    spdlog::error("no window: {}", error);
+    return 1;
+  }
+
+  net::ConnectSettings connect;
+  connect.address = "127.0.0.1";
+  connect.port = server.port();
+  if (!client.connect(connect)) {
+    spdlog::error("cannot connect to the embedded server on port {}", server.port());
+    return 1;
+  }
+
+  MatchJoin join(client, mapInfo->buildIndex);
+  const auto joinStarted = std::chrono::steady_clock::now();
+  int playedFrames = 0;
+  int status = 0;
+  while (!desktop->closing()) {
+    join.step();
+    if (!join.playing() &&
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - joinStarted).count() > kJoinSeconds) {
+      spdlog::error("the embedded server did not give us a room with {} in time", options.map);
+      status = 1;
+      break;
+    }
+    if (!desktop->frame()) break;
+    if (join.playing() && options.frames > 0 && ++playedFrames >= options.frames) break;
+  }
+
+  if (status == 0 && !options.screenshot.empty()) {
+    if (render::writePng(desktop->renderer().readPixels(), options.screenshot, &error)) {
+      spdlog::info("wrote {}", options.screenshot);
+    } else {
+      spdlog::error("screenshot: {}", error);
+      status = 1;
+    }
+  }
+  client.network().disconnect();
+  for (int i = 0; i < 3; ++i) client.frame(1.f / 60.f);
+  desktop.reset();
+  server.stop("the game was closed");
+  return status;
+}
+
+}  // namespace bh::game

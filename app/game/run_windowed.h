@@ -1,0 +1,28 @@
+#pragma once
+// The game played in a window: the multiplayer server embedded on its own
+// thread on loopback, one game client in a window that creates a room on it
+// and loads the map, and the frame loop until the window closes.
+#include <cstdint>
+#include <string>
+
+namespace bh::game {
+
+struct WindowedOptions {
+  std::string map = "TestLab";
+  std::uint64_t seed = 1;
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  // The render resolution setting never switches the window to full screen.
+  bool keepWindowed = false;
+  // Stop after this many frames of play (0: until the window closes), and
+  // then write the last frame here as a PNG when set.
+  int frames = 0;
+  std::string screenshot;
+};
+
+// The process exit status: 0 after a normal end, 1 when the window, the
+// server or the map could not be had (the reason is logged).
+int runWindowed(const WindowedOptions& options);
+
+}  // namespace bh::game
