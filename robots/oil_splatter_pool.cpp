@@ -8,11 +8,12 @@
 namespace bh {
 
 OilSplatterPool& OilSplatterPool::of(engine::GameContext& context) {
-  if (auto* pool = context.scenes().findObjectOfType<OilSplatterPool>()) return *pool;
+  if (OilSplatterPool* pool = context.singleton<OilSplatterPool>()) return *pool;
   return context.createObject("OilSplatterPool").addComponent<OilSplatterPool>();
 }
 
 void OilSplatterPool::onCreate() {
+  context().singleton<OilSplatterPool>() = this;
   for (int i = 0; i < pooledOilSplatterAmount; ++i) makeDecal();
 }
 

@@ -12,10 +12,13 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/animation.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "robots/oil_splatter_pool.h"
 #include "robots/path_follower.h"
+#include "robots/robot_animations.h"
+#include "robots/robot_attack.h"
 #include "robots/robot_effects.h"
 #include "robots/robot_motor.h"
 #include "robots/robot_movement_effects.h"
@@ -226,6 +229,31 @@ TEST_F(RobotWorldTest, APusherMovesRobotsInsideItForward) {
   player.transform().setRotation(engine::lookRotation(engine::kRight));
   ctx.advance(0.5f);
   EXPECT_NEAR(player.transform().position().x, 0.f, 0.01f);
+}
+
+TEST_F(RobotWorldTest, IdleClipsPlayOnlyWhileNobodyIsInReach) {
+  test::buildArena(ctx);
+  engine::GameObject* robot = nullptr;
+  {
+    auto deferred = ctx.deferActivation();
+    robot = &ctx.createObject("Robot");
+    test::buildRobot(*robot);
+    auto* animations = robot->getComponent<RobotAnimations>();
+    animations->minRandomAnimationTime = animations->maxRandomAnimationTime = 0.6f;
+    robot->getComponent<PathFollower>()->setEnabled(false);
+  }
+  auto* clips = robot->getComponent<render::Animation>();
+  ctx.advance(0.7f);
+  EXPECT_TRUE(clips->isPlaying("Idle"));
+  ctx.advance(0.5f);  // the clip is half a second long
+  ASSERT_FALSE(clips->isPlaying("Idle"));
+  // Something on the attacked layer in front of the robot.
+  test::addPlayer(ctx, {0, 0, 1.3f}, test::kLocalPlayerLayer, "Untagged");
+  ctx.advance(2.f);
+  EXPECT_TRUE(robot->getComponent<RobotAttack>()->InRange());
+  EXPECT_FALSE(clips->isPlaying("Idle"));
+  robot->getComponent<RobotAnimations>()->PlayAttackAnim();
+  EXPECT_TRUE(clips->isPlaying("Attack"));
 }
 
 }  // namespace
