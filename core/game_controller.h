@@ -7,6 +7,7 @@
 // raised. Independently, onPathTick is raised every `updateRate` seconds of
 // fixed-step time and drives the robots' choice of target.
 #include <cstdint>
+#include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
@@ -26,6 +27,11 @@ class GameController : public engine::Component {
   struct Shared {
     engine::Event<> onPathTick;
     engine::Event<> onGameOver;
+    // The HUD's player indicators and the objects carrying them, index
+    // aligned: each indicator adds itself and its object when first active
+    // and removes both when disabled.
+    std::vector<engine::Ref<engine::GameObject>> indicatorObjs;
+    std::vector<engine::Ref<engine::Component>> indicatorComps;
   };
   static Shared& shared(engine::GameContext& context);
 

@@ -4,6 +4,9 @@
 #include "content/platform/platform_components.h"
 #include "core/register.h"
 #include "player/register.h"
+#ifdef BH_HAVE_PROGRESSION
+#include "progression/register.h"
+#endif
 #include "robots/register.h"
 #include "settings/register.h"
 #include "ui/register.h"
@@ -17,7 +20,10 @@ void registerGameComponents(content::ComponentRegistry& registry) {
   registerSettingsComponents(registry);
   registerRobotsComponents(registry);
   registerPlayerComponents(registry);
-  // Still to come as their areas land: weapons, economy, progression, online.
+#ifdef BH_HAVE_PROGRESSION
+  registerProgressionComponents(registry);
+#endif
+  // Still to come as their areas land: weapons, economy, online.
 }
 
 }  // namespace bh::game
