@@ -4,16 +4,51 @@
 
 #include "core/list.h"
 #include "platform/engine/context.h"
+#include "platform/physics/collider.h"
+#include "platform/render/animation.h"
 #include "platform/render/material_library.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_world.h"
+#include "platform/ui/canvas.h"
+#include "player/player_health.h"
+#include "player/player_setup.h"
+#include "player/revive_controller.h"
+#include "settings/inputs.h"
 
 namespace bh {
+
+void NetworkPlayerState::onCreate() {
+  if (!reviveController) reviveController = gameObject().getComponentInParent<ReviveController>(true);
+}
 
 // The first weapon until the owner says otherwise (its change may arrive
 // with the copy itself, before this first update).
 void NetworkPlayerState::onStart() {
   if (equippedWeapon == 0) ChangeWeapon(1);
+  if (!nPlayerCanvasTr && nPlayerCanvas) nPlayerCanvasTr = &nPlayerCanvas->transform();
+  // A copy that arrives while its player is down (a late joiner) keeps the
+  // downed look its controller already gave it.
+  if (reviveController && reviveController->bleedingOut)
+    Downed();
+  else
+    Revived();
+}
+
+void NetworkPlayerState::onDisable() { showReviveButton(false); }
+
+void NetworkPlayerState::onUpdate() {
+  engine::GameObject* local = Inputs::shared(context()).localPlayer.get();
+  if (!local) return;
+  if (nPlayerCanvas) {
+    if (auto* canvas = nPlayerCanvas->getComponent<ui::Canvas>(); canvas && !canvas->worldCamera())
+      if (engine::GameObject* camera = context().scenes().findWithTag("PlayerCamera")) canvas->setWorldCamera(camera);
+  }
+  if (nPlayerCanvasTr) nPlayerCanvasTr->lookAt(local->transform().position() + localPlayerLookAtOffset);
+  if (reviveBar) {
+    engine::Vec3 scale = reviveBar->localScale();
+    scale.x = reviveProgress * 0.01f;
+    reviveBar->setLocalScale(scale);
+  }
 }
 
 void NetworkPlayerState::ChangeWeapon(std::int32_t weapon) {
@@ -39,5 +74,40 @@ void NetworkPlayerState::AssignCamos(const std::vector<std::int32_t>& indexes) {
 }
 
 void NetworkPlayerState::FiredWeapon() { ++shotsFired; }
+
+void NetworkPlayerState::Downed() {
+  if (nPlayerCanvas) nPlayerCanvas->setActive(true);
+  if (reviveButton) reviveButton->setActive(false);
+  if (downedAnim) downedAnim->play(PlayerHealth::kDownedAnimation);
+}
+
+void NetworkPlayerState::Revived() {
+  if (nPlayerCanvas) nPlayerCanvas->setActive(false);
+  if (downedAnim) downedAnim->play(PlayerHealth::kRevivedAnimation);
+}
+
+// The rig's own collider carries the tag; the capsule that actually meets
+// triggers is the character mover on the local player object's root.
+bool NetworkPlayerState::isLocalPlayer(physics::Collider& other) const {
+  engine::GameObject& o = other.gameObject();
+  if (o.compareTag("LocalPlayer")) return true;
+  const auto* setup = o.getComponent<PlayerSetup>();
+  return setup && setup->isLocalPlayer;
+}
+
+void NetworkPlayerState::playerStays(physics::Collider& other) {
+  if (isLocalPlayer(other)) showReviveButton(true);
+}
+
+void NetworkPlayerState::onTriggerExit(physics::Collider& other) {
+  if (!isLocalPlayer(other)) return;
+  showReviveButton(false);
+  if (reviveController) reviveController->RevivePlayer(false);
+}
+
+void NetworkPlayerState::showReviveButton(bool show) {
+  localPlayerInRange = show;
+  if (reviveButton) reviveButton->setActive(show);
+}
 
 }  // namespace bh

@@ -1,7 +1,12 @@
 #include "player/player_health.h"
 
+#include <algorithm>
+
+#include "platform/audio/audio_source.h"
 #include "platform/engine/context.h"
+#include "platform/render/animation.h"
 #include "player/player_movement.h"
+#include "player/revive_controller.h"
 #include "settings/inputs.h"
 
 namespace bh {
@@ -13,6 +18,9 @@ void PlayerHealth::onStart() {
   in.localPlayerDowned = false;
   playerMovement = getComponent<PlayerMovement>();
   if (!playerMovement) log().warning("PlayerHealth found no PlayerMovement; going down will not slow the player");
+  source = getComponent<audio::AudioSource>();
+  if (!reviveController) reviveController = gameObject().getComponentInParent<ReviveController>(true);
+  if (!reviveController) log().error("PlayerHealth on \"{}\" found no ReviveController; going down is not shared", name());
   ChangeMaxHealth(false);
   currentHealth = maxHealth;
   in.localPlayerHealth = maxHealth;
@@ -32,16 +40,52 @@ void PlayerHealth::ChangeMaxHealth(bool hasPerk) {
 
 void PlayerHealth::TakeDamage(float damage) {
   if (downed) return;
+  if (regen_) stopRoutine(regen_);
+  regen_ = {};
+  // The camera kick on damage belongs to the player camera's recoil, which
+  // is not part of the rig yet.
+  if (source) source->play();
   currentHealth -= damage;
   if (currentHealth <= 0.f) {
     downed = true;
     shared(context()).onDownedStateChanged.raise(true);
     Inputs::shared(context()).localPlayerDowned = true;
+    if (reviveController) reviveController->Downed();
     if (playerMovement) playerMovement->currentHealthMultiplier = playerMovement->downedMultiplier;
+    playAnimation(kDownedAnimation);
+  } else {
+    regen_ = startRoutine(regenerate());
   }
   UpdateHealth();
 }
 
+engine::Routine PlayerHealth::regenerate() {
+  co_await engine::waitSeconds(initialRegenDelay);
+  while (currentHealth < maxHealth) {
+    if (!downed) {
+      currentHealth = std::min(currentHealth + 1.f, maxHealth);
+      UpdateHealth();
+    }
+    co_await engine::waitSeconds(regenTime);
+  }
+}
+
+void PlayerHealth::Revived() {
+  if (!downed) return;
+  shared(context()).onDownedStateChanged.raise(false);
+  currentHealth = maxHealth;
+  if (playerMovement) playerMovement->currentHealthMultiplier = playerMovement->aliveMultiplier;
+  playAnimation(kRevivedAnimation);
+  auto& in = Inputs::shared(context());
+  in.localPlayerHealth = currentHealth;
+  in.localPlayerDowned = false;
+  downed = false;
+}
+
 void PlayerHealth::UpdateHealth() { Inputs::shared(context()).localPlayerHealth = currentHealth; }
+
+void PlayerHealth::playAnimation(const char* clip) {
+  if (headParentAnimation) headParentAnimation->play(clip);
+}
 
 }  // namespace bh

@@ -1,8 +1,10 @@
 #include "player/register.h"
 
 #include "content/loader/component_registry.h"
+#include "platform/render/animation.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/sprite_renderer.h"
+#include "player/dmg_pole.h"
 #include "player/jump_pad.h"
 #include "player/network_character.h"
 #include "player/network_player_state.h"
@@ -11,6 +13,8 @@
 #include "player/player_movement.h"
 #include "player/player_setup.h"
 #include "player/players_setup.h"
+#include "player/revive_controller.h"
+#include "player/revive_input.h"
 #include "player/void_controller.h"
 
 namespace bh {
@@ -30,7 +34,13 @@ void registerPlayerComponents(content::ComponentRegistry& registry) {
       .field("shootEffectFrequency", &NetworkCharacter::shootEffectFrequency)
       .field("networkRenderer", &NetworkCharacter::networkRenderer)
       .field("minimapRenderer", &NetworkCharacter::minimapRenderer);
-  registry.type<NetworkPlayerState>("NetworkPlayerState").field("weapons", &NetworkPlayerState::weapons);
+  registry.type<NetworkPlayerState>("NetworkPlayerState")
+      .field("weapons", &NetworkPlayerState::weapons)
+      .field("localPlayerLookAtOffset", &NetworkPlayerState::localPlayerLookAtOffset)
+      .field("downedAnim", &NetworkPlayerState::downedAnim)
+      .field("nPlayerCanvas", &NetworkPlayerState::nPlayerCanvas)
+      .field("reviveButton", &NetworkPlayerState::reviveButton)
+      .field("reviveBar", &NetworkPlayerState::reviveBar);
   registry.type<PlayerMovement>("PlayerMovement")
       .field("head", &PlayerMovement::head)
       .field("player", &PlayerMovement::player)
@@ -50,7 +60,19 @@ void registerPlayerComponents(content::ComponentRegistry& registry) {
       .field("initialRegenDelay", &PlayerHealth::initialRegenDelay)
       .field("regenTime", &PlayerHealth::regenTime)
       .field("normalHealth", &PlayerHealth::normalHealth)
-      .field("upgradedHealth", &PlayerHealth::upgradedHealth);
+      .field("upgradedHealth", &PlayerHealth::upgradedHealth)
+      .field("headParentAnimation", &PlayerHealth::headParentAnimation);
+  registry.type<ReviveController>("ReviveController")
+      .field("networkPlayer", &ReviveController::networkPlayer)
+      .field("localPlayer", &ReviveController::localPlayer)
+      .field("reviveSpeedNormal", &ReviveController::reviveSpeedNormal)
+      .field("reviveSpeedUpgraded", &ReviveController::reviveSpeedUpgraded)
+      .field("bleedoutSpeed", &ReviveController::bleedoutSpeed);
+  registry.type<ReviveInput>("ReviveInput");
+  registry.type<DmgPole>("DmgPole")
+      .field("canDmg", &DmgPole::canDmg)
+      .field("waitTime", &DmgPole::waitTime)
+      .field("dmg", &DmgPole::dmg);
   registry.type<PlayerForceReciever>("PlayerForceReciever").field("mass", &PlayerForceReciever::mass);
   registry.type<JumpPad>("JumpPad")
       .field("waitTime", &JumpPad::waitTime)

@@ -1,5 +1,7 @@
 #include "tests/player/player_match.h"
 
+#include "core/game_controller.h"
+#include "core/player_score.h"
 #include "core/uplayer_prefs.h"
 #include "platform/engine/context.h"
 #include "platform/net/network.h"
@@ -8,6 +10,7 @@
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
+#include "player/dmg_pole.h"
 #include "player/jump_pad.h"
 #include "player/network_character.h"
 #include "player/network_player_state.h"
@@ -17,6 +20,8 @@
 #include "player/player_movement.h"
 #include "player/player_setup.h"
 #include "player/players_setup.h"
+#include "player/revive_controller.h"
+#include "player/revive_input.h"
 #include "player/void_controller.h"
 #include "settings/settings_list.h"
 
@@ -49,6 +54,7 @@ void buildLab(GameContext& ctx) {
   controller.setTag("Controller");
   controller.addComponent<net::NetworkView>().setSceneViewId(1);
   auto& setup = controller.addComponent<PlayersSetup>();
+  controller.addComponent<GameController>();
   for (int i = 0; i < 4; ++i) {
     GameObject& point = ctx.createObject("PlayerSpawn" + std::to_string(i));
     point.transform().setPosition(Lab::spawn[i]);
@@ -60,6 +66,8 @@ void buildLab(GameContext& ctx) {
   pad.force = Lab::jumpPadForce;
 
   box(ctx, "Void", {0, Lab::voidDepth, 0}, {400, 4, 400}, true).addComponent<VoidController>();
+
+  box(ctx, "DmgPole", Lab::dmgPole, {1, 4, 1}, true).addComponent<DmgPole>();
 }
 
 void buildPlayer(GameObject& root) {
@@ -81,6 +89,7 @@ void buildPlayer(GameObject& root) {
   rig.addComponent<PlayerHealth>();
   rig.addComponent<PlayerForceReciever>();
   rig.addComponent<TestAmmoPurchase>();
+  rig.addComponent<ReviveInput>();
 
   GameObject& body = ctx.createObject("networkPlayer", &root.transform());
   body.setLayer(kLayerNetworkPlayer);
@@ -88,6 +97,10 @@ void buildPlayer(GameObject& root) {
   bodyHead.transform().setLocalPosition({0, 0.7f, 0});
   GameObject& marker = ctx.createObject("Minimap", &body.transform());
   auto& sprite = marker.addComponent<render::SpriteRenderer>();
+  // The reach of a revive: a trigger round the body.
+  auto& reach = body.addComponent<physics::SphereCollider>();
+  reach.setRadius(Lab::reviveReach);
+  reach.setTrigger(true);
   auto& state = body.addComponent<NetworkPlayerState>();
   body.addComponent<TestShotEffects>();
 
@@ -98,6 +111,7 @@ void buildPlayer(GameObject& root) {
   character.nPlayerState = &state;
   character.showRotation = &bodyHead.transform();
   character.minimapRenderer = &sprite;
+  root.addComponent<ReviveController>();
 }
 
 }  // namespace
@@ -108,7 +122,7 @@ void installLab(game::GameClient& client) {
   ctx.scenes().setBuilder(engine::kSceneTestLab, buildLab);
   ctx.templates().add("Player", buildPlayer);
   ctx.templates().add("LocalUI", [](GameObject&) {});
-  ctx.templates().add("ScoreManager", [](GameObject&) {});
+  ctx.templates().add("ScoreManager", [](GameObject& o) { o.addComponent<PlayerScore>(); });
   UPlayerPrefs::SetInt(ctx, SettingsList::sensitivity_key, Lab::sensitivity);
   UPlayerPrefs::SetInt(ctx, SettingsList::sensitivity_aiming_key, Lab::sensitivityAiming);
 }
@@ -148,14 +162,19 @@ engine::GameObject* PlayerMatch::ownPlayer(int i) { return PlayersSetup::shared(
 
 int32_t PlayerMatch::actor(int i) { return client(i).network().localActor(); }
 
+// Player objects are tagged "Player" while standing and "DownedPlayer" while down.
+static std::vector<GameObject*> playersOn(GameContext& ctx) {
+  std::vector<GameObject*> all = ctx.scenes().findGameObjectsWithTag("Player");
+  for (GameObject* o : ctx.scenes().findGameObjectsWithTag(ReviveController::kDownedTag)) all.push_back(o);
+  return all;
+}
+
 engine::GameObject* PlayerMatch::copyOf(int i, int32_t owner) {
-  for (GameObject* o : ctx(i).scenes().findGameObjectsWithTag("Player"))
+  for (GameObject* o : playersOn(ctx(i)))
     if (auto* view = o->getComponent<net::NetworkView>(); view && view->ownerActor() == owner) return o;
   return nullptr;
 }
 
-int PlayerMatch::playerObjects(int i) {
-  return static_cast<int>(ctx(i).scenes().findGameObjectsWithTag("Player").size());
-}
+int PlayerMatch::playerObjects(int i) { return static_cast<int>(playersOn(ctx(i)).size()); }
 
 }  // namespace bh::test

@@ -1,8 +1,8 @@
 #pragma once
 // Clients of one room on a real in-process server, stepped together on the
 // game clock, in a small lab built here: a 60 x 60 floor (top at y = 0),
-// four spawn points, a jump pad, a void trigger far below and the room
-// camera, plus a "Player" template made of the player components with the
+// four spawn points, a jump pad, a void trigger far below, a damage pole,
+// the room camera and the game controller, plus a "Player" template made of the player components with the
 // children, tags and layers they expect.
 #include <gtest/gtest.h>
 
@@ -29,6 +29,8 @@ struct Lab {
   static constexpr engine::Vec3 jumpPadDir{1, 1, 0};
   static constexpr float jumpPadForce = 150.f;
   static constexpr float voidDepth = -30.f;
+  static constexpr engine::Vec3 dmgPole{-20, 2, 20};  // a damage pole, 1 x 4 x 1
+  static constexpr float reviveReach = 2.f;           // radius of the body's revive trigger
   // Stored on every client before it joins.
   static constexpr int sensitivity = 5;
   static constexpr int sensitivityAiming = 3;
