@@ -13,6 +13,7 @@ void PathFollower::onCreate() {
   PathFollowing::onCreate();
   controller = getComponent<physics::CharacterController>();
   if (!controller) log().error("robot '{}' has a PathFollower but no character controller", name());
+  holdUntilTargeted();
 }
 
 void PathFollower::onEnable() { enable(); }

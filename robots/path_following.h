@@ -90,6 +90,9 @@ class PathFollowing : public engine::Component {
   // True (and targetReached set) when the last waypoint is within reach.
   bool atEnd(float distance);
   void releasePath();
+  // Until its chooser gives it a target, a new robot holds its place rather
+  // than walking to the world's origin.
+  void holdUntilTargeted() { target = GetFeetPosition(); }
 
  private:
   std::vector<engine::Vec3> waypoints_;

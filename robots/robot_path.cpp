@@ -16,6 +16,7 @@ void RobotPath::onCreate() {
   motor = getComponent<RobotMotor>();
   capsule = getComponent<physics::CapsuleCollider>();
   if (!motor) log().error("robot '{}' has a RobotPath but no RobotMotor", name());
+  holdUntilTargeted();
 }
 
 void RobotPath::onEnable() { enableStep(); }

@@ -178,6 +178,14 @@ TEST_F(PathFollowerTest, AFailedSearchIsReleasedAndTheOldPathKept) {
   EXPECT_TRUE(follower.canSearchAgain);
 }
 
+TEST_F(PathFollowerTest, ARobotWithoutATargetYetHoldsItsPlace) {
+  arena();
+  round(6);
+  engine::GameObject& robot = test::spawnRobot(ctx, {7.f, 0, -9.f});
+  ctx.advance(1.5f);
+  EXPECT_LT(engine::distance(flat(robot.transform().position()), Vec3(7.f, 0, -9.f)), 0.05f);
+}
+
 TEST_F(PathFollowerTest, DisablingDropsThePathAndStopsSearching) {
   arena();
   round(2);
