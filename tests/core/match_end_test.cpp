@@ -153,10 +153,7 @@ class MatchEndTest : public MatchFixture {
   }
   // Every client in the lab with its player standing.
   void playersIn(int count) {
-    for (int i = 0; i < count; ++i) join("p" + std::to_string(i));
-    ASSERT_TRUE(loadLab());
-    for (auto& c : clients) c->net().instantiate("Player", {}, engine::identityRotation());
-    ASSERT_TRUE(runUntil([&] { return clients.back()->tagged("Player") == count; }, 2));
+    ASSERT_TRUE(MatchFixture::playersIn(count));
     for (auto& c : clients) {
       gameOvers.push_back(std::make_unique<int>(0));
       subs.push_back(GameController::shared(*c->context).onGameOver.subscribe([n = gameOvers.back().get()] { ++*n; }));
@@ -171,10 +168,7 @@ TEST_F(MatchEndTest, AllPlayersDownInABreakEndTheMatchWithinFiveSecondsOnEveryCl
   startRound(3);
   runFor(1);
   EXPECT_FALSE(net::getBool(clients[1]->net().room()->properties, "gameover"));
-  // The down state reaches the other copies in the real game; here both
-  // clients mark every copy.
-  for (auto& c : clients)
-    for (engine::GameObject* p : c->context->scenes().findGameObjectsWithTag("Player")) p->setTag("DownedPlayer");
+  everyoneDown();
   const double downedAt = time;
   ASSERT_TRUE(runUntil([&] { return net::getBool(clients[1]->net().room()->properties, "gameover"); }, 5.2));
   EXPECT_LE(time - downedAt, 5.1);
@@ -194,8 +188,7 @@ TEST_F(MatchEndTest, AllPlayersDownInABreakEndTheMatchWithinFiveSecondsOnEveryCl
 
 TEST_F(MatchEndTest, NoEndBeforeTheFirstRoundOrWhileAPlayerStands) {
   playersIn(2);
-  for (auto& c : clients)
-    for (engine::GameObject* p : c->context->scenes().findGameObjectsWithTag("Player")) p->setTag("DownedPlayer");
+  everyoneDown();
   runFor(11);  // before round 1
   EXPECT_FALSE(net::getBool(clients[1]->net().room()->properties, "gameover"));
   startRound(1);
@@ -207,8 +200,7 @@ TEST_F(MatchEndTest, NoEndBeforeTheFirstRoundOrWhileAPlayerStands) {
 TEST_F(MatchEndTest, TheEndWrittenAgainEndsTheMatchOnce) {
   playersIn(2);
   startRound(1);
-  for (auto& c : clients)
-    for (engine::GameObject* p : c->context->scenes().findGameObjectsWithTag("Player")) p->setTag("DownedPlayer");
+  everyoneDown();
   ASSERT_TRUE(runUntil([&] { return net::getBool(clients[1]->net().room()->properties, "gameover"); }, 6));
   master()->net().setRoomProperties({{"gameover", true}});
   runFor(3);

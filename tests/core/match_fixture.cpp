@@ -234,6 +234,18 @@ TestClient* MatchFixture::master() {
   return nullptr;
 }
 
+bool MatchFixture::playersIn(int count) {
+  for (int i = 0; i < count; ++i) join("p" + std::to_string(i));
+  if (!loadLab()) return false;
+  for (auto& c : clients) c->net().instantiate("Player", {}, engine::identityRotation());
+  return runUntil([&] { return clients.back()->tagged("Player") == count; }, 2);
+}
+
+void MatchFixture::everyoneDown() {
+  for (auto& c : clients)
+    for (engine::GameObject* p : c->context->scenes().findGameObjectsWithTag("Player")) p->setTag("DownedPlayer");
+}
+
 void MatchFixture::startMatch() {
   for (auto& c : clients)
     if (TestPlayersSetup* s = c->setup()) s->started.raise();

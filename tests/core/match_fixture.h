@@ -122,6 +122,13 @@ class MatchFixture : public ::testing::Test {
   void runFor(double gameSeconds);
   bool runUntil(const std::function<bool()>& pred, double maxGameSeconds);
 
+  // `count` clients in the lab, each with its player object standing (tagged
+  // "Player") on every client; false when they did not get there.
+  bool playersIn(int count);
+  // Every copy of every player on every client is down; the down state
+  // reaches the other copies in the real game, here each client marks all.
+  void everyoneDown();
+
   // The master's player set-up starts the match, as its start call does on
   // every client.
   void startMatch();

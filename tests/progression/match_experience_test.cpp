@@ -25,15 +25,8 @@ class MatchExperienceTest : public MatchFixture {
     withStores = true;
   }
   void playersIn(int count) {
-    for (int i = 0; i < count; ++i) join("p" + std::to_string(i));
-    ASSERT_TRUE(loadLab());
-    for (auto& c : clients) c->net().instantiate("Player", {}, engine::identityRotation());
-    ASSERT_TRUE(runUntil([&] { return clients.back()->tagged("Player") == count; }, 2));
+    ASSERT_TRUE(MatchFixture::playersIn(count));
     ASSERT_TRUE(runUntil([&] { return clients.back()->tagged("PlayerScore") == 1; }, 2));
-  }
-  void everyoneDown() {
-    for (auto& c : clients)
-      for (engine::GameObject* p : c->context->scenes().findGameObjectsWithTag("Player")) p->setTag("DownedPlayer");
   }
   bool ended() { return net::getBool(clients[0]->net().room()->properties, "gameover"); }
   static PlayerScore& score(TestClient& c) { return *c.context->scenes().findWithTag("PlayerScore")->getComponent<PlayerScore>(); }
