@@ -87,9 +87,11 @@ void WeaponShoot::FireBullet() {
 std::vector<physics::RaycastHit> WeaponShoot::CastPellet() {
   currentSpread = weaponAiming && weaponAiming->CurrentlyAiming() ? aimingSpread : hipfireSpread;
   const engine::Transform& eye = camTransform ? *camTransform : transform();
-  const engine::Vec3 direction = eye.forward() + context().random().insideUnitSphere() * currentSpread;
+  engine::Vec3 direction = eye.forward() + context().random().insideUnitSphere() * currentSpread;
+  // A spread of a unit or more can cancel the forward vector out.
+  direction = glm::length(direction) > 1e-6f ? glm::normalize(direction) : eye.forward();
   std::vector<physics::RaycastHit> hits =
-      physics::Physics::of(context()).raycastAll(eye.position(), glm::normalize(direction), raycastDistance, bulletMask);
+      physics::Physics::of(context()).raycastAll(eye.position(), direction, raycastDistance, bulletMask);
   physics::sortByDistance(hits);
   return hits;
 }
