@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "app/game/match_runner.h"
 #include "app/game/run_windowed.h"
 #include "bolthaven/version.h"
 #include "platform/render/screenshot.h"
@@ -27,7 +28,27 @@ int main(int argc, char** argv) {
   app.add_option("--seed", windowed.seed, "Seed of the game's random numbers")->capture_default_str();
   app.add_flag("--fullscreen", windowed.fullscreen, "Start in full screen");
   app.add_flag("--windowed", windowed.keepWindowed, "Stay in a window whatever the render resolution setting");
+  // The match without a window: N clients on the game clock, faster than real time.
+  bool headless = false;
+  bh::game::RunnerOptions run;
+  app.add_flag("--headless", headless, "Run the match without a window, faster than real time, and print its rounds");
+  app.add_option("--clients", run.clients, "Clients of a headless match")->check(CLI::Range(1, 4))->capture_default_str();
+  app.add_option("--max-seconds", run.maxSeconds, "Game seconds a headless match runs at most")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
   CLI11_PARSE(app, argc, argv);
+
+  if (headless) {
+    run.map = windowed.map;
+    run.seed = windowed.seed;
+    const bh::game::RunnerResult result = bh::game::runHeadlessMatch(run, std::cout);
+    if (!result.ok) {
+      std::cerr << "the match did not run: " << result.error << "\n";
+      return 1;
+    }
+    std::cout << bh::game::summaryJson(result) << std::endl;
+    return 0;
+  }
 
   if (uiDemo) {
     bh::ui::UiDemoOptions demo;

@@ -10,6 +10,9 @@
 #include "robots/register.h"
 #include "settings/register.h"
 #include "ui/register.h"
+#ifdef BH_HAVE_WEAPONS
+#include "weapons/register.h"
+#endif
 
 namespace bh::game {
 
@@ -23,7 +26,10 @@ void registerGameComponents(content::ComponentRegistry& registry) {
 #ifdef BH_HAVE_PROGRESSION
   registerProgressionComponents(registry);
 #endif
-  // Still to come as their areas land: weapons, economy, online.
+#ifdef BH_HAVE_WEAPONS
+  registerWeaponsComponents(registry);
+#endif
+  // Still to come as their areas land: economy, online.
 }
 
 }  // namespace bh::game

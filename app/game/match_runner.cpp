@@ -1,0 +1,101 @@
+#include "app/game/match_runner.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/game/autopilot.h"
+#include "app/game/local_match.h"
+#include "content/audio/sound_bank.h"
+#include "core/game_controller.h"
+#include "core/robot_controller.h"
+#include "platform/engine/context.h"
+#include "robots/robot_setup.h"
+
+namespace bh::game {
+
+namespace {
+
+// Marks a robot that was counted, so each robot counts once.
+class CountedRobot : public engine::Component {};
+
+int countNewRobots(engine::GameContext& context) {
+  int fresh = 0;
+  for (RobotSetup* robot : context.scenes().findObjectsOfType<RobotSetup>(true)) {
+    if (robot->getComponent<CountedRobot>()) continue;
+    robot->gameObject().addComponent<CountedRobot>();
+    ++fresh;
+  }
+  return fresh;
+}
+
+std::string seconds(double t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", t);
+  return text;
+}
+
+}  // namespace
+
+std::string summaryJson(const RunnerResult& r) {
+  nlohmann::ordered_json j = {{"map", r.map}, {"round", r.round}, {"robots_spawned", r.robotsSpawned},
+                      {"seconds", std::round(r.seconds * 100.0) / 100.0}};
+  return j.dump();
+}
+
+RunnerResult runHeadlessMatch(const RunnerOptions& options, std::ostream& out) {
+  RunnerResult result;
+  result.map = options.map;
+  std::vector<content::GeneratedSound> sounds;
+  MatchOptions mo;
+  mo.clients = options.clients;
+  mo.seed = options.seed;
+  if (options.sounds) {
+    sounds = content::generateGameSounds(options.seed, 0);
+    mo.sounds = &sounds;
+  }
+  mo.onClientCreated = [](GameClient& c) { c.context().log().setEcho(false); };
+  LocalMatch match(mo);
+  if (!match.connectAll()) {
+    result.error = "the clients could not meet in a room";
+    return result;
+  }
+  if (!match.loadMap(options.map)) {
+    result.error = "the map '" + options.map + "' did not load on every client";
+    return result;
+  }
+
+  // Rounds as the first client sees them (every client runs the same steps).
+  engine::GameContext& watched = match.client(0).context();
+  const double start = match.gameTime();
+  auto roundSub = RobotController::shared(watched).onRoundDataChanged.subscribe([&](bool fighting) {
+    const int round = RobotController::CurrentRound(watched);
+    out << "[" << seconds(match.gameTime() - start) << " s] round " << round << (fighting ? " started" : " break")
+        << "\n";
+    out.flush();
+  });
+  auto overSub = GameController::shared(watched).onGameOver.subscribe([&] {
+    result.gameOver = true;
+    out << "[" << seconds(match.gameTime() - start) << " s] game over in round " << RobotController::CurrentRound(watched)
+        << "\n";
+  });
+
+  Autopilot autopilot;
+  match.runUntil(
+      [&] {
+        result.robotsSpawned += countNewRobots(watched);
+        if (options.autopilot)
+          for (int i = 0; i < match.clientCount(); ++i) autopilot.step(match.client(i).context());
+        return result.gameOver;
+      },
+      options.maxSeconds);
+  result.seconds = match.gameTime() - start;
+  result.round = RobotController::CurrentRound(watched);
+  result.ok = true;
+  return result;
+}
+
+}  // namespace bh::game

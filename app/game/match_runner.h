@@ -1,0 +1,35 @@
+#pragma once
+// Runs a whole match of the game in this process without a window: the
+// in-process server and its clients on one map, on the game clock as fast as
+// the machine goes, printing a line per round start and break and, last, a
+// JSON summary.
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+namespace bh::game {
+
+struct RunnerOptions {
+  std::string map = "TestLab";
+  int clients = 1;
+  std::uint64_t seed = 1;
+  double maxSeconds = 300;   // game time
+  bool autopilot = true;     // headless players hit the robots they see
+  bool sounds = false;       // make the game's sounds (a windowed client has them)
+};
+
+struct RunnerResult {
+  bool ok = false;           // the match ran (the clients met and loaded the map)
+  std::string error;
+  std::string map;
+  int round = 0;             // the round reached
+  int robotsSpawned = 0;     // robots and bosses created on the room
+  double seconds = 0;        // game time run
+  bool gameOver = false;
+};
+
+RunnerResult runHeadlessMatch(const RunnerOptions& options, std::ostream& out);
+// {"map": ..., "round": ..., "robots_spawned": ..., "seconds": ...}
+std::string summaryJson(const RunnerResult& result);
+
+}  // namespace bh::game
