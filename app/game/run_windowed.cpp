@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -122,7 +123,8 @@ int runWindowed(const WindowedOptions& options) {
   desktopOptions.window.width = options.width;
   desktopOptions.window.height = options.height;
   desktopOptions.window.fullscreen = options.fullscreen;
-  desktopOptions.keepWindowed = options.keepWindowed;
+  // A screenshot has the size that was asked for.
+  desktopOptions.keepWindowed = options.keepWindowed || !options.screenshot.empty();
   desktopOptions.sounds = &sounds;
   std::unique_ptr<DesktopClient> desktop = DesktopClient::open(client, desktopOptions, &error);
   if (!desktop) {
@@ -142,6 +144,8 @@ int runWindowed(const WindowedOptions& options) {
   const auto joinStarted = std::chrono::steady_clock::now();
   int playedFrames = 0;
   int status = 0;
+  std::vector<double> frameMs;  // frame times of play, for the closing line
+  auto lastFrame = std::chrono::steady_clock::now();
   while (!desktop->closing()) {
     join.step();
     if (!join.playing() &&
@@ -151,7 +155,15 @@ int runWindowed(const WindowedOptions& options) {
       break;
     }
     if (!desktop->frame()) break;
+    const auto now = std::chrono::steady_clock::now();
+    if (join.playing()) frameMs.push_back(std::chrono::duration<double, std::milli>(now - lastFrame).count());
+    lastFrame = now;
     if (join.playing() && options.frames > 0 && ++playedFrames >= options.frames) break;
+  }
+  if (frameMs.size() > 10) {
+    std::sort(frameMs.begin(), frameMs.end());
+    spdlog::info("{} frames of play: median {:.1f} ms, 99th percentile {:.1f} ms", frameMs.size(),
+                 frameMs[frameMs.size() / 2], frameMs[frameMs.size() * 99 / 100]);
   }
 
   if (status == 0 && !options.screenshot.empty()) {
