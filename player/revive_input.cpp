@@ -42,17 +42,19 @@ ReviveController* ReviveInput::candidate() const {
 
 void ReviveInput::onUpdate() {
   const bool isHeld = held() && !Inputs::shared(context()).localPlayerDowned;
-  if (target_) {
-    const NetworkPlayerState* body = target_->networkPlayerState;
-    const bool stillValid = target_->thisClientRevives && target_->bleedingOut && body && body->localPlayerInRange;
+  if (active_) {
+    // The target's object goes when its player leaves the room.
+    const NetworkPlayerState* body = target_ ? target_->networkPlayerState : nullptr;
+    const bool stillValid = target_ && target_->thisClientRevives && target_->bleedingOut && body && body->localPlayerInRange;
     if (!isHeld || !stillValid) stop();
   }
   // Walking up to a downed team-mate with the input already held starts too.
-  if (isHeld && !target_) {
+  if (isHeld && !active_) {
     if (ReviveController* next = candidate()) {
       next->RevivePlayer(true);
       if (next->thisClientRevives) {
         target_ = engine::makeRef(next);
+        active_ = true;
         Inputs::shared(context()).localPlayerReviving = true;
       }
     }
@@ -64,8 +66,9 @@ void ReviveInput::onDisable() { stop(); }
 void ReviveInput::stop() {
   if (target_) {
     if (target_->thisClientRevives) target_->RevivePlayer(false);
-    target_.reset();
   }
+  target_.reset();
+  active_ = false;
   Inputs::shared(context()).localPlayerReviving = false;
 }
 

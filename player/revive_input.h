@@ -48,6 +48,7 @@ class ReviveInput : public engine::Component {
   void stop();
 
   engine::Ref<ReviveController> target_;  // cleared when its object goes
+  bool active_ = false;                   // this control started a revive that has not stopped
 };
 
 }  // namespace bh

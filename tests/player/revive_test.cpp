@@ -210,6 +210,21 @@ TEST_F(ReviveTest, TheReviverWalkingAwayStopsTheRevive) {
   EXPECT_EQ(playerOn(1, 1)->getComponentInChildren<ReviveInput>()->reviving(), nullptr);
 }
 
+TEST_F(ReviveTest, TheDownedPlayerLeavingTheRoomFreesTheReviver) {
+  begin(3);
+  ASSERT_FALSE(HasFatalFailure());
+  // Client 2 goes down next to client 1; the master (client 0) stays.
+  standNextTo(1, 2);
+  knockDown(2);
+  holdRevive(1, true);
+  runFor(1.0);
+  ASSERT_TRUE(Inputs::shared(ctx(1)).localPlayerReviving);
+  match->removeClient(2);
+  runFor(1.0);
+  EXPECT_FALSE(Inputs::shared(ctx(1)).localPlayerReviving) << "frozen next to a player who left";
+  EXPECT_EQ(score(1)->Revives(), 0);
+}
+
 TEST_F(ReviveTest, ANewMasterRevivesEveryDownedPlayer) {
   begin(3);
   ASSERT_FALSE(HasFatalFailure());
