@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "core/global.h"
 #include "platform/engine/context.h"
 #include "platform/input/bindings.h"
 #include "platform/input/context_input.h"
@@ -18,8 +19,11 @@ void ReviveInput::onCreate() {
   if (bindings.sourcesFor(kReviveAction).empty()) bindings.bind(kReviveAction, input::InputSource::key(input::Key::F));
 }
 
+// The key counts only while the pointer is locked to the game, like the
+// other desktop controls: an unlocked pointer belongs to menus and chat.
 bool ReviveInput::held() const {
-  return shared(context()).reviveHeld || input::inputState(context()).actionHeld(kReviveAction);
+  if (shared(context()).reviveHeld) return true;
+  return Global::MouseLocked(context()) && input::inputState(context()).actionHeld(kReviveAction);
 }
 
 ReviveController* ReviveInput::candidate() const {

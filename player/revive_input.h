@@ -6,9 +6,10 @@
 // of reach, or the revive ending (revived or bled out) stops it and clears
 // the flag.
 //
-// The input is held while the desktop action "Revive" is held (bound to F
-// on top of the desktop defaults when nothing else is bound to it) or while
-// `Shared::reviveHeld` is set, which touch buttons and bots write. With
+// The input is held while the desktop action "Revive" is held with the
+// pointer locked to the game (bound to F on top of the desktop defaults when
+// nothing else is bound to it) or while `Shared::reviveHeld` is set, which
+// touch buttons and bots write. With
 // several downed team-mates in reach, the nearest one that nobody else is
 // reviving is chosen. A downed player cannot revive.
 #include <string_view>

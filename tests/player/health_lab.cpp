@@ -1,5 +1,6 @@
 #include "tests/player/health_lab.h"
 
+#include "core/global.h"
 #include "platform/engine/context.h"
 #include "platform/input/context_input.h"
 #include "player/player_health.h"
@@ -48,6 +49,7 @@ void HealthMatch::knockDown(int i) {
 }
 
 void HealthMatch::holdRevive(int i, bool hold) {
+  Global::SetMouseLocked(ctx(i), true);  // playing, not in a menu
   auto& raw = input::inputState(ctx(i));
   if (hold)
     raw.pressKey(input::Key::F);

@@ -3,6 +3,7 @@
 // master change and the match end.
 #include <gtest/gtest.h>
 
+#include "core/global.h"
 #include "core/player_score.h"
 #include "core/robot_controller.h"
 #include "platform/engine/captured_log.h"
@@ -109,6 +110,18 @@ TEST_F(ReviveTest, HeldReviveKeyRevivesAfterFiveSecondsAndPaysTheReviver) {
   EXPECT_EQ(score(1)->Points(), 1000 + 100);
   EXPECT_EQ(score(0)->Revives(), 0);
   EXPECT_EQ(score(0)->Points(), 1000);
+}
+
+TEST_F(ReviveTest, TheReviveKeyIsIgnoredWhileThePointerBelongsToMenus) {
+  begin(2);
+  ASSERT_FALSE(HasFatalFailure());
+  downNextTo(1);
+  ASSERT_FALSE(HasFatalFailure());
+  holdRevive(1, true);
+  Global::SetMouseLocked(ctx(1), false);  // typing in the chat, say
+  runFor(1.0);
+  EXPECT_FALSE(revive(1, 0)->GettingRevived());
+  EXPECT_FALSE(Inputs::shared(ctx(1)).localPlayerReviving);
 }
 
 TEST_F(ReviveTest, ReleasedReviveKeepsItsProgressAndTheBleedOutGoesOn) {
