@@ -31,6 +31,9 @@ int main(int argc, char** argv) {
   // The match without a window: N clients on the game clock, faster than real time.
   bool headless = false;
   bh::game::RunnerOptions run;
+  glm::ivec2 shotSize{1280, 720};
+  app.add_flag("--no-autopilot", [&run](std::int64_t) { run.autopilot = false; },
+               "Headless players stand still instead of shooting the robots they see");
   app.add_flag("--headless", headless, "Run the match without a window, faster than real time, and print its rounds");
   app.add_option("--clients", run.clients, "Clients of a headless match")->check(CLI::Range(1, 4))->capture_default_str();
   app.add_option("--max-seconds", run.maxSeconds, "Game seconds a headless match runs at most")
@@ -41,12 +44,24 @@ int main(int argc, char** argv) {
   if (headless) {
     run.map = windowed.map;
     run.seed = windowed.seed;
+    // With --screenshot: a picture of the match's last frame, drawn offscreen.
+    run.screenshot = screenshot;
+    if (!bh::render::parseSize(size, &shotSize)) {
+      std::cerr << "--size must look like 1280x720, got '" << size << "'\n";
+      return 2;
+    }
+    run.screenshotWidth = shotSize.x;
+    run.screenshotHeight = shotSize.y;
     const bh::game::RunnerResult result = bh::game::runHeadlessMatch(run, std::cout);
     if (!result.ok) {
       std::cerr << "the match did not run: " << result.error << "\n";
       return 1;
     }
     std::cout << bh::game::summaryJson(result) << std::endl;
+    if (!screenshot.empty() && !result.screenshotWritten) {
+      std::cerr << result.error << "\n";
+      return 1;
+    }
     return 0;
   }
 

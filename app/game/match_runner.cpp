@@ -13,6 +13,12 @@
 #include "core/game_controller.h"
 #include "core/robot_controller.h"
 #include "platform/engine/context.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl/gl_renderer.h"
+#include "platform/render/image_file.h"
+#include "platform/render/render_world.h"
+#include "platform/render/renderer.h"
+#include "platform/render/window.h"
 #include "robots/robot_setup.h"
 
 namespace bh::game {
@@ -36,6 +42,42 @@ std::string seconds(double t) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", t);
   return text;
+}
+
+// Draws the client's scene once offscreen through a camera over the atrium
+// (the room camera, moved) and writes it as a PNG.
+bool writeMatchPicture(LocalMatch& match, engine::GameContext& ctx, const RunnerOptions& options, std::string& error) {
+  render::WindowOptions wo;
+  wo.width = options.screenshotWidth;
+  wo.height = options.screenshotHeight;
+  wo.hidden = true;
+  wo.resizable = false;
+  wo.vsync = false;
+  auto window = render::Window::create(wo, &error);
+  if (!window) return false;
+  auto renderer = render::createGlRenderer(*window, &error);
+  if (!renderer) return false;
+  render::Camera* room = nullptr;
+  for (render::Camera* camera : ctx.scenes().findObjectsOfType<render::Camera>(true)) {
+    if (!room && camera->gameObject().compareTag("MainCamera")) room = camera;
+    else camera->setEnabled(false);
+  }
+  if (!room) {
+    error = "the map has no room camera";
+    return false;
+  }
+  room->gameObject().setActive(true);
+  room->setEnabled(true);
+  room->transform().setPosition({-3.f, 13.f, -21.f});
+  room->transform().setRotation(engine::lookRotation(engine::Vec3(3.f, -13.f, 23.f)));
+  render::RenderWorld& world = render::RenderWorld::of(ctx);
+  world.setRenderer(renderer.get());
+  world.setWindow(window.get());
+  match.step(2);
+  const render::Image image = renderer->readPixels();
+  world.setRenderer(nullptr);
+  world.setWindow(nullptr);
+  return render::writePng(image, options.screenshot, &error);
 }
 
 }  // namespace
@@ -95,6 +137,11 @@ RunnerResult runHeadlessMatch(const RunnerOptions& options, std::ostream& out) {
   result.seconds = match.gameTime() - start;
   result.round = RobotController::CurrentRound(watched);
   result.ok = true;
+  if (!options.screenshot.empty()) {
+    std::string why;
+    result.screenshotWritten = writeMatchPicture(match, watched, options, why);
+    if (!result.screenshotWritten) result.error = "no screenshot: " + why;
+  }
   return result;
 }
 

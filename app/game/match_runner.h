@@ -16,6 +16,10 @@ struct RunnerOptions {
   double maxSeconds = 300;   // game time
   bool autopilot = true;     // headless players hit the robots they see
   bool sounds = false;       // make the game's sounds (a windowed client has them)
+  // When set: at the end, the first client's scene is drawn offscreen from
+  // above the atrium and written to this PNG.
+  std::string screenshot;
+  int screenshotWidth = 1280, screenshotHeight = 720;
 };
 
 struct RunnerResult {
@@ -26,6 +30,7 @@ struct RunnerResult {
   int robotsSpawned = 0;     // robots and bosses created on the room
   double seconds = 0;        // game time run
   bool gameOver = false;
+  bool screenshotWritten = false;
 };
 
 RunnerResult runHeadlessMatch(const RunnerOptions& options, std::ostream& out);

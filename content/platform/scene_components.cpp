@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/platform/data_values.h"
+#include "content/platform/deactivate_after.h"
 #include "content/platform/physics_settings.h"
 #include "content/platform/register_parts.h"
 #include "content/platform/render_environment.h"
@@ -106,6 +107,8 @@ void registerSceneComponents(ComponentRegistry& registry) {
         }
         s.ignoredLayerPairs = std::move(pairs);
       });
+
+  registry.type<DeactivateAfter>("DeactivateAfter").field("seconds", &DeactivateAfter::seconds);
 
   registry.type<RenderEnvironment>("RenderEnvironment")
       .field("ambientLight", &RenderEnvironment::ambientLight)

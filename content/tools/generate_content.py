@@ -421,7 +421,7 @@ def doors():
 def atrium():
     """Area 1: the open start area. A core to circle, four pillars, a
     catwalk reached by the jump pad or its ramp, the damage pole."""
-    core_mat = tinted("Environment/Metal", (0.55, 0.6, 0.65))
+    core_mat = tinted("Environment/Wall", (0.62, 0.78, 0.84), (2, 1))
     add(solid("Core", (0, 1.5, 3), (4, 3, 4), core_mat))
     add(obj("CoreGlow", (0, 3.2, 3), [renderer({"kind": "Cylinder", "radius": 1.3, "height": 0.5, "segments": 24},
                                                glow(ACCENT[1], 1.4), False)]))
@@ -438,7 +438,7 @@ def atrium():
     top = 2.4
     x0, x1, z0, z1 = 8.0, 13.75, -5.0, 4.0
     add(solid("CatwalkBase", ((x0 + x1) / 2, top / 2, (z0 + z1) / 2), (x1 - x0, top, z1 - z0),
-              tinted("Environment/Metal", (0.5, 0.55, 0.62))))
+              tinted("Environment/Wall", (0.66, 0.7, 0.8), (3, 1))))
     add(solid("CatwalkDeck", ((x0 + 0.6 + x1) / 2, top + 0.02, (z0 + 0.6 + z1) / 2),
               (x1 - x0 - 0.6, 0.04, z1 - z0 - 0.6 + 0.6), tinted("Environment/Floor", (0.6, 0.7, 0.75), (2, 2)),
               layer=L_GROUND))
@@ -525,7 +525,7 @@ def server_room():
 
 def reactor():
     """Area 6: the reactor in the middle, coolant pipes around it."""
-    add(solid("Reactor", (0, 2.0, 28), (6, 4, 6), tinted("Environment/Metal", (0.45, 0.55, 0.5))))
+    add(solid("Reactor", (0, 2.0, 28), (6, 4, 6), tinted("Environment/Wall", (0.6, 0.78, 0.66), (2, 1))))
     add(obj("ReactorCore", (0, 4.3, 28), [renderer({"kind": "Cylinder", "radius": 2.2, "height": 0.6, "segments": 32},
                                                   glow(ACCENT[6], 1.5), False)]))
     for i, (x, z) in enumerate(((-7, 21), (7, 21), (-7, 35), (7, 35))):
@@ -595,6 +595,11 @@ def controller():
         {"type": "ScoresManager"},
         {"type": "PlayersSetup", "spawnPoints": [f"@/PlayerSpawn{i}" for i in range(len(PLAYER_SPAWNS))]},
     ], tag="Controller"))
+    # Bullet holes, hit sparks and oil splashes of this client's shots.
+    add(obj("LocalObjectPooler", (0, -50, 0), [
+        {"type": "LocalObjectPooler", "bulletHole": "Effects/BulletHole", "hitEffect": "Effects/HitSpark",
+         "oilSplatter": "Effects/OilSplatter"},
+    ]))
     add(obj("SoundEffects", (0, 0, 0), [
         {"type": "AudioSource", "outputAudioMixerGroup": "Effects"},
         {"type": "SoundEffectsManager", "roundEnded": "Sounds/RoundEnded", "purchase": "Sounds/Purchase",

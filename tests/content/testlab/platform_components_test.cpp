@@ -7,6 +7,7 @@
 
 #include "content/loader/blueprint.h"
 #include "content/loader/component_registry.h"
+#include "content/platform/deactivate_after.h"
 #include "content/platform/platform_components.h"
 #include "content/textures/game_materials.h"
 #include "platform/audio/audio_source.h"
@@ -199,6 +200,24 @@ TEST_F(PlatformData, SceneSettingsReachPhysicsAndTheGrid) {
   EXPECT_EQ(g.depth, 116) << "a part cell still counts";
   EXPECT_EQ(g.walkableMask, 1u << 8);
   EXPECT_EQ(g.obstacleMask, (1u << 10) | (1u << 11));
+}
+
+TEST_F(PlatformData, APooledEffectSwitchesItselfOffAndAnEarlyReturnDoesNotCutItsNextUseShort) {
+  engine::GameObject& o = build(R"({"components": [{"type": "DeactivateAfter", "seconds": 0.5}]})");
+  EXPECT_EQ(errors, 0);
+  auto run = [&](float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60.f + 0.5f); ++i) ctx.frame(1.f / 60.f);
+  };
+  run(0.6f);
+  EXPECT_FALSE(o.activeSelf()) << "off after its time";
+  o.setActive(true);
+  run(0.3f);
+  o.setActive(false);  // taken back early by its pool
+  o.setActive(true);   // and used again at once
+  run(0.3f);
+  EXPECT_TRUE(o.activeSelf()) << "the first use's call must not end the second use";
+  run(0.3f);
+  EXPECT_FALSE(o.activeSelf());
 }
 
 }  // namespace
