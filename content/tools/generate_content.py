@@ -17,6 +17,8 @@ L_DEFAULT, L_UI = 0, 5
 L_GROUND, L_ROBOT, L_WALL, L_DOOR, L_TRIGGER = 8, 9, 10, 11, 12
 L_LOCAL_PLAYER, L_NETWORK_PLAYER = 13, 14
 L_LOCAL_DOWNED, L_NETWORK_DOWNED = 17, 18
+L_MINIMAP = 16  # minimap markers: only a minimap camera draws them
+WORLD_CAMERA_MASK = 0xFFFFFFFF & ~(1 << L_MINIMAP)
 
 
 def r(v, n=3):
@@ -255,6 +257,114 @@ def robot(boss):
     return {"tag": "Robot", "layer": L_ROBOT, "components": comps, "children": children}
 
 
+# ---------------------------------------------------------------- the player
+
+# The remote body's weapon models, in the order of the weapon list
+# (PISTOL_01 .. SHOTGUN_01, MELEE_01, MELEE_02): the length of the barrel
+# tells the class apart.
+REMOTE_WEAPONS = [
+    ("PISTOL_01", 0.28), ("PISTOL_02", 0.3), ("PISTOL_03", 0.34),
+    ("SMG_01", 0.45), ("SMG_02", 0.48), ("SMG_03", 0.5), ("SMG_04", 0.46),
+    ("RIFLE_01", 0.75), ("RIFLE_02", 0.8), ("RIFLE_03", 0.85),
+    ("SHOTGUN_01", 0.7), ("MELEE_01", 0.5), ("MELEE_02", 0.65),
+]
+
+
+def player():
+    dark = tinted("Environment/Metal", (0.25, 0.27, 0.32))
+    helmet = tinted("Environment/Metal", (0.3, 0.32, 0.36))
+    visor = glow((0.15, 0.75, 0.95), 0.6)
+
+    def clip(name, keys):
+        return {"name": name, "wrapMode": "Once", "tracks": keys}
+
+    # The first-person camera sinks to the floor when downed and comes back.
+    eye = 1.62
+    rig_clips = [
+        clip("DownedAnimation", [{"path": "Head", "position": [[0, 0, eye, 0], [0.5, 0, 0.6, 0.1]]}]),
+        clip("RevivedAnimation", [{"path": "Head", "position": [[0, 0, 0.6, 0.1], [0.5, 0, eye, 0]]}]),
+    ]
+    # The remote body lies down and gets up.
+    body_clips = [
+        clip("DownedAnimation", [
+            {"path": "Legs", "position": [[0, 0, 0.45, 0], [0.4, 0, 0.18, 0.45]], "rotation": [[0, 0, 0, 0], [0.4, 90, 0, 0]]},
+            {"path": "Torso", "position": [[0, 0, 1.2, 0], [0.4, 0, 0.2, -0.35]], "rotation": [[0, 0, 0, 0], [0.4, 90, 0, 0]]},
+            {"path": "Head", "position": [[0, 0, eye, 0], [0.4, 0, 0.22, -0.85]]},
+        ]),
+        clip("RevivedAnimation", [
+            {"path": "Legs", "position": [[0, 0, 0.18, 0.45], [0.4, 0, 0.45, 0]], "rotation": [[0, 90, 0, 0], [0.4, 0, 0, 0]]},
+            {"path": "Torso", "position": [[0, 0, 0.2, -0.35], [0.4, 0, 1.2, 0]], "rotation": [[0, 90, 0, 0], [0.4, 0, 0, 0]]},
+            {"path": "Head", "position": [[0, 0, 0.22, -0.85], [0.4, 0, eye, 0]]},
+        ]),
+    ]
+    guns = []
+    for name, length in REMOTE_WEAPONS:
+        melee = name.startswith("MELEE")
+        size = (0.05, 0.05, length) if melee else (0.08, 0.13, length)
+        guns.append(obj(name, (0, 0, length / 2), [renderer(boxmesh(size), "Weapons/Camos/CamoStandard")],
+                        active=False))
+    downed_sign = obj("DownedSign", (0, 2.3, 0), active=False, children=[
+        # Turned towards the local player (its +z side faces them): the text
+        # and bars take a half turn to be read.
+        obj("Label", (0, 0.25, 0), [{"type": "TextMesh", "text": "DOWN - HOLD F TO REVIVE", "characterSize": 0.2,
+                                     "color": [1, 0.35, 0.3, 1]}], rotation=(0, 180, 0)),
+        obj("BarBack", (0, 0, 0), [renderer(boxmesh((1.0, 0.1, 0.02)), glow((0.15, 0.15, 0.15), 0.2), False)]),
+        obj("ReviveBar", (0, 0, -0.02), [renderer(boxmesh((1.0, 0.1, 0.02)), glow((0.2, 1.0, 0.4), 1.0), False)]),
+    ])
+    local = obj("localPlayer", None, tag="LocalPlayer", layer=L_LOCAL_PLAYER, active=False, components=[
+        {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]},
+        {"type": "AudioSource", "clip": "Sounds/PlayerHurt", "outputAudioMixerGroup": "Effects"},
+        {"type": "Animation", "playAutomatically": False, "clips": rig_clips},
+        {"type": "PlayerMovement", "player": "@localPlayer", "head": "@localPlayer/Head", "fallDamage": 100,
+         "movementSpeedHipfireUpgraded": 12, "movementSpeedAimingUpgraded": 8.5},
+        {"type": "PlayerHealth", "headParentAnimation": "@localPlayer"},
+        {"type": "PlayerForceReciever"},
+        {"type": "ReviveInput"},
+        {"type": "WeaponController"},
+    ], children=[
+        obj("Head", (0, eye, 0), tag="PlayerCamera", layer=L_LOCAL_PLAYER, components=[
+            {"type": "Camera", "fieldOfView": 70, "nearClipPlane": 0.05, "farClipPlane": 300,
+             "cullingMask": WORLD_CAMERA_MASK},
+            {"type": "AudioListener"},
+            {"type": "PlayerCameraRecoil"},
+            {"type": "PlayerCameraFOV"},
+        ]),
+    ])
+    body = obj("networkPlayer", None, layer=L_NETWORK_PLAYER, active=False, components=[
+        {"type": "NetworkPlayerState", "weapons": [f"@networkPlayer/Head/Guns/{n}" for n, _ in REMOTE_WEAPONS],
+         "downedAnim": "@networkPlayer", "nPlayerCanvas": "@networkPlayer/DownedSign",
+         "reviveBar": "@networkPlayer/DownedSign/ReviveBar"},
+        {"type": "Animation", "playAutomatically": False, "clips": body_clips},
+        # The reach of a revive: the local player's capsule entering it.
+        {"type": "SphereCollider", "radius": 2.0, "center": [0, 0.9, 0], "isTrigger": True},
+    ], children=[
+        obj("Legs", (0, 0.45, 0), [renderer(boxmesh((0.5, 0.9, 0.32)), dark)]),
+        obj("Torso", (0, 1.2, 0), [renderer(boxmesh((0.62, 0.66, 0.36)), "ArmMaterials/White")]),
+        obj("Head", (0, eye, 0), children=[
+            obj("Helmet", (0, 0.06, 0), [renderer({"kind": "Sphere", "radius": 0.2}, helmet)]),
+            obj("Visor", (0, 0.06, 0.15), [renderer(boxmesh((0.3, 0.09, 0.08)), visor)]),
+            obj("Guns", (0.24, -0.32, 0.2), children=guns),
+        ]),
+        obj("MinimapMarker", (0, 3, 0), [{"type": "SpriteRenderer", "size": [0.8, 0.8], "color": [1, 1, 1, 1]}],
+            rotation=(90, 0, 0), layer=L_MINIMAP),
+        downed_sign,
+    ])
+    return {
+        "tag": "Player", "layer": L_DEFAULT,
+        "components": [
+            {"type": "NetworkView"},
+            {"type": "CharacterController", "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0],
+             "stepOffset": 0.35, "slopeLimit": 45},
+            {"type": "PlayerSetup", "localPlayer": "@localPlayer", "networkPlayer": "@networkPlayer"},
+            {"type": "NetworkCharacter", "nPlayerState": "@networkPlayer", "showRotation": "@networkPlayer/Head",
+             "networkRenderer": "@networkPlayer/Torso", "minimapRenderer": "@networkPlayer/MinimapMarker",
+             "shootEffectFrequency": 3},
+            {"type": "ReviveController", "localPlayer": "@localPlayer", "networkPlayer": "@networkPlayer"},
+        ],
+        "children": [local, body],
+    }
+
+
 # ---------------------------------------------------------------- the map
 
 WALL_H = 4.0
@@ -408,10 +518,11 @@ def doors():
             # What keeps robots' paths out while the door is closed.
             obj("NavmeshBlocker", (0, DOOR_H / 2, 0), [{"type": "BoxCollider", "size": [DOOR_W, DOOR_H, 0.8]}],
                 layer=L_DOOR),
+            # Text is read from its -z side: the back sign takes a half turn.
             obj("SignFront", (0, DOOR_H + 0.45, -0.3), [{"type": "TextMesh", "text": leads, "characterSize": 0.32,
-                                                          "color": [1, 0.9, 0.6, 1]}], rotation=(0, 180, 0)),
+                                                          "color": [1, 0.9, 0.6, 1]}]),
             obj("SignBack", (0, DOOR_H + 0.45, 0.3), [{"type": "TextMesh", "text": leads, "characterSize": 0.32,
-                                                        "color": [1, 0.9, 0.6, 1]}]),
+                                                        "color": [1, 0.9, 0.6, 1]}], rotation=(0, 180, 0)),
         ]
         add(obj(door_id, (x, 0, z), [{"type": "AudioSource", "clip": "Sounds/Door", "spatialBlend": 1,
                                        "outputAudioMixerGroup": "Effects"}],
@@ -616,7 +727,8 @@ def world():
                                    "skyTop": [0.16, 0.22, 0.36], "skyHorizon": [0.55, 0.62, 0.72]}]))
     add(obj("Sun", (0, 30, 0), [{"type": "Light", "color": [1.0, 0.95, 0.86], "intensity": 1.1, "shadows": "Soft",
                                  "shadowStrength": 0.7}], rotation=(52, -35, 0)))
-    add(obj("RoomCamera", (0, 26, -30), [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 400},
+    add(obj("RoomCamera", (0, 26, -30), [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 400,
+                                          "cullingMask": WORLD_CAMERA_MASK},
                                         {"type": "AudioListener"}],
             tag="MainCamera", rotation=(42, 0, 0)))
     # Under the whole map: whoever falls in is put back on their spawn point.
@@ -647,6 +759,10 @@ def testlab():
 
 
 if __name__ == "__main__":
+    write("templates/Player.json", player(),
+          ["The player object, created by every client for itself on the room. The owner's copy",
+           "switches to the first-person rig (localPlayer), every other copy to the third-person",
+           "body (networkPlayer). Generated by content/tools/generate_content.py."])
     write("templates/Robot.json", robot(False),
           ["A tracked robot built from primitives. Generated by content/tools/generate_content.py."])
     write("templates/RobotBoss.json", robot(True),
