@@ -24,6 +24,11 @@ std::string ReviveController::ownerName() const {
   return owner ? owner->nickname : std::string{};
 }
 
+PlayerScore* ReviveController::findPlayerScore() const {
+  engine::GameObject* score = context().scenes().findWithTag("PlayerScore");
+  return score ? score->getComponent<PlayerScore>() : nullptr;
+}
+
 // ------------------------------------------------------------ lifecycle
 
 void ReviveController::onCreate() {
@@ -69,8 +74,7 @@ void ReviveController::onStart() {
   engine::GameObject* controller = context().scenes().findWithTag("Controller");
   gameController = controller ? controller->getComponent<GameController>() : nullptr;
   playersSetup = controller ? controller->getComponent<PlayersSetup>() : nullptr;
-  engine::GameObject* score = context().scenes().findWithTag("PlayerScore");
-  playerScore = score ? score->getComponent<PlayerScore>() : nullptr;
+  playerScore = engine::makeRef(findPlayerScore());
   if (!gameController) log().warning("revivecontroller could not find gamecontroller");
   if (!playersSetup) log().warning("revivecontroller could not find playerssetup");
 }
@@ -116,7 +120,11 @@ void ReviveController::RevivePlayer(bool revive) {
 }
 
 void ReviveController::payReviver() {
-  if (!playerScore) return;
+  if (!playerScore) playerScore = engine::makeRef(findPlayerScore());  // it may have arrived after this object woke
+  if (!playerScore) {
+    log().warning("revivecontroller could not find playerscore; the revive is not counted");
+    return;
+  }
   playerScore->Revives(playerScore->Revives() + 1);
   playerScore->ChangePoints(List::pointsForRevive);
 }

@@ -53,7 +53,7 @@ class ReviveController : public engine::Component {
   NetworkPlayerState* networkPlayerState = nullptr;
   PlayerHealth* localPlayerHealth = nullptr;
   GameController* gameController = nullptr;  // on "Controller", when first active
-  PlayerScore* playerScore = nullptr;        // tagged "PlayerScore", when first active
+  engine::Ref<PlayerScore> playerScore;      // tagged "PlayerScore", when first active
   PlayersSetup* playersSetup = nullptr;      // on "Controller", when first active
   float reviveSpeedNormal = 20.f;            // revive progress per second
   float reviveSpeedUpgraded = 60.f;          // with the hands perk
@@ -98,6 +98,7 @@ class ReviveController : public engine::Component {
   void setDownedLook(bool isDowned);
   // A revive and its points on this client's score.
   void payReviver();
+  PlayerScore* findPlayerScore() const;
 
   net::NetworkView* view_ = nullptr;
   std::vector<engine::Subscription> rpcSubs_;
