@@ -315,7 +315,7 @@ def player():
         {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]},
         {"type": "AudioSource", "clip": "Sounds/PlayerHurt", "outputAudioMixerGroup": "Effects"},
         {"type": "Animation", "playAutomatically": False, "clips": rig_clips},
-        {"type": "PlayerMovement", "player": "@localPlayer", "head": "@localPlayer/Head", "fallDamage": 100,
+        {"type": "PlayerMovement", "player": "@localPlayer", "head": "@localPlayer/Head", "fallDamage": 30,
          "movementSpeedHipfireUpgraded": 12, "movementSpeedAimingUpgraded": 8.5},
         {"type": "PlayerHealth", "headParentAnimation": "@localPlayer"},
         {"type": "PlayerForceReciever"},
@@ -568,11 +568,11 @@ def atrium():
     add(solid("CatwalkSkirtE", ((rx1 + 0.4 + x1) / 2, top / 2, z1 + 0.3), (x1 - rx1 - 0.4, top, 0.6), METAL))
 
     # The jump pad throws a player from the floor up onto the deck.
-    add(obj("JumpPad", (4.0, 0.05, -1.0),
+    add(obj("JumpPad", (5.0, 0.05, -0.5),
             [{"type": "BoxCollider", "size": [2, 0.6, 2], "center": [0, 0.3, 0], "isTrigger": True},
              renderer({"kind": "Cylinder", "radius": 1.0, "height": 0.1, "segments": 24}, glow((0.2, 1.0, 0.5), 1.2), False),
              {"type": "AudioSource", "clip": "Sounds/JumpPad", "spatialBlend": 1, "outputAudioMixerGroup": "Effects"},
-             {"type": "JumpPad", "dir": [1, 1.25, 0], "force": 100, "time": 0.5}],
+             {"type": "JumpPad", "dir": [1, 1.6, 0], "force": 150, "time": 0.6}],
             layer=L_TRIGGER))
     # The damage pole: a live conduit that hurts whoever touches it.
     add(obj("DmgPole", (-9.5, 0, -10.5),
@@ -612,15 +612,15 @@ def storage():
 
 def hangar():
     """Area 4: a chasm with one bridge, a pad that jumps it, parked machines."""
-    add(obj("HangarJumpPad", (22.0, 0.05, 23.0),
+    add(obj("HangarJumpPad", (22.0, 0.05, 22.5),
             [{"type": "BoxCollider", "size": [2, 0.6, 2], "center": [0, 0.3, 0], "isTrigger": True},
              renderer({"kind": "Cylinder", "radius": 1.0, "height": 0.1, "segments": 24}, glow((0.2, 1.0, 0.5), 1.2), False),
              {"type": "AudioSource", "clip": "Sounds/JumpPad", "spatialBlend": 1, "outputAudioMixerGroup": "Effects"},
-             {"type": "JumpPad", "dir": [0, 1, 1.4], "force": 120, "time": 0.6}],
+             {"type": "JumpPad", "dir": [0, 1, 1.6], "force": 210, "time": 0.8}],
             layer=L_TRIGGER))
     hull = tinted("Environment/Metal", (0.9, 0.85, 0.55))
     add(solid("Loader0", (30, 1.2, 19), (5, 2.4, 3), hull))
-    add(solid("Loader1", (22, 1.2, 37), (3, 2.4, 6), hull))
+    add(solid("Loader1", (18, 1.2, 38), (3, 2.4, 6), hull))
     add(solid("Loader2", (36, 1.2, 37), (5, 2.4, 3), hull))
 
 
