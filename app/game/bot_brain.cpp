@@ -1,0 +1,425 @@
+#include "app/game/bot_brain.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/context.h"
+#include "platform/pathfinding/grid_search.h"
+#include "platform/pathfinding/path_service.h"
+#include "platform/physics/physics.h"
+#include "player/network_player_state.h"
+#include "player/player_movement.h"
+#include "player/revive_controller.h"
+#include "player/revive_input.h"
+#include "robots/robot_health.h"
+#include "settings/inputs.h"
+#include "settings/settings_controller.h"
+#ifdef BH_HAVE_WEAPONS
+#include "weapons/weapon_ammunition.h"
+#include "weapons/weapon_controller.h"
+#endif
+
+namespace bh::game {
+
+namespace {
+
+constexpr float kDegrees = 57.29577951308232f;
+
+engine::Vec3 flat(engine::Vec3 v) { return {v.x, 0.f, v.z}; }
+
+float flatDistance(engine::Vec3 a, engine::Vec3 b) { return engine::magnitude(flat(a - b)); }
+
+// Yaw of a direction in degrees; positive yaw turns +z towards +x.
+float yawOf(engine::Vec3 d) { return std::atan2(d.x, d.z) * kDegrees; }
+
+// Pitch of a direction in degrees; positive pitch looks down.
+float pitchOf(engine::Vec3 d) { return std::atan2(-d.y, std::sqrt(d.x * d.x + d.z * d.z)) * kDegrees; }
+
+float wrap180(float degrees) {
+  degrees = std::fmod(degrees + 180.f, 360.f);
+  if (degrees < 0.f) degrees += 360.f;
+  return degrees - 180.f;
+}
+
+float angleBetween(engine::Vec3 a, engine::Vec3 b) {
+  const float la = engine::magnitude(a), lb = engine::magnitude(b);
+  if (la < 1e-6f || lb < 1e-6f) return 180.f;
+  return std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.f, 1.f)) * kDegrees;
+}
+
+engine::Vec3 turnedAboutUp(engine::Vec3 v, float degrees) {
+  const float r = degrees / kDegrees, c = std::cos(r), s = std::sin(r);
+  return {v.x * c + v.z * s, v.y, -v.x * s + v.z * c};
+}
+
+engine::GameObject* findTagged(engine::Transform& root, std::string_view tag) {
+  if (root.gameObject().compareTag(tag)) return &root.gameObject();
+  for (engine::Transform* child : root.children())
+    if (engine::GameObject* found = findTagged(*child, tag)) return found;
+  return nullptr;
+}
+
+// What the bot reads of the guns it carries.
+struct GunView {
+  bool inHand = false;
+  int inClip = 0, reserve = 0, clipSize = 0;
+  bool reloading = false;
+  bool busy = true;  // switching or meleeing (or no weapons at all)
+  std::size_t carried = 0;
+};
+
+GunView viewOf(const WeaponController* weapons) {
+  GunView gun;
+#ifdef BH_HAVE_WEAPONS
+  if (!weapons) return gun;
+  gun.busy = weapons->changingWeapons || weapons->meleeing;
+  gun.carried = weapons->availableWeapons.size();
+  if (const WeaponAmmunition* ammo = weapons->activeWeaponAmmunition) {
+    gun.inHand = true;
+    gun.inClip = ammo->bulletsInClip;
+    gun.reserve = ammo->ammoLeft;
+    gun.clipSize = ammo->clipSize;
+    gun.reloading = ammo->reloading;
+  }
+#else
+  (void)weapons;
+#endif
+  return gun;
+}
+
+}  // namespace
+
+BotBrain::BotBrain() = default;
+BotBrain::~BotBrain() = default;
+
+BotBrain& BotBrain::addTo(engine::GameContext& context, std::uint64_t seed) {
+  auto activation = context.deferActivation();
+  engine::GameObject& object = context.createObject("Bot");
+  object.markPersistent();
+  // A client of its own is a fresh installation: its first run stores the
+  // default settings (look sensitivity among them) as a person's client does.
+  if (!context.scenes().findObjectOfType<SettingsController>(true)) object.addComponent<SettingsController>();
+  BotBrain& brain = object.addComponent<BotBrain>();
+  brain.seed = seed;
+  return brain;
+}
+
+void BotBrain::onCreate() {
+  random_.setSeed(seed);
+  search_ = std::make_unique<nav::GridSearch>();
+}
+
+void BotBrain::releaseControls() {
+  Inputs::Shared& in = Inputs::shared(context());
+  in.horizontal = in.vertical = 0.f;
+  in.mouseX = in.mouseY = 0.f;
+  in.triggerState = false;
+  in.meleeState = false;
+  ReviveInput::shared(context()).reviveHeld = false;
+  lookAtPoint_ = false;
+  target_.reset();
+  aimError_ = 180.f;
+  path_.clear();
+}
+
+bool BotBrain::bindRig() {
+  engine::GameObject* rig = Inputs::shared(context()).localPlayer.get();
+  if (!rig || !rig->activeInHierarchy()) {
+    rig_.reset();
+    return false;
+  }
+  if (rig_.get() != rig) {
+    rig_ = engine::makeRef(rig);
+    movement_ = rig->getComponent<PlayerMovement>();
+#ifdef BH_HAVE_WEAPONS
+    weapons_ = rig->getComponent<WeaponController>();
+#endif
+    engine::GameObject* camera = findTagged(rig->transform(), "PlayerCamera");
+    if (!camera && movement_ && movement_->head) camera = &movement_->head->gameObject();
+    camera_ = camera ? engine::makeRef(camera) : engine::Ref<engine::GameObject>{};
+    path_.clear();
+    nextSwitchTime_ = clock().time + random_.range(switchIntervalMin, switchIntervalMax);
+  }
+  return movement_ != nullptr;
+}
+
+engine::Vec3 BotBrain::eye() const {
+  if (engine::GameObject* camera = camera_.get()) return camera->transform().position();
+  return rig_ ? rig_->transform().position() + engine::Vec3{0.f, 1.6f, 0.f} : engine::kZero;
+}
+
+engine::Vec3 BotBrain::aimPoint(const engine::GameObject& robot) const {
+  return robot.transform().position() + engine::Vec3{0.f, aimHeight, 0.f};
+}
+
+bool BotBrain::sees(engine::Vec3 from, engine::Vec3 to) const {
+  const engine::Vec3 d = to - from;
+  const float length = engine::magnitude(d);
+  if (length < 1e-3f) return true;
+  physics::Physics& physics = physics::Physics::of(context());
+  return !physics.raycast(from, d / length, length, sightMask);
+}
+
+void BotBrain::scanRobots(Sight& visible, Sight& nearest) const {
+  const engine::Vec3 from = eye();
+  for (engine::GameObject* robot : context().scenes().findGameObjectsWithTag("Robot")) {
+    if (!robot->activeInHierarchy()) continue;
+    const auto* health = robot->getComponent<RobotHealth>();
+    if (!health || health->dead) continue;
+    const engine::Vec3 aim = aimPoint(*robot);
+    const float distance = engine::distance(from, aim);
+    if (!nearest.robot || distance < nearest.distance) nearest = {robot, distance};
+    if (distance > sightRange || (visible.robot && distance >= visible.distance)) continue;
+    if (sees(from, aim)) visible = {robot, distance};
+  }
+}
+
+engine::GameObject* BotBrain::downedTeamMate(float& distance) const {
+  engine::GameObject* best = nullptr;
+  const engine::Vec3 here = rig_->transform().position();
+  for (engine::GameObject* o : context().scenes().findGameObjectsWithTag(ReviveController::kDownedTag)) {
+    const auto* controller = o->getComponent<ReviveController>();
+    if (!controller || controller->isMine() || !controller->bleedingOut) continue;
+    if (controller->gettingRevived && !controller->thisClientRevives) continue;  // someone is at it
+    const float d = flatDistance(here, o->transform().position());
+    if (!best || d < distance) {
+      best = o;
+      distance = d;
+    }
+  }
+  return best;
+}
+
+void BotBrain::onUpdate() {
+  Inputs::Shared& in = Inputs::shared(context());
+  if (!bindRig()) {
+    if (activity_ != Activity::Dead) releaseControls();
+    activity_ = Activity::Dead;
+    return;
+  }
+  if (in.localPlayerDowned) {
+    if (activity_ != Activity::Downed) releaseControls();
+    activity_ = Activity::Downed;
+    return;
+  }
+
+  Sight visible, nearest;
+  scanRobots(visible, nearest);
+  const engine::Vec3 here = rig_->transform().position();
+  const engine::Vec3 from = eye();
+  const engine::Vec3 forward = camera_ ? camera_->transform().forward() : rig_->transform().forward();
+
+  target_ = visible.robot ? engine::makeRef(visible.robot) : engine::Ref<engine::GameObject>{};
+  aimError_ = visible.robot ? angleBetween(forward, aimPoint(*visible.robot) - from) : 180.f;
+
+  // Melee whatever is within reach, seen or not (it is in the bot's face).
+  in.meleeState = nearest.robot && flatDistance(here, nearest.robot->transform().position()) <= meleeRange;
+
+  float mateDistance = 0.f;
+  engine::GameObject* mate = downedTeamMate(mateDistance);
+  const bool threatened = nearest.robot && flatDistance(here, nearest.robot->transform().position()) < kiteDistance;
+  bool reviving = false;
+
+  if (mate && !threatened) {
+    activity_ = Activity::Reviving;
+    const auto* controller = mate->getComponent<ReviveController>();
+    const NetworkPlayerState* body = controller ? controller->networkPlayerState : nullptr;
+    if (mateDistance <= reviveReach || (body && body->localPlayerInRange)) {
+      reviving = true;
+      setStick(engine::kZero);
+      path_.clear();
+    } else {
+      walkTowards(mate->transform().position(), false);
+    }
+    lookAtPoint_ = true;
+    lookPoint_ = target_ ? aimPoint(*target_) : mate->transform().position() + engine::Vec3{0.f, 0.3f, 0.f};
+  } else if (threatened) {
+    activity_ = Activity::Kiting;
+    walkTowards(kiteGoal(nearest.robot->transform().position()), false);
+    lookAtPoint_ = true;
+    lookPoint_ = aimPoint(target_ ? *target_ : *nearest.robot);
+  } else if (target_) {
+    activity_ = Activity::Fighting;
+    path_.clear();
+    strafe();
+    lookAtPoint_ = true;
+    lookPoint_ = aimPoint(*target_);
+  } else if (nearest.robot) {
+    activity_ = Activity::Hunting;
+    walkTowards(nearest.robot->transform().position(), false);
+    lookAtPoint_ = !path_.empty() && nextWaypoint_ < path_.size();
+    if (lookAtPoint_) lookPoint_ = path_[nextWaypoint_] + engine::Vec3{0.f, from.y - here.y, 0.f};
+  } else {
+    activity_ = Activity::Resting;
+    path_.clear();
+    setStick(engine::kZero);
+    lookAtPoint_ = true;  // level the view where it looks
+    lookPoint_ = from + flat(forward) * 10.f;
+  }
+  ReviveInput::shared(context()).reviveHeld = reviving;
+
+  handleWeapon(target_ != nullptr);
+}
+
+void BotBrain::handleWeapon(bool hasTarget) {
+  Inputs::Shared& in = Inputs::shared(context());
+  const GunView gun = viewOf(weapons_);
+  const bool loaded = gun.inHand && gun.inClip > 0 && !gun.reloading;
+
+  float cone = fireCone;
+  if (hasTarget) {
+    const float distance = engine::distance(eye(), aimPoint(*target_));
+    cone = std::max(fireCone, std::atan2(0.35f, std::max(distance, 0.1f)) * kDegrees);
+  }
+  in.triggerState = hasTarget && aimError_ <= cone && loaded && !gun.busy && !in.meleeState;
+
+  if (gun.inHand && !gun.reloading && gun.reserve > 0) {
+    // An empty magazine now; a partly used one while there is a lull.
+    if (gun.inClip == 0 || (activity_ == Activity::Resting && gun.inClip < gun.clipSize)) in.tryReload = true;
+  }
+
+  const bool dry = gun.inHand && gun.inClip == 0 && gun.reserve == 0;
+  const double now = clock().time;
+  if (gun.carried > 1 && !gun.busy && (dry || (now >= nextSwitchTime_ && !hasTarget))) {
+    in.trySwitchWeapon = true;
+    nextSwitchTime_ = now + random_.range(switchIntervalMin, switchIntervalMax);
+  }
+
+  // Aim down the sights at far targets, from the hip otherwise.
+  const bool wantAim = hasTarget && activity_ == Activity::Fighting &&
+                       engine::distance(eye(), aimPoint(*target_)) > 12.f;
+  if (movement_ && wantAim != movement_->aiming && !in.tryAiming && !gun.busy && now >= nextAimToggleTime_) {
+    in.tryAiming = true;
+    nextAimToggleTime_ = now + 0.5;
+  }
+}
+
+void BotBrain::onFixedUpdate() {
+  Inputs::Shared& in = Inputs::shared(context());
+  in.mouseX = in.mouseY = 0.f;
+  if (!lookAtPoint_ || !rig_ || !movement_ || in.localPlayerDowned) return;
+  const float sensitivity = movement_->currentSensitivity;
+  if (sensitivity <= 1e-4f) return;
+  const engine::Vec3 forward = camera_ ? camera_->transform().forward() : rig_->transform().forward();
+  const engine::Vec3 wanted = lookPoint_ - eye();
+  if (engine::magnitude(wanted) < 1e-3f) return;
+  float yaw = engine::magnitude(flat(wanted)) > 1e-3f ? wrap180(yawOf(wanted) - yawOf(forward)) : 0.f;
+  float pitch = pitchOf(wanted) - pitchOf(forward);
+  yaw = std::clamp(yaw, -maxTurnPerStep, maxTurnPerStep);
+  pitch = std::clamp(pitch, -maxTurnPerStep, maxTurnPerStep);
+  in.mouseX = yaw / sensitivity;
+  in.mouseY = -pitch / sensitivity;  // the movement pitches by -mouseY
+}
+
+void BotBrain::walkTowards(engine::Vec3 goal, bool force) {
+  const double now = clock().time;
+  const bool goalMoved = flatDistance(goal, pathGoal_) > 1.f;
+  if (force || path_.empty() || nextWaypoint_ >= path_.size() || (goalMoved && now >= nextPathTime_)) {
+    if (now >= nextPathTime_ || force) {
+      nextPathTime_ = now + repathInterval;
+      if (!planPath(goal)) path_.clear();
+    }
+  }
+  followPath();
+}
+
+engine::Vec3 BotBrain::kiteGoal(engine::Vec3 threat) {
+  const engine::Vec3 here = rig_->transform().position();
+  engine::Vec3 away = flat(here - threat);
+  away = engine::magnitude(away) > 1e-3f ? glm::normalize(away) : turnedAboutUp(engine::kForward, random_.range(0.f, 360.f));
+  const auto graph = nav::PathService::of(context()).graph();
+  const float now = flatDistance(here, threat);
+  const float side = random_.value() < 0.5f ? 1.f : -1.f;
+  for (float turn : {0.f, 45.f, -45.f, 90.f, -90.f, 135.f, -135.f}) {
+    const engine::Vec3 candidate = here + turnedAboutUp(away, turn * side) * kiteStep;
+    if (!graph) return candidate;
+    const int from = graph->nearestWalkable(here);
+    const int cell = graph->nearestWalkable(candidate);
+    if (from < 0 || cell < 0 || graph->region(from) != graph->region(cell)) continue;
+    const engine::Vec3 point = graph->cellCenter(cell);
+    if (flatDistance(point, threat) > now + 1.f) return point;
+  }
+  return here;
+}
+
+bool BotBrain::planPath(engine::Vec3 goal) {
+  const engine::Vec3 here = rig_->transform().position();
+  pathGoal_ = goal;
+  path_.clear();
+  nextWaypoint_ = 0;
+  progressAnchor_ = here;
+  progressTime_ = clock().time;
+  const auto graph = nav::PathService::of(context()).graph();
+  if (!graph) {  // no grid on this map: straight there
+    path_.push_back(goal);
+    return true;
+  }
+  const int start = graph->nearestWalkable(here);
+  const int end = graph->nearestWalkable(goal);
+  if (start < 0 || end < 0 || graph->region(start) != graph->region(end)) return false;
+  if (!search_->findPath(*graph, start, end, cells_)) return false;
+  for (std::size_t i = 1; i < cells_.size(); ++i) path_.push_back(graph->cellCenter(cells_[i]));
+  if (path_.empty()) path_.push_back(graph->closestPointOnCell(end, goal));
+  return true;
+}
+
+void BotBrain::followPath() {
+  const engine::Vec3 here = rig_->transform().position();
+  while (nextWaypoint_ < path_.size() && flatDistance(here, path_[nextWaypoint_]) < waypointReach) ++nextWaypoint_;
+  if (nextWaypoint_ >= path_.size()) {
+    setStick(engine::kZero);
+    return;
+  }
+  // Stuck against something (a team-mate, a robot, a ledge): plan again soon.
+  const double now = clock().time;
+  if (flatDistance(here, progressAnchor_) > 0.5f) {
+    progressAnchor_ = here;
+    progressTime_ = now;
+  } else if (now - progressTime_ > stuckSeconds) {
+    path_.clear();
+    nextPathTime_ = now;
+    setStick(turnedAboutUp(engine::kForward, random_.range(0.f, 360.f)));
+    progressAnchor_ = here;
+    progressTime_ = now;
+    return;
+  }
+  setStick(path_[nextWaypoint_] - here);
+}
+
+void BotBrain::setStick(engine::Vec3 worldDirection) {
+  Inputs::Shared& in = Inputs::shared(context());
+  engine::Vec3 d = flat(worldDirection);
+  if (engine::magnitude(d) < 1e-3f || !movement_ || !movement_->player) {
+    in.horizontal = in.vertical = 0.f;
+    return;
+  }
+  const engine::Vec3 local = movement_->player->inverseTransformDirection(glm::normalize(d));
+  const engine::Vec3 stick = flat(local);
+  const float length = engine::magnitude(stick);
+  in.horizontal = length > 1e-3f ? stick.x / length : 0.f;
+  in.vertical = length > 1e-3f ? stick.z / length : 0.f;
+}
+
+void BotBrain::strafe() {
+  Inputs::Shared& in = Inputs::shared(context());
+  const double now = clock().time;
+  if (now >= nextStrafeTime_) {
+    nextStrafeTime_ = now + random_.range(strafeIntervalMin, strafeIntervalMax);
+    const float roll = random_.value();
+    strafeSign_ = roll < 0.3f ? -1.f : roll < 0.6f ? 1.f : 0.f;  // mostly standing still
+  }
+  // A strafe that would walk off the walkable grid stands still instead.
+  if (strafeSign_ != 0.f && movement_ && movement_->player) {
+    const engine::Vec3 side = movement_->player->right() * strafeSign_;
+    const auto graph = nav::PathService::of(context()).graph();
+    const engine::Vec3 ahead = rig_->transform().position() + side * 1.f;
+    if (graph) {
+      const int cell = graph->nearestWalkable(ahead);
+      if (cell < 0 || flatDistance(graph->cellCenter(cell), ahead) > graph->cellSize()) strafeSign_ = 0.f;
+    }
+  }
+  in.horizontal = strafeSign_;
+  in.vertical = 0.f;
+}
+
+}  // namespace bh::game
