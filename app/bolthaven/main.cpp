@@ -32,8 +32,8 @@ int main(int argc, char** argv) {
   bool headless = false;
   bh::game::RunnerOptions run;
   glm::ivec2 shotSize{1280, 720};
-  app.add_flag("--no-autopilot", [&run](std::int64_t) { run.autopilot = false; },
-               "Headless players stand still instead of shooting the robots they see");
+  app.add_flag("--no-bots", [&run](std::int64_t) { run.bots = false; },
+               "Headless players stand still instead of being played by bots");
   app.add_flag("--headless", headless, "Run the match without a window, faster than real time, and print its rounds");
   app.add_option("--clients", run.clients, "Clients of a headless match")->check(CLI::Range(1, 4))->capture_default_str();
   app.add_option("--max-seconds", run.maxSeconds, "Game seconds a headless match runs at most")

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/game/autopilot.h"
+#include "app/game/bot_brain.h"
 #include "app/game/local_match.h"
 #include "content/audio/sound_bank.h"
 #include "core/game_controller.h"
@@ -99,7 +99,12 @@ RunnerResult runHeadlessMatch(const RunnerOptions& options, std::ostream& out) {
     sounds = content::generateGameSounds(options.seed, 0);
     mo.sounds = &sounds;
   }
-  mo.onClientCreated = [](GameClient& c) { c.context().log().setEcho(false); };
+  int botNumber = 0;
+  mo.onClientCreated = [&](GameClient& c) {
+    c.context().log().setEcho(false);
+    // Nobody is at the controls: each player is a bot.
+    if (options.bots) BotBrain::addTo(c.context(), options.seed * 100 + static_cast<std::uint64_t>(++botNumber));
+  };
   LocalMatch match(mo);
   if (!match.connectAll()) {
     result.error = "the clients could not meet in a room";
@@ -125,12 +130,9 @@ RunnerResult runHeadlessMatch(const RunnerOptions& options, std::ostream& out) {
         << "\n";
   });
 
-  Autopilot autopilot;
   match.runUntil(
       [&] {
         result.robotsSpawned += countNewRobots(watched);
-        if (options.autopilot)
-          for (int i = 0; i < match.clientCount(); ++i) autopilot.step(match.client(i).context());
         return result.gameOver;
       },
       options.maxSeconds);

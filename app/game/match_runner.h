@@ -14,7 +14,7 @@ struct RunnerOptions {
   int clients = 1;
   std::uint64_t seed = 1;
   double maxSeconds = 300;   // game time
-  bool autopilot = true;     // headless players hit the robots they see
+  bool bots = true;          // each player is played by a BotBrain
   bool sounds = false;       // make the game's sounds (a windowed client has them)
   // When set: at the end, the first client's scene is drawn offscreen from
   // above the atrium and written to this PNG.
