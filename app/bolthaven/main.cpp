@@ -36,11 +36,26 @@ int main(int argc, char** argv) {
                "Headless players stand still instead of being played by bots");
   app.add_flag("--headless", headless, "Run the match without a window, faster than real time, and print its rounds");
   app.add_option("--clients", run.clients, "Clients of a headless match")->check(CLI::Range(1, 4))->capture_default_str();
+  // Bot players: the clients of a headless match, or team-mates who join the person's match in a window.
+  int bots = 0;
+  app.add_option("--bots", bots, "Bot players: a headless match's clients, or team-mates in the windowed game")
+      ->check(CLI::Range(0, 4));
+  app.add_option("--until-round", run.untilRound, "A headless match stops once it has reached this round")
+      ->check(CLI::PositiveNumber);
   app.add_option("--max-seconds", run.maxSeconds, "Game seconds a headless match runs at most")
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
   CLI11_PARSE(app, argc, argv);
 
+  if (headless && bots > 0) {
+    run.clients = bots;
+    run.bots = true;
+  }
+  if (!headless && bots > 3) {
+    std::cerr << "--bots: a room holds four players, so at most 3 bots join you\n";
+    return 2;
+  }
+  windowed.bots = bots;
   if (headless) {
     run.map = windowed.map;
     run.seed = windowed.seed;

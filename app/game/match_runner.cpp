@@ -1,5 +1,6 @@
 #include "app/game/match_runner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
@@ -11,8 +12,10 @@
 #include "app/game/local_match.h"
 #include "content/audio/sound_bank.h"
 #include "core/game_controller.h"
+#include "core/player_score.h"
 #include "core/robot_controller.h"
 #include "platform/engine/context.h"
+#include "platform/pathfinding/path_service.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/image_file.h"
@@ -80,11 +83,50 @@ bool writeMatchPicture(LocalMatch& match, engine::GameContext& ctx, const Runner
   return render::writePng(image, options.screenshot, &error);
 }
 
+// Follows one client's own score through the match. The match end moves
+// the score's total into experience (the total reads 0 after it), so the
+// points are the highest total seen.
+class ScoreWatch {
+ public:
+  explicit ScoreWatch(GameClient& client) : client_(&client) { record_.name = client.name(); }
+
+  void look() {
+    if (!score_) {
+      for (PlayerScore* score : client_->context().scenes().findObjectsOfType<PlayerScore>(true))
+        if (score->isLocal()) score_ = engine::makeRef(score);
+      if (!score_) return;
+    }
+    record_.points = std::max(record_.points, static_cast<int>(score_->totalPoints));
+    record_.kills = score_->kills;
+    record_.revives = score_->revives;
+  }
+
+  ClientRecord record() {
+    look();
+    if (GameController* controller = client_->context().scenes().findObjectOfType<GameController>(true)) {
+      record_.coinsPaid = controller->coinsPaid;
+      record_.xpAdded = controller->xpAdded;
+    }
+    return record_;
+  }
+
+ private:
+  GameClient* client_;
+  engine::Ref<PlayerScore> score_;
+  ClientRecord record_;
+};
+
 }  // namespace
 
 std::string summaryJson(const RunnerResult& r) {
   nlohmann::ordered_json j = {{"map", r.map}, {"round", r.round}, {"robots_spawned", r.robotsSpawned},
                       {"seconds", std::round(r.seconds * 100.0) / 100.0}};
+  j["game_over"] = r.gameOver;
+  j["clients"] = nlohmann::ordered_json::array();
+  for (const ClientRecord& c : r.clients)
+    j["clients"].push_back(nlohmann::ordered_json{{"name", c.name}, {"points", c.points}, {"kills", c.kills},
+                                                  {"revives", c.revives}, {"coins_paid", c.coinsPaid},
+                                                  {"xp_added", c.xpAdded}});
   return j.dump();
 }
 
@@ -103,6 +145,8 @@ RunnerResult runHeadlessMatch(const RunnerOptions& options, std::ostream& out) {
   mo.onClientCreated = [&](GameClient& c) {
     c.context().log().setEcho(false);
     // Nobody is at the controls: each player is a bot.
+    // Bots' paths are found inside the frame, so a seed always plays the same match.
+    if (options.bots) nav::PathService::of(c.context()).setWorkerThreads(0);
     if (options.bots) BotBrain::addTo(c.context(), options.seed * 100 + static_cast<std::uint64_t>(++botNumber));
   };
   LocalMatch match(mo);
@@ -130,14 +174,18 @@ RunnerResult runHeadlessMatch(const RunnerOptions& options, std::ostream& out) {
         << "\n";
   });
 
+  std::vector<ScoreWatch> scores;
+  for (int i = 0; i < match.clientCount(); ++i) scores.emplace_back(match.client(i));
   match.runUntil(
       [&] {
         result.robotsSpawned += countNewRobots(watched);
-        return result.gameOver;
+        for (ScoreWatch& watch : scores) watch.look();
+        return result.gameOver || (options.untilRound > 0 && RobotController::CurrentRound(watched) >= options.untilRound);
       },
       options.maxSeconds);
   result.seconds = match.gameTime() - start;
   result.round = RobotController::CurrentRound(watched);
+  for (ScoreWatch& watch : scores) result.clients.push_back(watch.record());
   result.ok = true;
   if (!options.screenshot.empty()) {
     std::string why;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace bh::game {
 
@@ -15,11 +16,22 @@ struct RunnerOptions {
   std::uint64_t seed = 1;
   double maxSeconds = 300;   // game time
   bool bots = true;          // each player is played by a BotBrain
+  int untilRound = 0;        // > 0: stop once the match has reached this round
   bool sounds = false;       // make the game's sounds (a windowed client has them)
   // When set: at the end, the first client's scene is drawn offscreen from
   // above the atrium and written to this PNG.
   std::string screenshot;
   int screenshotWidth = 1280, screenshotHeight = 720;
+};
+
+// One client's standing at the end of a run.
+struct ClientRecord {
+  std::string name;
+  int points = 0;            // earned in the match (the score's total)
+  int kills = 0;
+  int revives = 0;
+  int coinsPaid = 0;         // at the match end
+  int xpAdded = 0;
 };
 
 struct RunnerResult {
@@ -30,11 +42,13 @@ struct RunnerResult {
   int robotsSpawned = 0;     // robots and bosses created on the room
   double seconds = 0;        // game time run
   bool gameOver = false;
+  std::vector<ClientRecord> clients;
   bool screenshotWritten = false;
 };
 
 RunnerResult runHeadlessMatch(const RunnerOptions& options, std::ostream& out);
-// {"map": ..., "round": ..., "robots_spawned": ..., "seconds": ...}
+// {"map": ..., "round": ..., "robots_spawned": ..., "seconds": ..., "game_over": ...,
+//  "clients": [{"name", "points", "kills", "revives", "coins_paid", "xp_added"}, ...]}
 std::string summaryJson(const RunnerResult& result);
 
 }  // namespace bh::game

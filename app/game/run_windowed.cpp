@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/game/bot_team.h"
 #include "app/game/component_catalog.h"
 #include "app/game/desktop_client.h"
 #include "app/game/game_client.h"
@@ -30,6 +31,7 @@ namespace {
 // Connection and room set-up run on real time; a server that does not
 // answer ends the game with a message instead of a black window forever.
 constexpr double kJoinSeconds = 15.0;
+constexpr const char* kRoomName = "desktop";
 
 // Drives the client from "connected" to "in the room with the map loaded":
 // it creates the room and, as its master, loads the map.
@@ -42,7 +44,7 @@ class MatchJoin {
     if (!asked_ && net.isConnectedAndReady() && !net.inRoom()) {
       net::RoomOptions room;
       room.maxPlayers = 4;
-      net.createRoom("desktop", room);
+      net.createRoom(kRoomName, room);
       asked_ = true;
     }
     if (net.inRoom() && net.isMasterClient() && !loadRequested_) {
@@ -141,6 +143,8 @@ int runWindowed(const WindowedOptions& options) {
   }
 
   MatchJoin join(client, mapInfo->buildIndex);
+  std::unique_ptr<BotTeam> bots;  // joins once the room has its map
+  auto lastBotFrame = std::chrono::steady_clock::now();
   const auto joinStarted = std::chrono::steady_clock::now();
   int playedFrames = 0;
   int status = 0;
@@ -155,6 +159,22 @@ int runWindowed(const WindowedOptions& options) {
       break;
     }
     if (!desktop->frame()) break;
+    if (options.bots > 0 && join.playing()) {
+      const auto now = std::chrono::steady_clock::now();
+      if (!bots) {
+        BotTeamOptions team;
+        team.bots = options.bots;
+        team.seed = options.seed;
+        team.port = server.port();
+        team.roomName = kRoomName;
+        team.sounds = &sounds;
+        bots = std::make_unique<BotTeam>(content, registry, team);
+        spdlog::info("{} bot team-mates join the match", options.bots);
+      } else {
+        bots->frame(std::min(std::chrono::duration<float>(now - lastBotFrame).count(), 0.1f));
+      }
+      lastBotFrame = now;
+    }
     const auto now = std::chrono::steady_clock::now();
     if (join.playing()) frameMs.push_back(std::chrono::duration<double, std::milli>(now - lastFrame).count());
     lastFrame = now;
@@ -174,6 +194,7 @@ int runWindowed(const WindowedOptions& options) {
       status = 1;
     }
   }
+  bots.reset();
   client.network().disconnect();
   for (int i = 0; i < 3; ++i) client.frame(1.f / 60.f);
   desktop.reset();

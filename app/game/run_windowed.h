@@ -19,6 +19,8 @@ struct WindowedOptions {
   // then write the last frame here as a PNG when set.
   int frames = 0;
   std::string screenshot;
+  // Bot team-mates who join the room once the map is loaded (at most 3).
+  int bots = 0;
 };
 
 // The process exit status: 0 after a normal end, 1 when the window, the
