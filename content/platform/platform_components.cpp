@@ -9,6 +9,7 @@ void registerPlatformComponents(ComponentRegistry& registry) {
   registerRenderComponents(registry);
   registerAudioComponents(registry);
   registerSceneComponents(registry);
+  registerUiToolkitComponents(registry);
 }
 
 }  // namespace bh::content

@@ -8,5 +8,6 @@ void registerPhysicsComponents(ComponentRegistry& registry);
 void registerRenderComponents(ComponentRegistry& registry);
 void registerAudioComponents(ComponentRegistry& registry);
 void registerSceneComponents(ComponentRegistry& registry);
+void registerUiToolkitComponents(ComponentRegistry& registry);
 
 }  // namespace bh::content

@@ -152,6 +152,7 @@ TEST_F(PlatformData, BadValuesAreReportedAndLeaveTheDefaults) {
       {R"({"type": "MeshRenderer", "mesh": "Teapot"})", "unknown mesh kind"},
       {R"({"type": "Camera", "cullingMask": [40]})", "0 to 31"},
       {R"({"type": "Light", "shadows": "Blurry"})", "unknown name 'Blurry'"},
+      {R"({"type": "Canvas", "renderMode": "Overlay"})", "unknown name 'Overlay'"},
       {R"({"type": "NetworkView", "viewId": 0})", "scene view id"},
       {R"({"type": "NavGraph", "cellSize": -1})", "above 0"},
       {R"({"type": "Animation", "clips": [{"name": "A", "tracks": [{"path": "", "position": [[0, 1]]}]}]})", "a key is"},
