@@ -1,0 +1,44 @@
+// The headless runner with bot players: it stops at the asked round and
+// closes with one record per client in its JSON line.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/game/match_runner.h"
+
+namespace bh::game {
+namespace {
+
+TEST(HeadlessBots, StopsAtTheAskedRoundAndReportsEveryClient) {
+  RunnerOptions options;
+  options.clients = 2;
+  options.bots = true;
+  options.seed = 5;
+  options.untilRound = 2;
+  options.maxSeconds = 120;
+  std::ostringstream lines;
+  const RunnerResult result = runHeadlessMatch(options, lines);
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(result.round, 2);
+  EXPECT_FALSE(result.gameOver);
+  EXPECT_LT(result.seconds, 120.0) << "it ran to the time limit instead of stopping at round 2";
+
+  const auto json = nlohmann::json::parse(summaryJson(result));
+  EXPECT_EQ(json["map"], "TestLab");
+  EXPECT_EQ(json["round"], 2);
+  EXPECT_EQ(json["game_over"], false);
+  ASSERT_EQ(json["clients"].size(), 2u);
+  int kills = 0;
+  for (const auto& client : json["clients"]) {
+    for (const char* key : {"name", "points", "kills", "revives", "coins_paid", "xp_added"})
+      EXPECT_TRUE(client.contains(key)) << key;
+    kills += client["kills"].get<int>();
+    EXPECT_GE(client["points"].get<int>(), 1000) << "a score starts with its starting points";
+    EXPECT_EQ(client["coins_paid"], 0) << "nothing is paid before the match ends";
+  }
+  EXPECT_GE(kills, 6) << "round 2 comes after the first round's six robots died";
+}
+
+}  // namespace
+}  // namespace bh::game
