@@ -502,8 +502,12 @@ def walls():
         add(obj(f"Strip{area}E", (x1 - 0.28, y, (z0 + z1) / 2), [renderer(boxmesh((0.05, 0.12, z1 - z0 - 0.6)), g, False)]))
 
 
+# Scene view ids: 1 is the Controller's; the doors take theirs from here.
+DOOR_VIEW_IDS = 10
+
+
 def doors():
-    for door_id, (x, z), axis, sides in DOORS:
+    for number, (door_id, (x, z), axis, sides) in enumerate(DOORS):
         yaw = 0 if axis == "x" else 90
         panel = tinted("Environment/Metal", (0.95, 0.78, 0.2))
         leads = " | ".join(AREA_NAMES[a] for a in sides)
@@ -524,7 +528,10 @@ def doors():
             obj("SignBack", (0, DOOR_H + 0.45, 0.3), [{"type": "TextMesh", "text": leads, "characterSize": 0.32,
                                                         "color": [1, 0.9, 0.6, 1]}], rotation=(0, 180, 0)),
         ]
-        add(obj(door_id, (x, 0, z), [{"type": "AudioSource", "clip": "Sounds/Door", "spatialBlend": 1,
+        # A door is a scene object with its own network view (its opening
+        # is announced on it).
+        add(obj(door_id, (x, 0, z), [{"type": "NetworkView", "viewId": DOOR_VIEW_IDS + number},
+                                      {"type": "AudioSource", "clip": "Sounds/Door", "spatialBlend": 1,
                                        "outputAudioMixerGroup": "Effects"}],
                 children=children, rotation=(0, yaw, 0)))
 
@@ -538,7 +545,7 @@ def atrium():
                                                glow(ACCENT[1], 1.4), False)]))
     add(obj("CoreRing", (0, 1.5, 3), [renderer({"kind": "Cylinder", "radius": 2.15, "height": 0.2, "segments": 32},
                                                glow(ACCENT[1], 0.8), False)]))
-    for i, (x, z) in enumerate(((-8, -6), (-8, 8), (7.5, -9.5), (-4, 3.5))):
+    for i, (x, z) in enumerate(((-8, -6), (-8, 8), (7.5, -9.5), (-5.2, 3.5))):
         add(solid(f"Pillar{i}", (x, WALL_H / 2, z), (1.2, WALL_H, 1.2), METAL))
     # Low cover the players can shoot over.
     add(solid("Cover0", (-4, 0.6, 9.5), (3, 1.2, 0.6), tinted("Environment/Metal", (0.4, 0.45, 0.5))))

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "core/spawner.h"
+#include "platform/net/network_view.h"
 #include "platform/engine/context.h"
 #include "platform/render/camera.h"
 #include "player/jump_pad.h"
@@ -51,6 +52,17 @@ TEST(TestLabMap, HoldsWhatTheMatchLooksUp) {
   EXPECT_NE(scenes.findObjectOfType<JumpPad>(), nullptr);
   EXPECT_NE(scenes.findObjectOfType<VoidController>(), nullptr);
   EXPECT_NE(render::Camera::main(ctx), nullptr) << "the room camera";
+
+  // Scene views are matched across clients by id: no two may share one.
+  std::set<int> viewIds;
+  for (net::NetworkView* view : scenes.findObjectsOfType<net::NetworkView>(true))
+    if (view->isSceneView()) EXPECT_TRUE(viewIds.insert(view->viewId()).second) << "view id " << view->viewId() << " twice";
+  EXPECT_TRUE(viewIds.count(1)) << "the Controller's view";
+  for (int door = 1; door <= 7; ++door) {
+    engine::GameObject* o = scenes.find("OBSTACLE_DOOR_0" + std::to_string(door));
+    ASSERT_NE(o, nullptr) << door;
+    EXPECT_NE(o->getComponent<net::NetworkView>(), nullptr) << o->name();
+  }
 }
 
 }  // namespace
