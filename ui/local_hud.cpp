@@ -48,7 +48,9 @@ void LocalHUD::onCreate() {
 void LocalHUD::build() {
   engine::GameObject& root = context().createObject("HUD", &transform());
   root.setLayer(gameObject().layer());
-  root.addComponent<ui::RectTransform>();
+  // Fills the screen as a root canvas, and its parent when the LocalUI
+  // object is a canvas itself.
+  root.addComponent<ui::RectTransform>().setPlacement(ui::fill());
   playerUI = &root.addComponent<ui::Canvas>();
   // No raycaster: the HUD is drawn but never hit.
 

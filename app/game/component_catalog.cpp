@@ -10,6 +10,9 @@
 #include "robots/register.h"
 #include "settings/register.h"
 #include "ui/register.h"
+#ifdef BH_HAVE_HUD
+#include "ui/hud_register.h"
+#endif
 #ifdef BH_HAVE_WEAPONS
 #include "weapons/register.h"
 #endif
@@ -28,6 +31,9 @@ void registerGameComponents(content::ComponentRegistry& registry) {
 #endif
 #ifdef BH_HAVE_WEAPONS
   registerWeaponsComponents(registry);
+#endif
+#ifdef BH_HAVE_HUD
+  registerHudComponents(registry);
 #endif
   // Still to come as their areas land: economy, online.
 }
