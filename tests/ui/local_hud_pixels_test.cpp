@@ -71,6 +71,13 @@ class LocalHUDPixels : public ::testing::Test {
     }
     return img;
   }
+  Inputs::Shared& healthyPlayerWith8888Points() {
+    Inputs::Shared& in = Inputs::shared(*ctx_);
+    in.localPlayerMaxHealth = 115.f;
+    in.localPlayerHealth = 115.f;
+    in.localPlayerPoints = 8888;
+    return in;
+  }
   // Pixels of a window rectangle (x right, y down from the top-left) brighter than `min` in every channel.
   static int brightPixels(const render::Image& img, int x0, int y0, int x1, int y1, int min) {
     int n = 0;
@@ -90,10 +97,7 @@ class LocalHUDPixels : public ::testing::Test {
 
 TEST_F(LocalHUDPixels, TheOverlayTintsTheScreenAndThePointsAreDrawn) {
   makeHud(false);
-  Inputs::Shared& in = Inputs::shared(*ctx_);
-  in.localPlayerMaxHealth = 115.f;
-  in.localPlayerHealth = 115.f;
-  in.localPlayerPoints = 8888;
+  Inputs::Shared& in = healthyPlayerWith8888Points();
   render::Image healthy = frame();
   const auto* clear = healthy.pixel(kWidth / 4, kHeight / 2);
   EXPECT_LT(clear[0], 8) << "no red at full health";
@@ -114,10 +118,7 @@ TEST_F(LocalHUDPixels, TheOverlayTintsTheScreenAndThePointsAreDrawn) {
 
 TEST_F(LocalHUDPixels, UnderACanvasTheHudStillFillsTheScreen) {
   makeHud(true);
-  Inputs::Shared& in = Inputs::shared(*ctx_);
-  in.localPlayerMaxHealth = 115.f;
-  in.localPlayerHealth = 115.f;
-  in.localPlayerPoints = 8888;
+  healthyPlayerWith8888Points();
   render::Image img = frame();
   EXPECT_GT(brightPixels(img, 12, kHeight - 60, 140, kHeight - 20, 200), 40) << "points at the bottom left";
   EXPECT_EQ(brightPixels(img, kWidth / 2 - 60, kHeight / 2 - 30, kWidth / 2 + 60, kHeight / 2 + 30, 200), 0)
