@@ -188,6 +188,8 @@ void LocalHUD::showPoints(engine::Vec3 pos, std::int32_t points) {
 }
 
 engine::GameObject* LocalHUD::ownPointObject() {
+  // Numbers go with their scene; forget those.
+  std::erase_if(ownPoints_, [](const engine::Ref<engine::GameObject>& p) { return !p.get(); });
   for (auto& p : ownPoints_)
     if (engine::GameObject* o = p.get(); o && !o->activeSelf()) return o;
   engine::GameObject& o = context().createObject("Point");
