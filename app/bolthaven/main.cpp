@@ -6,6 +6,7 @@
 
 #include "app/game/match_runner.h"
 #include "app/game/run_windowed.h"
+#include "app/game/server_address.h"
 #include "bolthaven/version.h"
 #include "platform/render/screenshot.h"
 #include "platform/ui/ui_demo.h"
@@ -28,6 +29,12 @@ int main(int argc, char** argv) {
   app.add_option("--seed", windowed.seed, "Seed of the game's random numbers")->capture_default_str();
   app.add_flag("--fullscreen", windowed.fullscreen, "Start in full screen");
   app.add_flag("--windowed", windowed.keepWindowed, "Stay in a window whatever the render resolution setting");
+  // A running bolthaven-server instead of the embedded one: players there share a room.
+  app.add_option("--server", windowed.server,
+                 "Play on the running bolthaven-server at HOST:PORT: the first player creates the room, later ones join it")
+      ->type_name("HOST:PORT");
+  app.add_option("--room", windowed.room, "The room to create or join on --server (default: the map's name)")
+      ->type_name("NAME");
   // The match without a window: N clients on the game clock, faster than real time.
   bool headless = false;
   bh::game::RunnerOptions run;
@@ -46,6 +53,21 @@ int main(int argc, char** argv) {
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
   CLI11_PARSE(app, argc, argv);
+
+  if (!windowed.server.empty()) {
+    std::string error;
+    if (!bh::game::parseServerAddress(windowed.server, &error)) {
+      std::cerr << "--server: " << error << "\n";
+      return 2;
+    }
+    if (headless) {
+      std::cerr << "--server: the headless match runs on its own embedded server\n";
+      return 2;
+    }
+  } else if (!windowed.room.empty()) {
+    std::cerr << "--room: names a room on --server HOST:PORT\n";
+    return 2;
+  }
 
   if (headless && bots > 0) {
     run.clients = bots;

@@ -10,6 +10,8 @@
 
 #include "app/game/bot_team.h"
 #include "app/game/component_catalog.h"
+#include "app/game/room_join.h"
+#include "app/game/server_address.h"
 #include "app/game/desktop_client.h"
 #include "app/game/game_client.h"
 #include "content/audio/sound_bank.h"
@@ -33,47 +35,14 @@ namespace {
 constexpr double kJoinSeconds = 15.0;
 constexpr const char* kRoomName = "desktop";
 
-// Drives the client from "connected" to "in the room with the map loaded":
-// it creates the room and, as its master, loads the map.
-class MatchJoin {
- public:
-  MatchJoin(GameClient& client, int mapIndex) : client_(client), mapIndex_(mapIndex) {}
-
-  void step() {
-    net::Network& net = client_.network();
-    if (!asked_ && net.isConnectedAndReady() && !net.inRoom()) {
-      net::RoomOptions room;
-      room.maxPlayers = 4;
-      net.createRoom(kRoomName, room);
-      asked_ = true;
-    }
-    if (net.inRoom() && net.isMasterClient() && !loadRequested_) {
-      net.loadScene(mapIndex_);
-      loadRequested_ = true;
-    }
-    if (!playing_ && client_.context().scenes().activeScene().buildIndex == mapIndex_) {
-      playing_ = true;
-      onMapLoaded();
-    }
-  }
-  bool playing() const { return playing_; }
-
- private:
-  void onMapLoaded() {
-    engine::GameContext& ctx = client_.context();
-    spdlog::info("playing {}: WASD move, mouse looks, F1 frees or locks the pointer, close the window to quit",
-                 ctx.scenes().activeScene().name);
-    // The match interface locks the pointer when it starts; a map played
-    // without that interface is locked here, so the keys play at once.
-    if (!ctx.scenes().findObjectOfType<UIInputs>()) Global::SetMouseLocked(ctx, true);
-  }
-
-  GameClient& client_;
-  int mapIndex_;
-  bool asked_ = false;
-  bool loadRequested_ = false;
-  bool playing_ = false;
-};
+// What the player is told once the map is there.
+void onMapLoaded(engine::GameContext& ctx) {
+  spdlog::info("playing {}: WASD move, mouse looks, F1 frees or locks the pointer, close the window to quit",
+               ctx.scenes().activeScene().name);
+  // The match interface locks the pointer when it starts; a map played
+  // without that interface is locked here, so the keys play at once.
+  if (!ctx.scenes().findObjectOfType<UIInputs>()) Global::SetMouseLocked(ctx, true);
+}
 
 }  // namespace
 
@@ -87,17 +56,32 @@ int runWindowed(const WindowedOptions& options) {
     if (failed > 0) spdlog::warn("{} content files could not be read", failed);
   }
 
-  server::EmbeddedServer server;
-  server::ServerConfig config;
-  config.port = 0;
-  config.countersIntervalSeconds = 0;
-  config.logLevel = server::LogLevel::Warning;
-  config.name = "embedded";
+  // A shared server given with --server, or the embedded one on loopback.
   std::string error;
-  if (!server.start(config, error)) {
-    spdlog::error("the embedded server cannot start: {}", error);
-    return 1;
+  const bool remote = !options.server.empty();
+  ServerAddress address{"127.0.0.1", 0};
+  std::unique_ptr<server::EmbeddedServer> server;
+  if (remote) {
+    const auto parsed = parseServerAddress(options.server, &error);
+    if (!parsed) {
+      spdlog::error("--server: {}", error);
+      return 1;
+    }
+    address = *parsed;
+  } else {
+    server = std::make_unique<server::EmbeddedServer>();
+    server::ServerConfig config;
+    config.port = 0;
+    config.countersIntervalSeconds = 0;
+    config.logLevel = server::LogLevel::Warning;
+    config.name = "embedded";
+    if (!server->start(config, error)) {
+      spdlog::error("the embedded server cannot start: {}", error);
+      return 1;
+    }
+    address.port = server->port();
   }
+  const std::string roomName = remote ? (options.room.empty() ? options.map : options.room) : kRoomName;
 
   const auto started = std::chrono::steady_clock::now();
   const std::vector<content::GeneratedSound> sounds = content::generateGameSounds(options.seed);
@@ -135,14 +119,19 @@ int runWindowed(const WindowedOptions& options) {
   }
 
   net::ConnectSettings connect;
-  connect.address = "127.0.0.1";
-  connect.port = server.port();
+  connect.address = address.host;
+  connect.port = address.port;
   if (!client.connect(connect)) {
-    spdlog::error("cannot connect to the embedded server on port {}", server.port());
+    spdlog::error("cannot connect to {} server at {}:{}", remote ? "the" : "the embedded", address.host, address.port);
     return 1;
   }
+  if (remote) spdlog::info("joining the room '{}' on {}:{}", roomName, address.host, address.port);
 
-  MatchJoin join(client, mapInfo->buildIndex);
+  RoomJoinOptions joinOptions;
+  joinOptions.roomName = roomName;
+  joinOptions.mapIndex = mapInfo->buildIndex;
+  joinOptions.joinExisting = remote;
+  RoomJoin join(client, joinOptions);
   std::unique_ptr<BotTeam> bots;  // joins once the room has its map
   auto lastBotFrame = std::chrono::steady_clock::now();
   const auto joinStarted = std::chrono::steady_clock::now();
@@ -151,10 +140,22 @@ int runWindowed(const WindowedOptions& options) {
   std::vector<double> frameMs;  // frame times of play, for the closing line
   auto lastFrame = std::chrono::steady_clock::now();
   while (!desktop->closing()) {
+    const bool wasPlaying = join.playing();
     join.step();
+    if (join.failed()) {
+      spdlog::error("{}", join.error());
+      status = 1;
+      break;
+    }
+    if (!wasPlaying && join.playing()) {
+      if (remote && !join.createdRoom())
+        spdlog::info("joined the room '{}', which plays {}", roomName, client.context().scenes().activeScene().name);
+      onMapLoaded(client.context());
+    }
     if (!join.playing() &&
         std::chrono::duration<double>(std::chrono::steady_clock::now() - joinStarted).count() > kJoinSeconds) {
-      spdlog::error("the embedded server did not give us a room with {} in time", options.map);
+      spdlog::error("{} did not give us a room with {} in time", remote ? "the server" : "the embedded server",
+                    options.map);
       status = 1;
       break;
     }
@@ -165,8 +166,9 @@ int runWindowed(const WindowedOptions& options) {
         BotTeamOptions team;
         team.bots = options.bots;
         team.seed = options.seed;
-        team.port = server.port();
-        team.roomName = kRoomName;
+        team.address = address.host;
+        team.port = address.port;
+        team.roomName = roomName;
         team.sounds = &sounds;
         bots = std::make_unique<BotTeam>(content, registry, team);
         spdlog::info("{} bot team-mates join the match", options.bots);
@@ -198,7 +200,7 @@ int runWindowed(const WindowedOptions& options) {
   client.network().disconnect();
   for (int i = 0; i < 3; ++i) client.frame(1.f / 60.f);
   desktop.reset();
-  server.stop("the game was closed");
+  if (server) server->stop("the game was closed");
   return status;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The game played in a window: the multiplayer server embedded on its own
-// thread on loopback, one game client in a window that creates a room on it
-// and loads the map, and the frame loop until the window closes.
+// thread on loopback (or a running server given by address), one game
+// client in a window that creates a room on it and loads the map (or joins
+// the room somebody made there), and the frame loop until the window closes.
 #include <cstdint>
 #include <string>
 
@@ -21,10 +22,16 @@ struct WindowedOptions {
   std::string screenshot;
   // Bot team-mates who join the room once the map is loaded (at most 3).
   int bots = 0;
+  // "HOST:PORT" of a running bolthaven-server to play on instead of the
+  // embedded one: the first player there creates the room and loads the
+  // map, later players join it. The room's name: `room`, or else the map's.
+  std::string server;
+  std::string room;
 };
 
 // The process exit status: 0 after a normal end, 1 when the window, the
-// server or the map could not be had (the reason is logged).
+// server, the room or the map could not be had, or the connection ended
+// (the reason is logged).
 int runWindowed(const WindowedOptions& options);
 
 }  // namespace bh::game

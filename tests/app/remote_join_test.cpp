@@ -1,0 +1,245 @@
+// Players on a running bolthaven-server process: the first creates the room
+// and loads the map, later ones join it and get its scene; a full or closed
+// room and a server that goes away end the join with a clear reason. The
+// command line refuses a bad --server with exit code 2.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "app/game/component_catalog.h"
+#include "app/game/game_client.h"
+#include "app/game/room_join.h"
+#include "content/loader/component_registry.h"
+#include "content/loader/content_library.h"
+#include "platform/engine/context.h"
+#include "platform/net/network.h"
+#include "platform/store/scratch_dir.h"
+#include "tests/app/child_process.h"
+
+namespace bh::game {
+namespace {
+
+// A UDP port that was free a moment ago: bound to port 0 and let go.
+std::uint16_t freeUdpPort() {
+  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = 0;
+  socklen_t len = sizeof addr;
+  std::uint16_t port = 0;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+      getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+    port = ntohs(addr.sin_port);
+  close(fd);
+  return port;
+}
+
+struct Player {
+  std::unique_ptr<GameClient> client;
+  std::unique_ptr<RoomJoin> join;
+  net::Network& net() { return client->network(); }
+  std::string sceneName() { return client->context().scenes().activeScene().name; }
+};
+
+class RemoteJoin : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    registry_ = new content::ComponentRegistry();
+    registerGameComponents(*registry_);
+    content_ = new content::ContentLibrary();
+    engine::GameContext loaderLog("content");
+    content_->load(content::ContentLibrary::defaultDirectory(), loaderLog.log());
+  }
+  static void TearDownTestSuite() {
+    delete content_;
+    delete registry_;
+  }
+
+  void SetUp() override {
+    port_ = freeUdpPort();
+    ASSERT_NE(port_, 0);
+    server_ = std::make_unique<test::ChildProcess>(
+        BH_SERVER_BINARY,
+        std::vector<std::string>{"--port", std::to_string(port_), "--bind", "127.0.0.1", "--counters-interval", "0",
+                                 "--log-level", "info"},
+        scratch_.path() / "server.log");
+    ASSERT_TRUE(server_->started());
+    ASSERT_TRUE(server_->waitForOutput("listening on", 5.0)) << server_->output();
+  }
+  void TearDown() override {
+    players_.clear();  // before the server goes
+    server_.reset();
+  }
+
+  // A player on the server with its own map choice.
+  Player& arrive(const std::string& map, int maxPlayers = 4) {
+    auto p = std::make_unique<Player>();
+    ClientOptions o;
+    o.name = "player" + std::to_string(players_.size() + 1);
+    o.seed = 7 + players_.size();
+    p->client = std::make_unique<GameClient>(*content_, *registry_, o);
+    p->client->context().log().setEcho(false);
+    net::ConnectSettings settings;
+    settings.address = "127.0.0.1";
+    settings.port = port_;
+    EXPECT_TRUE(p->client->connect(settings));
+    RoomJoinOptions join;
+    join.roomName = "TestLab";
+    join.mapIndex = p->client->context().scenes().scene(map)->buildIndex;
+    join.joinExisting = true;
+    join.maxPlayers = maxPlayers;
+    p->join = std::make_unique<RoomJoin>(*p->client, join);
+    players_.push_back(std::move(p));
+    return *players_.back();
+  }
+
+  // Frames of every player, on real time (the server is another process),
+  // until pred() holds or the wall-clock budget is spent.
+  bool runUntil(const std::function<bool()>& pred, double seconds = 10.0) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+      for (auto& p : players_) {
+        p->join->step();
+        p->client->frame(1.f / 60.f);
+      }
+      if (pred()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+  bool settled(Player& p) { return p.join->playing() || p.join->failed(); }
+
+  void expectOneRoomOnTestLab() {
+    int masters = 0;
+    for (auto& p : players_) {
+      ASSERT_TRUE(p->join->playing()) << p->client->name() << ": " << p->join->error();
+      ASSERT_NE(p->net().room(), nullptr);
+      EXPECT_EQ(p->net().room()->name, "TestLab");
+      EXPECT_EQ(p->net().players().size(), players_.size());
+      EXPECT_EQ(p->sceneName(), "TestLab");
+      masters += p->net().isMasterClient() ? 1 : 0;
+    }
+    EXPECT_EQ(masters, 1);
+    int creators = 0;
+    for (auto& p : players_) creators += p->join->createdRoom() ? 1 : 0;
+    EXPECT_EQ(creators, 1);
+  }
+
+  static content::ComponentRegistry* registry_;
+  static content::ContentLibrary* content_;
+  store::ScratchDir scratch_{"remote-join-test"};
+  std::uint16_t port_ = 0;
+  std::unique_ptr<test::ChildProcess> server_;
+  std::vector<std::unique_ptr<Player>> players_;
+};
+
+content::ComponentRegistry* RemoteJoin::registry_ = nullptr;
+content::ContentLibrary* RemoteJoin::content_ = nullptr;
+
+TEST_F(RemoteJoin, FirstCreatesAndLoadsTheMapLaterOneJoinsItsScene) {
+  Player& first = arrive("TestLab");
+  ASSERT_TRUE(runUntil([&] { return settled(first); })) << server_->output();
+  ASSERT_TRUE(first.join->playing()) << first.join->error();
+  EXPECT_TRUE(first.join->createdRoom());
+  EXPECT_TRUE(first.net().isMasterClient());
+
+  // The joiner would load the lobby on its own; it gets the room's map instead.
+  Player& second = arrive("Lobby");
+  ASSERT_TRUE(runUntil([&] { return settled(second) && first.net().players().size() == 2; }));
+  EXPECT_FALSE(second.join->createdRoom());
+  expectOneRoomOnTestLab();
+}
+
+TEST_F(RemoteJoin, PlayersArrivingTogetherEndUpInOneRoom) {
+  arrive("TestLab");
+  arrive("TestLab");
+  arrive("TestLab");
+  ASSERT_TRUE(runUntil([&] {
+    for (auto& p : players_)
+      if (!settled(*p) || p->net().players().size() != players_.size()) return false;
+    return true;
+  })) << server_->output();
+  expectOneRoomOnTestLab();
+}
+
+struct Refusal {
+  const char* name;
+  int maxPlayers;
+  bool closeRoom;
+  const char* error;
+};
+
+class RemoteJoinRefused : public RemoteJoin, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(RemoteJoinRefused, EndsTheJoinWithTheReason) {
+  const Refusal& c = GetParam();
+  Player& first = arrive("TestLab", c.maxPlayers);
+  ASSERT_TRUE(runUntil([&] { return settled(first); }));
+  ASSERT_TRUE(first.join->playing()) << first.join->error();
+  if (c.closeRoom) {
+    ASSERT_TRUE(first.net().setRoomOpen(false));
+  }
+  ASSERT_TRUE(runUntil([&] { return c.closeRoom == !first.net().room()->open; }));
+
+  Player& late = arrive("TestLab");
+  ASSERT_TRUE(runUntil([&] { return settled(late); }));
+  EXPECT_TRUE(late.join->failed());
+  EXPECT_EQ(late.join->error(), c.error);
+  EXPECT_FALSE(late.net().inRoom());
+  // The room's own player plays on.
+  runUntil([] { return false; }, 0.2);
+  EXPECT_TRUE(first.join->playing());
+  EXPECT_EQ(first.net().players().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, RemoteJoinRefused,
+                         ::testing::Values(Refusal{"Full", 1, false, "the room 'TestLab' is full"},
+                                           Refusal{"Closed", 4, true, "the room 'TestLab' is closed to new players"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RemoteJoin, AServerThatShutsDownEndsTheMatchWithItsCause) {
+  Player& first = arrive("TestLab");
+  Player& second = arrive("TestLab");
+  ASSERT_TRUE(runUntil([&] { return settled(first) && settled(second); }));
+  ASSERT_TRUE(first.join->playing() && second.join->playing());
+  server_->stop();  // SIGTERM: the server says goodbye to everybody
+  ASSERT_TRUE(runUntil([&] { return first.join->failed() && second.join->failed(); }));
+  for (Player* p : {&first, &second})
+    EXPECT_EQ(p->join->error(), "the connection to 127.0.0.1:" + std::to_string(port_) + " ended: ServerShutdown");
+}
+
+// The game's command line: a bad --server is refused before anything starts.
+struct BadAddress {
+  const char* text;
+  const char* message;
+};
+
+class ServerOption : public ::testing::TestWithParam<BadAddress> {};
+
+TEST_P(ServerOption, ABadAddressExitsWithCode2AndSaysWhy) {
+  store::ScratchDir dir("server-option-test");
+  test::ChildProcess game(BH_GAME_BINARY, {"--server", GetParam().text}, dir.path() / "out.log");
+  ASSERT_TRUE(game.started());
+  EXPECT_EQ(game.waitForExit(10.0), 2) << game.output();
+  EXPECT_NE(game.output().find(GetParam().message), std::string::npos) << game.output();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, ServerOption,
+    ::testing::Values(BadAddress{"localhost", "is not HOST:PORT"}, BadAddress{":7777", "the host is missing"},
+                      BadAddress{"localhost:", "the port is missing"},
+                      BadAddress{"localhost:0", "is not between 1 and 65535"},
+                      BadAddress{"localhost:65536", "is not between 1 and 65535"},
+                      BadAddress{"localhost:77x", "is not a number"},
+                      BadAddress{"bad host:7777", "has a character"}, BadAddress{"::1:7777", "IPv6"}));
+
+}  // namespace
+}  // namespace bh::game
