@@ -325,12 +325,16 @@ def player():
         {"type": "ReviveInput"},
         {"type": "WeaponController"},
     ], children=[
-        obj("Head", (0, eye, 0), tag="PlayerCamera", layer=L_LOCAL_PLAYER, components=[
-            {"type": "Camera", "fieldOfView": 70, "nearClipPlane": 0.05, "farClipPlane": 300,
-             "cullingMask": WORLD_CAMERA_MASK},
-            {"type": "AudioListener"},
-            {"type": "PlayerCameraRecoil"},
-            {"type": "PlayerCameraFOV"},
+        # The head is the pitch node; the camera under it takes the recoil
+        # kicks, which must not overwrite the pitch the player looks at.
+        obj("Head", (0, eye, 0), layer=L_LOCAL_PLAYER, children=[
+            obj("Camera", (0, 0, 0), tag="PlayerCamera", layer=L_LOCAL_PLAYER, components=[
+                {"type": "Camera", "fieldOfView": 70, "nearClipPlane": 0.05, "farClipPlane": 300,
+                 "cullingMask": WORLD_CAMERA_MASK},
+                {"type": "AudioListener"},
+                {"type": "PlayerCameraRecoil"},
+                {"type": "PlayerCameraFOV"},
+            ]),
         ]),
     ])
     body = obj("networkPlayer", None, layer=L_NETWORK_PLAYER, active=False, components=[
