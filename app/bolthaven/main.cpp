@@ -3,8 +3,10 @@
 #include <spdlog/spdlog.h>
 
 #include <iostream>
+#include <optional>
 
 #include "app/game/match_runner.h"
+#include "app/game/remote_runner.h"
 #include "app/game/run_windowed.h"
 #include "app/game/server_address.h"
 #include "bolthaven/version.h"
@@ -31,7 +33,8 @@ int main(int argc, char** argv) {
   app.add_flag("--windowed", windowed.keepWindowed, "Stay in a window whatever the render resolution setting");
   // A running bolthaven-server instead of the embedded one: players there share a room.
   app.add_option("--server", windowed.server,
-                 "Play on the running bolthaven-server at HOST:PORT: the first player creates the room, later ones join it")
+                 "Play on the running bolthaven-server at HOST:PORT: the first player creates the room, later ones join it "
+                 "(with --headless: the match clients join it and play on real time)")
       ->type_name("HOST:PORT");
   app.add_option("--room", windowed.room, "The room to create or join on --server (default: the map's name)")
       ->type_name("NAME");
@@ -54,14 +57,16 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   CLI11_PARSE(app, argc, argv);
 
+  std::optional<bh::game::ServerAddress> remote;
   if (!windowed.server.empty()) {
     std::string error;
-    if (!bh::game::parseServerAddress(windowed.server, &error)) {
+    remote = bh::game::parseServerAddress(windowed.server, &error);
+    if (!remote) {
       std::cerr << "--server: " << error << "\n";
       return 2;
     }
-    if (headless) {
-      std::cerr << "--server: the headless match runs on its own embedded server\n";
+    if (headless && !screenshot.empty()) {
+      std::cerr << "--screenshot: a headless match on --server draws no picture\n";
       return 2;
     }
   } else if (!windowed.room.empty()) {
@@ -89,7 +94,11 @@ int main(int argc, char** argv) {
     }
     run.screenshotWidth = shotSize.x;
     run.screenshotHeight = shotSize.y;
-    const bh::game::RunnerResult result = bh::game::runHeadlessMatch(run, std::cout);
+    // On --server the clients join the room there and play on real time.
+    const bh::game::RunnerResult result =
+        remote ? bh::game::runRemoteHeadlessMatch(run, *remote, windowed.room.empty() ? run.map : windowed.room,
+                                                  std::cout)
+               : bh::game::runHeadlessMatch(run, std::cout);
     if (!result.ok) {
       std::cerr << "the match did not run: " << result.error << "\n";
       return 1;

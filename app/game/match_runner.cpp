@@ -10,6 +10,7 @@
 
 #include "app/game/bot_brain.h"
 #include "app/game/local_match.h"
+#include "app/game/match_watch.h"
 #include "content/audio/sound_bank.h"
 #include "core/game_controller.h"
 #include "core/player_score.h"
@@ -27,19 +28,6 @@
 namespace bh::game {
 
 namespace {
-
-// Marks a robot that was counted, so each robot counts once.
-class CountedRobot : public engine::Component {};
-
-int countNewRobots(engine::GameContext& context) {
-  int fresh = 0;
-  for (RobotSetup* robot : context.scenes().findObjectsOfType<RobotSetup>(true)) {
-    if (robot->getComponent<CountedRobot>()) continue;
-    robot->gameObject().addComponent<CountedRobot>();
-    ++fresh;
-  }
-  return fresh;
-}
 
 std::string seconds(double t) {
   char text[32];
@@ -82,39 +70,6 @@ bool writeMatchPicture(LocalMatch& match, engine::GameContext& ctx, const Runner
   world.setWindow(nullptr);
   return render::writePng(image, options.screenshot, &error);
 }
-
-// Follows one client's own score through the match. The match end moves
-// the score's total into experience (the total reads 0 after it), so the
-// points are the highest total seen.
-class ScoreWatch {
- public:
-  explicit ScoreWatch(GameClient& client) : client_(&client) { record_.name = client.name(); }
-
-  void look() {
-    if (!score_) {
-      for (PlayerScore* score : client_->context().scenes().findObjectsOfType<PlayerScore>(true))
-        if (score->isLocal()) score_ = engine::makeRef(score);
-      if (!score_) return;
-    }
-    record_.points = std::max(record_.points, static_cast<int>(score_->totalPoints));
-    record_.kills = score_->kills;
-    record_.revives = score_->revives;
-  }
-
-  ClientRecord record() {
-    look();
-    if (GameController* controller = client_->context().scenes().findObjectOfType<GameController>(true)) {
-      record_.coinsPaid = controller->coinsPaid;
-      record_.xpAdded = controller->xpAdded;
-    }
-    return record_;
-  }
-
- private:
-  GameClient* client_;
-  engine::Ref<PlayerScore> score_;
-  ClientRecord record_;
-};
 
 }  // namespace
 

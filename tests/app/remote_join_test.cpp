@@ -216,6 +216,20 @@ TEST_F(RemoteJoin, AServerThatShutsDownEndsTheMatchWithItsCause) {
     EXPECT_EQ(p->join->error(), "the connection to 127.0.0.1:" + std::to_string(port_) + " ended: ServerShutdown");
 }
 
+// The headless game's clients on the server: one room, the map, one master.
+TEST_F(RemoteJoin, HeadlessClientsOnTheServerShareOneRoom) {
+  test::ChildProcess game(BH_GAME_BINARY,
+                          {"--headless", "--server", "127.0.0.1:" + std::to_string(port_), "--clients", "2",
+                           "--max-seconds", "0.5"},
+                          scratch_.path() / "headless.log");
+  ASSERT_TRUE(game.started());
+  EXPECT_EQ(game.waitForExit(30.0), 0) << game.output();
+  const std::string output = game.output();
+  EXPECT_NE(output.find("2 clients in the room 'TestLab' on TestLab, master client1"), std::string::npos) << output;
+  EXPECT_NE(output.find(R"({"map":"TestLab")"), std::string::npos) << output;
+  EXPECT_NE(output.find(R"("name":"client2")"), std::string::npos) << output;
+}
+
 // The game's command line: a bad --server is refused before anything starts.
 struct BadAddress {
   const char* text;
