@@ -64,15 +64,19 @@ class RemoteJoin : public ::testing::Test {
   }
 
   void SetUp() override {
-    port_ = freeUdpPort();
-    ASSERT_NE(port_, 0);
-    server_ = std::make_unique<test::ChildProcess>(
-        BH_SERVER_BINARY,
-        std::vector<std::string>{"--port", std::to_string(port_), "--bind", "127.0.0.1", "--counters-interval", "0",
-                                 "--log-level", "info"},
-        scratch_.path() / "server.log");
-    ASSERT_TRUE(server_->started());
-    ASSERT_TRUE(server_->waitForOutput("listening on", 5.0)) << server_->output();
+    // Another process may take the free port before the server binds it: then try another.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      port_ = freeUdpPort();
+      ASSERT_NE(port_, 0);
+      server_ = std::make_unique<test::ChildProcess>(
+          BH_SERVER_BINARY,
+          std::vector<std::string>{"--port", std::to_string(port_), "--bind", "127.0.0.1", "--counters-interval",
+                                   "0", "--log-level", "info"},
+          scratch_.path() / "server.log");
+      ASSERT_TRUE(server_->started());
+      if (server_->waitForOutput("listening on", 5.0)) return;
+    }
+    FAIL() << "the server did not start: " << server_->output();
   }
   void TearDown() override {
     players_.clear();  // before the server goes
