@@ -56,7 +56,9 @@ TEST(TestLabMap, HoldsWhatTheMatchLooksUp) {
   // Scene views are matched across clients by id: no two may share one.
   std::set<int> viewIds;
   for (net::NetworkView* view : scenes.findObjectsOfType<net::NetworkView>(true))
-    if (view->isSceneView()) EXPECT_TRUE(viewIds.insert(view->viewId()).second) << "view id " << view->viewId() << " twice";
+    if (view->isSceneView()) {
+      EXPECT_TRUE(viewIds.insert(view->viewId()).second) << "view id " << view->viewId() << " twice";
+    }
   EXPECT_TRUE(viewIds.count(1)) << "the Controller's view";
   for (int door = 1; door <= 7; ++door) {
     engine::GameObject* o = scenes.find("OBSTACLE_DOOR_0" + std::to_string(door));
