@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/engine/context.h"
+#include "tests/support/offscreen_ui_scene.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/image_file.h"
@@ -26,26 +27,12 @@ constexpr int kWidth = 640, kHeight = 360;  // half the reference: canvas scale 
 class LocalHUDPixels : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     std::string why;
-    render::WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.hidden = true;
-    options.vsync = false;
-    window_ = render::Window::create(options, &why);
-    if (!window_) GTEST_SKIP() << "no GL context can be made here: " << why;
-    renderer_ = render::createGlRenderer(*window_, &why);
-    ASSERT_TRUE(renderer_) << why;
-    ctx_ = std::make_unique<engine::GameContext>("hud-pixels");
-    ctx_->log().setEcho(false);
-    render::RenderWorld& world = render::RenderWorld::of(*ctx_);
-    world.setRenderer(renderer_.get());
-    world.autoPresent = false;
-    ui::RenderBridge::attach(*ctx_);
-    render::Camera& c = ctx_->createObject("Camera").addComponent<render::Camera>();
-    c.clearFlags = render::ClearFlags::SolidColor;
-    c.backgroundColor = {0, 0, 0.5f, 1};
+    if (!scene_.open("hud-pixels", kWidth, kHeight, why)) {
+      if (!scene_.hasWindow()) GTEST_SKIP() << "no GL context can be made here: " << why;
+      FAIL() << why;
+    }
+    ctx_ = scene_.context();
   }
   // On a plain object (its own root canvas) or on an object that is a
   // screen canvas itself, as the LocalUI template makes it.
@@ -57,20 +44,8 @@ class LocalHUDPixels : public ::testing::Test {
     }
     hud_ = &ui.addComponent<LocalHUD>();
   }
-  void TearDown() override {
-    ctx_.reset();
-    renderer_.reset();
-    window_.reset();
-  }
-  render::Image frame() {
-    ctx_->frame(1.0f / 60);
-    render::Image img = renderer_->readPixels();
-    if (const char* dir = std::getenv("BH_UI_TEST_PNG")) {
-      const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-      render::writePng(img, std::string(dir) + "/" + info->name() + ".png", nullptr);
-    }
-    return img;
-  }
+  void TearDown() override { scene_.close(); }
+  render::Image frame() { return scene_.frame(); }
   Inputs::Shared& healthyPlayerWith8888Points() {
     Inputs::Shared& in = Inputs::shared(*ctx_);
     in.localPlayerMaxHealth = 115.f;
@@ -89,9 +64,8 @@ class LocalHUDPixels : public ::testing::Test {
     return n;
   }
 
-  std::unique_ptr<render::Window> window_;
-  std::unique_ptr<render::Renderer> renderer_;
-  std::unique_ptr<engine::GameContext> ctx_;
+  test::OffscreenUiScene scene_;
+  engine::GameContext* ctx_ = nullptr;
   LocalHUD* hud_ = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/engine/context.h"
+#include "tests/support/offscreen_ui_scene.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/image_file.h"
@@ -22,43 +23,15 @@ constexpr int kWidth = 640, kHeight = 360;  // half the reference: canvas scale 
 class UiPixels : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     std::string why;
-    render::WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.hidden = true;
-    options.vsync = false;
-    window_ = render::Window::create(options, &why);
-    if (!window_) GTEST_SKIP() << "no GL context can be made here: " << why;
-    renderer_ = render::createGlRenderer(*window_, &why);
-    ASSERT_TRUE(renderer_) << why;
-    ctx_ = std::make_unique<engine::GameContext>("ui-pixels");
-    ctx_->log().setEcho(false);
-    render::RenderWorld& world = render::RenderWorld::of(*ctx_);
-    world.setRenderer(renderer_.get());
-    world.autoPresent = false;
-    RenderBridge::attach(*ctx_);
-    engine::GameObject& cam = ctx_->createObject("Camera");
-    render::Camera& c = cam.addComponent<render::Camera>();
-    c.clearFlags = render::ClearFlags::SolidColor;
-    c.backgroundColor = {0, 0, 0.5f, 1};
-  }
-  void TearDown() override {
-    ctx_.reset();
-    renderer_.reset();
-    window_.reset();
-  }
-  render::Image frame() {
-    ctx_->frame(1.0f / 60);
-    render::Image img = renderer_->readPixels();
-    // BH_UI_TEST_PNG=dir keeps what was drawn, to look at.
-    if (const char* dir = std::getenv("BH_UI_TEST_PNG")) {
-      const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-      render::writePng(img, std::string(dir) + "/" + info->name() + ".png", nullptr);
+    if (!scene_.open("ui-pixels", kWidth, kHeight, why)) {
+      if (!scene_.hasWindow()) GTEST_SKIP() << "no GL context can be made here: " << why;
+      FAIL() << why;
     }
-    return img;
+    ctx_ = scene_.context();
   }
+  void TearDown() override { scene_.close(); }
+  render::Image frame() { return scene_.frame(); }
   static glm::ivec3 rgb(const render::Image& img, int x, int y) {
     const auto* p = img.pixel(x, y);
     return {p[0], p[1], p[2]};
@@ -69,9 +42,8 @@ class UiPixels : public ::testing::Test {
         << what << " at " << x << "," << y << ": got " << got.r << " " << got.g << " " << got.b;
   }
 
-  std::unique_ptr<render::Window> window_;
-  std::unique_ptr<render::Renderer> renderer_;
-  std::unique_ptr<engine::GameContext> ctx_;
+  test::OffscreenUiScene scene_;
+  engine::GameContext* ctx_ = nullptr;
 };
 
 TEST_F(UiPixels, PanelWithTextImageAndButton) {
