@@ -1,0 +1,58 @@
+// What a shot or a swing of the real weapon templates hits on the real robot
+// templates: the robot's hit boxes, never its movement capsule, so one
+// pellet damages a robot once per hit box it crosses and not once more for
+// the capsule around them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/engine/context.h"
+#include "platform/physics/physics.h"
+#include "tests/content/testlab/testlab_fixture.h"
+#include "weapons/melee_controller.h"
+#include "weapons/weapon_shoot.h"
+
+namespace bh {
+namespace {
+
+struct RobotCase {
+  const char* robot;
+  const char* weapon;
+};
+
+class WeaponMasks : public ::testing::TestWithParam<RobotCase> {};
+
+TEST_P(WeaponMasks, APelletThroughARobotMeetsOnlyItsHitBoxes) {
+  test::TestLabMatch lab(1, false);
+  engine::GameContext& ctx = lab.ctx(0);
+  const engine::Vec3 at{0.f, 200.f, 0.f};  // open air above the map
+  engine::GameObject* robot = ctx.templates().instantiate(GetParam().robot, at, engine::identityRotation());
+  engine::GameObject* weapon = ctx.templates().instantiate(GetParam().weapon);
+  ASSERT_TRUE(robot && weapon);
+  physics::LayerMask mask = physics::kAllLayers;
+  if (auto* shoot = weapon->getComponentInChildren<WeaponShoot>(true)) mask = shoot->bulletMask;
+  else if (auto* melee = weapon->getComponentInChildren<MeleeController>(true)) mask = melee->meleeMask;
+  else FAIL() << GetParam().weapon << " has neither a gun nor a melee controller";
+
+  physics::Physics& physics = physics::Physics::of(ctx);
+  physics.syncTransforms();
+  const engine::Vec3 from = at + engine::Vec3{0.f, 1.f, -10.f};
+  std::vector<physics::RaycastHit> hits = physics.raycastAll(from, {0.f, 0.f, 1.f}, 20.f, mask);
+  int robotHits = 0;
+  for (const physics::RaycastHit& hit : hits) {
+    const std::string& tag = hit.gameObject().tag();
+    if (tag.find("Robot") == std::string::npos) continue;
+    ++robotHits;
+    EXPECT_NE(tag, "Robot") << GetParam().weapon << " hits the robot's movement capsule";
+  }
+  EXPECT_GE(robotHits, 1) << GetParam().weapon << " passes through " << GetParam().robot;
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, WeaponMasks,
+                         ::testing::Values(RobotCase{"Robot", "Weapons/PISTOL_01"}, RobotCase{"Robot", "Weapons/SHOTGUN_01"},
+                                           RobotCase{"RobotBoss", "Weapons/RIFLE_01"},
+                                           RobotCase{"Robot", "Weapons/MELEE_01"}));
+
+}  // namespace
+}  // namespace bh
