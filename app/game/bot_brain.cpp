@@ -149,6 +149,11 @@ engine::Vec3 BotBrain::eye() const {
 }
 
 engine::Vec3 BotBrain::aimPoint(const engine::GameObject& robot) const {
+  // A robot with a head hit box is shot in the head: a round through the
+  // body and the head pays both, the head doubled.
+  if (preferHead)
+    if (engine::GameObject* head = findTagged(const_cast<engine::GameObject&>(robot).transform(), "RobotHead"))
+      return head->transform().position();
   return robot.transform().position() + engine::Vec3{0.f, aimHeight, 0.f};
 }
 
@@ -269,7 +274,7 @@ void BotBrain::handleWeapon(bool hasTarget) {
   float cone = fireCone;
   if (hasTarget) {
     const float distance = engine::distance(eye(), aimPoint(*target_));
-    cone = std::max(fireCone, std::atan2(0.35f, std::max(distance, 0.1f)) * kDegrees);
+    cone = std::max(fireCone, std::atan2(aimTolerance, std::max(distance, 0.1f)) * kDegrees);
   }
   in.triggerState = hasTarget && aimError_ <= cone && loaded && !gun.busy && !in.meleeState;
 
@@ -287,7 +292,7 @@ void BotBrain::handleWeapon(bool hasTarget) {
 
   // Aim down the sights at far targets, from the hip otherwise.
   const bool wantAim = hasTarget && activity_ == Activity::Fighting &&
-                       engine::distance(eye(), aimPoint(*target_)) > 12.f;
+                       engine::distance(eye(), aimPoint(*target_)) > aimDownSightsBeyond;
   if (movement_ && wantAim != movement_->aiming && !in.tryAiming && !gun.busy && now >= nextAimToggleTime_) {
     in.tryAiming = true;
     nextAimToggleTime_ = now + 0.5;

@@ -54,7 +54,10 @@ class BotBrain : public engine::Component {
   std::uint64_t seed = 1;
   float sightRange = 60.f;        // farthest robot it engages
   float aimHeight = 1.1f;         // aim point above a robot's feet (its torso)
-  float fireCone = 4.f;           // degrees off the aim point at which it fires
+  float fireCone = 4.f;           // it fires within this many degrees of the aim point ...
+  float aimTolerance = 0.35f;     // ... or within this many units of it, whichever is wider
+  bool preferHead = true;         // aims at a robot's head hit box when it has one
+  float aimDownSightsBeyond = 12.f;  // aims down the sights at targets farther than this
   float maxTurnPerStep = 12.f;    // degrees per fixed step, each axis
   float meleeRange = 2.f;         // a robot this close gets the melee weapon
   float kiteDistance = 4.5f;      // a robot this close makes it back away
