@@ -5,6 +5,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine/context.h"
 #include "platform/render/animation.h"
+#include "player/player_camera_recoil.h"
 #include "player/player_movement.h"
 #include "player/revive_controller.h"
 #include "settings/inputs.h"
@@ -19,6 +20,7 @@ void PlayerHealth::onStart() {
   playerMovement = getComponent<PlayerMovement>();
   if (!playerMovement) log().warning("PlayerHealth found no PlayerMovement; going down will not slow the player");
   source = getComponent<audio::AudioSource>();
+  if (!playerCamRecoil) playerCamRecoil = gameObject().getComponentInChildren<PlayerCameraRecoil>(true);
   if (!reviveController) reviveController = gameObject().getComponentInParent<ReviveController>(true);
   if (!reviveController) log().error("PlayerHealth on \"{}\" found no ReviveController; going down is not shared", name());
   ChangeMaxHealth(false);
@@ -42,8 +44,10 @@ void PlayerHealth::TakeDamage(float damage) {
   if (downed) return;
   if (regen_) stopRoutine(regen_);
   regen_ = {};
-  // The camera kick on damage belongs to the player camera's recoil, which
-  // is not part of the rig yet.
+  if (playerCamRecoil) {
+    playerCamRecoil->recoilMultiplier = cameraRecoilMultiplier;
+    playerCamRecoil->AddRecoil();
+  }
   if (source) source->play();
   currentHealth -= damage;
   if (currentHealth <= 0.f) {

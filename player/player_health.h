@@ -25,6 +25,8 @@ class Animation;
 
 namespace bh {
 
+class PlayerCameraRecoil;
+
 class PlayerMovement;
 class ReviveController;
 
@@ -43,6 +45,7 @@ class PlayerHealth : public engine::Component {
   render::Animation* headParentAnimation = nullptr;  // the camera rig's downed/revived clips; may be missing
   PlayerMovement* playerMovement = nullptr;       // same object, when first active
   audio::AudioSource* source = nullptr;           // hurt sound, same object, when first active
+  PlayerCameraRecoil* playerCamRecoil = nullptr;  // on the rig's camera, when first active
   float cameraRecoilMultiplier = 10.f;            // kick strength on damage
   float initialRegenDelay = 1.f;                  // seconds from the last damage to the first regenerated point
   float regenTime = 0.05f;                        // seconds per regenerated point

@@ -1,5 +1,7 @@
 #include "player/register.h"
 
+#include "player/player_camera_recoil.h"
+
 #include "content/loader/component_registry.h"
 #include "platform/render/animation.h"
 #include "platform/render/mesh_renderer.h"
@@ -56,6 +58,7 @@ void registerPlayerComponents(content::ComponentRegistry& registry) {
       .field("airTimeThreshold", &PlayerMovement::airTimeThreshold)
       .field("fallDamage", &PlayerMovement::fallDamage);
   registry.type<PlayerHealth>("PlayerHealth")
+      .field("playerCamRecoil", &PlayerHealth::playerCamRecoil)
       .field("cameraRecoilMultiplier", &PlayerHealth::cameraRecoilMultiplier)
       .field("initialRegenDelay", &PlayerHealth::initialRegenDelay)
       .field("regenTime", &PlayerHealth::regenTime)
