@@ -42,9 +42,15 @@ void MeleeController::kick() {
 }
 
 void MeleeController::Sweep() {
-  const engine::Transform& eye = camTransform ? *camTransform : transform();
+  engine::Transform& eye = camTransform ? *camTransform : transform();
   std::vector<physics::RaycastHit> hits =
       physics::Physics::of(context()).sphereCastAll(eye.position(), spherecastRadius, eye.forward(), raycastDist, meleeMask);
+  // The sphere starts inside the swinger's own body, which would always be
+  // the nearest hit (distance 0) and use up the blow.
+  engine::Transform& swinger = eye.root();
+  hits.erase(std::remove_if(hits.begin(), hits.end(),
+                            [&swinger](const physics::RaycastHit& hit) { return &hit.transform().root() == &swinger; }),
+             hits.end());
   if (hits.empty()) return;
   physics::sortByDistance(hits);
   hits.resize(std::min(hits.size(), static_cast<size_t>(std::max(hitAmount, 0))));

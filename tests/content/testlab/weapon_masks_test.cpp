@@ -7,8 +7,13 @@
 #include <algorithm>
 #include <string>
 
+#include "core/robot_controller.h"
 #include "platform/engine/context.h"
+#include "platform/net/network.h"
 #include "platform/physics/physics.h"
+#include "robots/robot_health.h"
+#include "settings/inputs.h"
+#include "weapons/weapon_controller.h"
 #include "tests/content/testlab/testlab_fixture.h"
 #include "weapons/melee_controller.h"
 #include "weapons/weapon_shoot.h"
@@ -53,6 +58,41 @@ INSTANTIATE_TEST_SUITE_P(Templates, WeaponMasks,
                          ::testing::Values(RobotCase{"Robot", "Weapons/PISTOL_01"}, RobotCase{"Robot", "Weapons/SHOTGUN_01"},
                                            RobotCase{"RobotBoss", "Weapons/RIFLE_01"},
                                            RobotCase{"Robot", "Weapons/MELEE_01"}));
+
+// The swing's sphere starts inside the swinger's own capsule; the wrench must
+// still reach the robot in front instead of stopping at the player's body.
+TEST(WeaponMasks, TheWrenchOfTheRealRigHitsARobotInFront) {
+  test::TestLabMatch lab(1, false);
+  engine::GameContext& ctx = lab.ctx(0);
+  Inputs::Shared& in = Inputs::shared(ctx);
+  ASSERT_TRUE(lab.match().runUntil(
+      [&] {
+        engine::GameObject* rig = in.localPlayer.get();
+        auto* weapons = rig ? rig->getComponent<WeaponController>() : nullptr;
+        return weapons && !weapons->changingWeapons && RobotController::shared(ctx).robotHealthThisRound > 0.f;
+      },
+      60.0))
+      << "no player with its weapons in a running round";
+  engine::Transform& rig = in.localPlayer.get()->transform().root();
+  engine::Vec3 forward = rig.forward();
+  forward.y = 0.f;
+  forward = glm::normalize(forward);
+  const engine::Vec3 spot = rig.position() + forward * 1.4f;
+  engine::GameObject* robot = lab.match().client(0).network().instantiateRoomObject(
+      "Robot", spot, engine::lookRotation(-forward));
+  ASSERT_NE(robot, nullptr);
+  RobotHealth* health = robot->getComponentInChildren<RobotHealth>();
+  ASSERT_NE(health, nullptr);
+  lab.match().step(5);
+  const float before = health->currentHealth;
+  ASSERT_GT(before, 0.f);
+  in.meleeState = true;
+  // The first swings land within a second and a half; a blow stopped by the
+  // swinger's own body would only get through later by luck of sort order.
+  const bool hurt = lab.match().runUntil([&] { return health->currentHealth < before || health->dead; }, 1.5);
+  in.meleeState = false;
+  EXPECT_TRUE(hurt) << "the first swings at a robot 1.4 units ahead did no damage";
+}
 
 }  // namespace
 }  // namespace bh
