@@ -2,6 +2,7 @@
 
 #include "content/loader/component_registry.h"
 #include "core/game_controller.h"
+#include "core/local_object_pooler.h"
 #include "core/map_controller.h"
 #include "core/player_score.h"
 #include "core/robot_controller.h"
@@ -30,6 +31,22 @@ void registerCoreComponents(content::ComponentRegistry& registry) {
       .field("startingPoints", &PlayerScore::startingPoints)
       .field("updaterRate", &PlayerScore::updaterRate);
   registry.type<ScoresManager>("ScoresManager");
+  registry.type<LocalObjectPooler>("LocalObjectPooler")
+      .field("bulletHole", &LocalObjectPooler::bulletHole)
+      .field("hitEffect", &LocalObjectPooler::hitEffect)
+      .field("cartridge", &LocalObjectPooler::cartridge)
+      .field("oilSplatter", &LocalObjectPooler::oilSplatter)
+      .field("point", &LocalObjectPooler::point)
+      .field("pooledBulletHolesAmount", &LocalObjectPooler::pooledBulletHolesAmount)
+      .field("pooledHitEffectAmount", &LocalObjectPooler::pooledHitEffectAmount)
+      .field("pooledCartridgesAmount", &LocalObjectPooler::pooledCartridgesAmount)
+      .field("pooledOilSplatterAmount", &LocalObjectPooler::pooledOilSplatterAmount)
+      .field("pooledPointsAmount", &LocalObjectPooler::pooledPointsAmount)
+      .field("bulletHolesWillGrow", &LocalObjectPooler::bulletHolesWillGrow)
+      .field("hitEffectWillGrow", &LocalObjectPooler::hitEffectWillGrow)
+      .field("cartridgesWillGrow", &LocalObjectPooler::cartridgesWillGrow)
+      .field("oilSplatterWillGrow", &LocalObjectPooler::oilSplatterWillGrow)
+      .field("pointsWillGrow", &LocalObjectPooler::pointsWillGrow);
 }
 
 }  // namespace bh

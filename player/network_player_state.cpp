@@ -12,6 +12,7 @@
 #include "platform/ui/canvas.h"
 #include "player/player_health.h"
 #include "player/player_setup.h"
+#include "player/remote_weapon_link.h"
 #include "player/revive_controller.h"
 #include "settings/inputs.h"
 
@@ -19,6 +20,9 @@ namespace bh {
 
 void NetworkPlayerState::onCreate() {
   if (!reviveController) reviveController = gameObject().getComponentInParent<ReviveController>(true);
+  networkWeapons.clear();
+  for (auto& model : weapons)
+    networkWeapons.push_back(model ? model->getComponent<RemoteWeaponLink>() : nullptr);
 }
 
 // The first weapon until the owner says otherwise (its change may arrive
@@ -73,7 +77,13 @@ void NetworkPlayerState::AssignCamos(const std::vector<std::int32_t>& indexes) {
   }
 }
 
-void NetworkPlayerState::FiredWeapon() { ++shotsFired; }
+void NetworkPlayerState::FiredWeapon() {
+  ++shotsFired;
+  for (size_t i = 0; i < weapons.size() && i < networkWeapons.size(); ++i) {
+    engine::GameObject* model = weapons[i].get();
+    if (model && model->activeSelf() && networkWeapons[i]) networkWeapons[i]->FireWeapon();
+  }
+}
 
 void NetworkPlayerState::Downed() {
   if (nPlayerCanvas) nPlayerCanvas->setActive(true);

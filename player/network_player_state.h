@@ -25,6 +25,7 @@ class Animation;
 
 namespace bh {
 
+class RemoteWeaponLink;
 class ReviveController;
 
 class NetworkPlayerState : public engine::Component, public physics::TriggerListener {
@@ -40,6 +41,8 @@ class NetworkPlayerState : public engine::Component, public physics::TriggerList
   float bleedoutProgress = 0.f;
   // The body's weapon models, in weapon-index order (List::weaponSKUs).
   std::vector<engine::Ref<engine::GameObject>> weapons;
+  // Each model's shot player, parallel to `weapons` (null where a model has none).
+  std::vector<RemoteWeaponLink*> networkWeapons;
 
   // What the owner relayed.
   std::vector<std::int32_t> assignedCamos;  // camouflage index per weapon
@@ -52,6 +55,7 @@ class NetworkPlayerState : public engine::Component, public physics::TriggerList
   void ChangeWeapon(std::int32_t weapon);
   // Gives model i the camouflage material of entry i.
   void AssignCamos(const std::vector<std::int32_t>& indexes);
+  // Plays the relayed shot on the model in hand.
   void FiredWeapon();
   void Downed();
   void Revived();

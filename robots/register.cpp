@@ -7,7 +7,6 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "robots/ai_target.h"
-#include "robots/oil_splatter_pool.h"
 #include "robots/path_follower.h"
 #include "robots/robot_animations.h"
 #include "robots/robot_attack.h"
@@ -193,11 +192,6 @@ void registerRobotsComponents(ComponentRegistry& registry) {
       .field("rotationBlend", &RobotNetworkSync::rotationBlend)
       .field("maxExtrapolation", &RobotNetworkSync::maxExtrapolation);
 
-  registry.type<OilSplatterPool>("OilSplatterPool")
-      .field("oilSplatter", &OilSplatterPool::oilSplatter)
-      .field("pooledOilSplatterAmount", &OilSplatterPool::pooledOilSplatterAmount)
-      .field("oilSplatterWillGrow", &OilSplatterPool::oilSplatterWillGrow)
-      .field("oilSplatterLifetime", &OilSplatterPool::oilSplatterLifetime);
 }
 
 }  // namespace bh

@@ -1,9 +1,9 @@
 #include "robots/robot_effects.h"
 
+#include "core/local_object_pooler.h"
 #include "platform/engine/context.h"
 #include "platform/physics/physics.h"
 #include "platform/render/particle_system.h"
-#include "robots/oil_splatter_pool.h"
 
 namespace bh {
 
@@ -15,6 +15,8 @@ void emit(render::ParticleSystem* system, int count) {
 
 void RobotEffects::Splatter() {
   if (oilSplatterAmount <= 0) return;
+  LocalObjectPooler* pooler = LocalObjectPooler::singleton(context());
+  if (!pooler) return;
   auto& physics = physics::Physics::of(context());
   const engine::Vec3 origin = transform().position() + engine::kUp;
   for (int i = 0; i < oilSplatterAmount; ++i) {
@@ -22,7 +24,7 @@ void RobotEffects::Splatter() {
     if (engine::sqrMagnitude(direction) < 1e-12f) continue;  // no direction to cast along
     physics::RaycastHit hit;
     if (!physics.raycast(origin, engine::normalized(direction), hit, oilSplatterRaycastDistance, oilMask)) continue;
-    engine::GameObject* decal = OilSplatterPool::of(context()).GetPooledObject();
+    engine::GameObject* decal = pooler->GetPooledObject(ObjectType::OilSplatter);
     if (!decal) return;
     decal->transform().setPositionAndRotation(hit.point + hit.normal * oilSplatterDecalOffset,
                                               engine::lookRotation(-hit.normal));

@@ -14,7 +14,7 @@
 #include "settings/settings_list.h"
 #include "ui/hud_message.h"
 #include "ui/point.h"
-#include "weapons/local_object_pooler.h"
+#include "core/local_object_pooler.h"
 #include "weapons/weapon_ammunition.h"
 #include "weapons/weapon_controller.h"
 #include "weapons/weapon_parts.h"

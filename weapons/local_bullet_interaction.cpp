@@ -5,7 +5,7 @@
 
 #include "platform/engine/context.h"
 #include "robots/robot_health.h"
-#include "weapons/local_object_pooler.h"
+#include "core/local_object_pooler.h"
 
 namespace bh {
 

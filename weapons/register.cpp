@@ -13,7 +13,6 @@
 #include "player/player_camera_recoil.h"
 #include "player/player_camera_ui.h"
 #include "weapons/decal.h"
-#include "weapons/local_object_pooler.h"
 #include "weapons/melee_controller.h"
 #include "weapons/network_weapon.h"
 #include "weapons/weapon_ammunition.h"
@@ -81,23 +80,6 @@ void registerGuns(ComponentRegistry& registry) {
 }
 
 void registerEffects(ComponentRegistry& registry) {
-  registry.type<LocalObjectPooler>("LocalObjectPooler")
-      .field("bulletHole", &LocalObjectPooler::bulletHole)
-      .field("hitEffect", &LocalObjectPooler::hitEffect)
-      .field("cartridge", &LocalObjectPooler::cartridge)
-      .field("oilSplatter", &LocalObjectPooler::oilSplatter)
-      .field("point", &LocalObjectPooler::point)
-      .field("pooledBulletHolesAmount", &LocalObjectPooler::pooledBulletHolesAmount)
-      .field("pooledHitEffectAmount", &LocalObjectPooler::pooledHitEffectAmount)
-      .field("pooledCartridgesAmount", &LocalObjectPooler::pooledCartridgesAmount)
-      .field("pooledOilSplatterAmount", &LocalObjectPooler::pooledOilSplatterAmount)
-      .field("pooledPointsAmount", &LocalObjectPooler::pooledPointsAmount)
-      .field("bulletHolesWillGrow", &LocalObjectPooler::bulletHolesWillGrow)
-      .field("hitEffectWillGrow", &LocalObjectPooler::hitEffectWillGrow)
-      .field("cartridgesWillGrow", &LocalObjectPooler::cartridgesWillGrow)
-      .field("oilSplatterWillGrow", &LocalObjectPooler::oilSplatterWillGrow)
-      .field("pointsWillGrow", &LocalObjectPooler::pointsWillGrow);
-
   auto decal = registry.type<Decal>("Decal");
   decal.setter("raycastOrigins", [](Decal& d, const Json& v, FieldContext& ctx) {
     if (!content::expectArray(v, ctx)) return;

@@ -6,7 +6,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "weapons/local_bullet_interaction.h"
-#include "weapons/local_object_pooler.h"
+#include "core/local_object_pooler.h"
 #include "weapons/weapon_shoot.h"
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "content/platform/deactivate_after.h"
+#include "core/local_object_pooler.h"
 #include "core/robot_controller.h"
 #include "platform/engine/captured_log.h"
 #include "platform/engine/context.h"
@@ -15,7 +17,6 @@
 #include "platform/render/animation.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
-#include "robots/oil_splatter_pool.h"
 #include "robots/path_follower.h"
 #include "robots/robot_animations.h"
 #include "robots/robot_attack.h"
@@ -34,7 +35,17 @@ using engine::Vec3;
 
 class RobotWorldTest : public ::testing::Test {
  protected:
-  RobotWorldTest() : ctx("robots", 11) { ctx.log().setEcho(std::getenv("BH_TEST_ECHO") != nullptr); }
+  RobotWorldTest() : ctx("robots", 11) {
+    ctx.log().setEcho(std::getenv("BH_TEST_ECHO") != nullptr);
+    // The scene's effect pooler, with an oil decal that goes back to the
+    // pool by itself as the map's does.
+    ctx.templates().add("Effects/OilSplatter", [](engine::GameObject& root) {
+      root.addComponent<content::DeactivateAfter>().seconds = kOilLifetime;
+    });
+    pooler = &ctx.createObject("LocalObjectPooler").addComponent<LocalObjectPooler>();
+    pooler->oilSplatter = "Effects/OilSplatter";
+  }
+  static constexpr float kOilLifetime = 12.f;
 
   void box(const char* name, Vec3 center, Vec3 size, int layer) {
     engine::GameObject& o = ctx.createObject(name);
@@ -63,6 +74,7 @@ class RobotWorldTest : public ::testing::Test {
   }
 
   engine::GameContext ctx;
+  LocalObjectPooler* pooler = nullptr;
 };
 
 TEST_F(RobotWorldTest, ASplatterRayThatHitsNothingPlacesNoDecal) {
@@ -94,7 +106,7 @@ TEST_F(RobotWorldTest, ThreeRaysPlaceAtMostThreeDecalsFacingIntoTheSurface) {
   // The pool holds fifteen and does not grow: later hits find no decal.
   for (int i = 0; i < 10; ++i) effects->Splatter();
   EXPECT_EQ(shownDecals().size(), 15u);
-  EXPECT_EQ(OilSplatterPool::of(ctx).size(), 15u);
+  EXPECT_EQ(pooler->pooledOilSplatter.size(), 15u);
 }
 
 TEST_F(RobotWorldTest, ShownDecalsGoBackToThePool) {
@@ -104,7 +116,7 @@ TEST_F(RobotWorldTest, ShownDecalsGoBackToThePool) {
   auto* effects = robot.getComponent<RobotEffects>();
   for (int i = 0; i < 5; ++i) effects->Splatter();
   ASSERT_EQ(shownDecals().size(), 15u);
-  ctx.advance(OilSplatterPool::of(ctx).oilSplatterLifetime + 0.1f);
+  ctx.advance(kOilLifetime + 0.1f);
   EXPECT_TRUE(shownDecals().empty());
   effects->Splatter();
   EXPECT_EQ(shownDecals().size(), 3u);

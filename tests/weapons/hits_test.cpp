@@ -10,7 +10,7 @@
 #include "robots/robot_health.h"
 #include "tests/weapons/weapon_rig.h"
 #include "weapons/local_bullet_interaction.h"
-#include "weapons/local_object_pooler.h"
+#include "core/local_object_pooler.h"
 #include "weapons/weapon_ammunition.h"
 #include "weapons/weapon_container.h"
 #include "weapons/weapon_controller.h"

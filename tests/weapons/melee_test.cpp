@@ -7,7 +7,7 @@
 #include "player/player_camera_recoil.h"
 #include "robots/robot_health.h"
 #include "tests/weapons/weapon_rig.h"
-#include "weapons/local_object_pooler.h"
+#include "core/local_object_pooler.h"
 #include "weapons/weapon_container.h"
 #include "weapons/weapon_controller.h"
 

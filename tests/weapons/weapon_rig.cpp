@@ -7,7 +7,7 @@
 #include "platform/render/camera.h"
 #include "player/player_camera_fov.h"
 #include "player/player_camera_recoil.h"
-#include "weapons/local_object_pooler.h"
+#include "core/local_object_pooler.h"
 #include "weapons/melee_controller.h"
 #include "weapons/weapon_ammunition.h"
 #include "weapons/weapon_builder.h"

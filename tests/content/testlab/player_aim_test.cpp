@@ -10,7 +10,7 @@
 #include "player/player_movement.h"
 #include "settings/inputs.h"
 #include "tests/content/testlab/testlab_fixture.h"
-#include "weapons/local_object_pooler.h"
+#include "core/local_object_pooler.h"
 #include "weapons/weapon_ammunition.h"
 #include "weapons/weapon_controller.h"
 #include "weapons/weapon_shoot.h"

@@ -1,4 +1,4 @@
-#include "weapons/local_object_pooler.h"
+#include "core/local_object_pooler.h"
 
 #include "platform/engine/context.h"
 
