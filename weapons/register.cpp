@@ -19,6 +19,7 @@
 #include "weapons/weapon_builder.h"
 #include "weapons/weapon_controller.h"
 #include "weapons/weapon_shoot.h"
+#include "weapons/weapon_upgrades.h"
 
 namespace bh {
 
@@ -61,7 +62,17 @@ void registerGuns(ComponentRegistry& registry) {
       .field("maxAmmo", &WeaponAmmunition::maxAmmo)
       .field("clipSize", &WeaponAmmunition::clipSize)
       .field("hasChamber", &WeaponAmmunition::hasChamber)
-      .field("counterUnitsPerPoint", &WeaponAmmunition::counterUnitsPerPoint);
+      .field("counterUnitsPerPoint", &WeaponAmmunition::counterUnitsPerPoint)
+      .field("reloadAnimationLength", &WeaponAmmunition::reloadAnimationLength)
+      .field("reloadAnimationSpeed", &WeaponAmmunition::reloadAnimationSpeed);
+
+  registry.type<WeaponUpgrades>("WeaponUpgrades")
+      .field("currentUpgradeLevel", &WeaponUpgrades::currentUpgradeLevel)
+      .field("reloadSpeedUpgrade", &WeaponUpgrades::reloadSpeedUpgrade)
+      .field("damageUpgrade", &WeaponUpgrades::damageUpgrade)
+      .field("maxAmmoUpgrade", &WeaponUpgrades::maxAmmoUpgrade)
+      .field("clipSizeUpgrade", &WeaponUpgrades::clipSizeUpgrade)
+      .field("rateOffFireUpgrade", &WeaponUpgrades::rateOffFireUpgrade);
 
   auto melee = registry.type<MeleeController>("MeleeController");
   melee.field("recoilMultiplier", &MeleeController::recoilMultiplier)

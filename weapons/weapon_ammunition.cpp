@@ -93,7 +93,7 @@ engine::Routine WeaponAmmunition::reload() {
   reloading = true;
   if (weaponAnimations) weaponAnimations->PlayReloadAnimation();
   if (weaponSounds) weaponSounds->PlayReloadSFX();
-  co_await engine::waitSeconds(weaponAnimations ? weaponAnimations->ReloadAnimationLength() : 0.f);
+  co_await engine::waitSeconds(ReloadAnimationLength());
   reloading = false;
   const std::int32_t need = clipSize - bulletsInClip;
   std::int32_t amount = ammoLeft;
@@ -101,6 +101,10 @@ engine::Routine WeaponAmmunition::reload() {
   ammoLeft -= amount;
   bulletsInClip += amount;
   UpdateUI();
+}
+
+float WeaponAmmunition::ReloadAnimationLength() const {
+  return weaponAnimations ? weaponAnimations->ReloadAnimationLength() : reloadAnimationLength;
 }
 
 void WeaponAmmunition::DownedStateChanged(bool downed) {

@@ -36,12 +36,19 @@ class WeaponAmmunition : public engine::Component {
   std::int32_t bulletsInClip = 0;
   // World height of the counter's text per point of the stored counter size.
   float counterUnitsPerPoint = 0.0002f;
+  // How long a reload takes on a gun without an animation part (with one,
+  // its reload clip times the reload): seconds at reloadAnimationSpeed.
+  // Reload upgrades raise the speed and shorten the length accordingly.
+  float reloadAnimationLength = 0.f;
+  float reloadAnimationSpeed = 1.f;
 
   std::int32_t MaxAmmo() const { return maxAmmo; }
   void MaxAmmo(std::int32_t value) { maxAmmo = value; }
   std::int32_t ClipSize() const { return clipSize; }
   void ClipSize(std::int32_t value) { clipSize = value; }
   bool Reloading() const { return reloading; }
+  // Seconds the next reload takes.
+  float ReloadAnimationLength() const;
   std::int32_t BulletsInClip() const { return bulletsInClip; }
 
   // One round out; an empty magazine asks for a reload.
