@@ -31,7 +31,9 @@ class WorldUIInputController : public engine::Component {
   };
   static Shared& shared(engine::GameContext& context);
 
-  UpgradeLink* upgradeController = nullptr;  // the local player's, found once it is active
+  // The local player's, found once it is active (again after a respawn:
+  // a rig that went is forgotten).
+  UpgradeLink* upgradeController = nullptr;
   std::string currentUpgradeSku;             // empty while no hold is under way
   engine::Ref<ui::RectTransform> currentBar;
   float upgradeProgress = 0;  // 0..100
@@ -60,7 +62,10 @@ class WorldUIInputController : public engine::Component {
 
  private:
   void findUpgradeController();
+  UpgradeLink* liveUpgradeController();
   engine::Subscription localPlayerSub_;
+  engine::Ref<engine::Component> upgradeComponent_;  // upgradeController as found on the rig
+  UpgradeLink* foundLink_ = nullptr;
 };
 
 }  // namespace bh

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "economy/purchase_events.h"
 #include "platform/engine/context.h"
 #include "player/network_character.h"
 #include "player/player_health.h"
@@ -18,9 +19,14 @@ void WeaponController::onCreate() { nCharacter = getComponentInParent<NetworkCha
 
 void WeaponController::onEnable() {
   downedSub_ = PlayerHealth::shared(context()).onDownedStateChanged.subscribe([this](bool downed) { PlayerDowned(downed); });
+  // Max ammo bought by anyone in the room (the purchase controller's event).
+  ammoSub_ = PurchaseEvents::of(context()).onAmmoBought.subscribe([this] { BoughtAmmo(); });
 }
 
-void WeaponController::onDisable() { downedSub_.reset(); }
+void WeaponController::onDisable() {
+  downedSub_.reset();
+  ammoSub_.reset();
+}
 
 void WeaponController::onStart() {
   if (!nCharacter) nCharacter = getComponentInParent<NetworkCharacter>(true);

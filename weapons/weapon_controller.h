@@ -84,6 +84,7 @@ class WeaponController : public engine::Component {
   float equipLength() const;
 
   engine::Subscription downedSub_;
+  engine::Subscription ammoSub_;
 };
 
 }  // namespace bh

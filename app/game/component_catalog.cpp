@@ -3,6 +3,9 @@
 #include "content/loader/component_registry.h"
 #include "content/platform/platform_components.h"
 #include "core/register.h"
+#ifdef BH_HAVE_ECONOMY
+#include "economy/register.h"
+#endif
 #include "player/register.h"
 #ifdef BH_HAVE_PROGRESSION
 #include "progression/register.h"
@@ -35,7 +38,10 @@ void registerGameComponents(content::ComponentRegistry& registry) {
 #ifdef BH_HAVE_HUD
   registerHudComponents(registry);
 #endif
-  // Still to come as their areas land: economy, online.
+#ifdef BH_HAVE_ECONOMY
+  registerEconomyComponents(registry);
+#endif
+  // Still to come as its area lands: online.
 }
 
 }  // namespace bh::game

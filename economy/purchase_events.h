@@ -1,0 +1,20 @@
+#pragma once
+// The purchase controller's class-wide events, header-only so that the
+// weapons library (which the economy builds on) can hear them without
+// linking the economy: a door paid for (by its id, on the buyer's client)
+// and max ammo bought by any player (on every client).
+#include <string>
+
+#include "platform/engine/context.h"
+#include "platform/engine/event.h"
+
+namespace bh {
+
+struct PurchaseEvents {
+  engine::Event<const std::string&> onObstacleRemoved;
+  engine::Event<> onAmmoBought;
+
+  static PurchaseEvents& of(engine::GameContext& context) { return context.state<PurchaseEvents>(); }
+};
+
+}  // namespace bh
