@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/game/bot_geometry.h"
+#include "core/global.h"
 #include "platform/engine/context.h"
 #include "platform/pathfinding/grid_search.h"
 #include "platform/pathfinding/path_service.h"
@@ -21,36 +23,9 @@
 
 namespace bh::game {
 
+using namespace bot;
+
 namespace {
-
-constexpr float kDegrees = 57.29577951308232f;
-
-engine::Vec3 flat(engine::Vec3 v) { return {v.x, 0.f, v.z}; }
-
-float flatDistance(engine::Vec3 a, engine::Vec3 b) { return engine::magnitude(flat(a - b)); }
-
-// Yaw of a direction in degrees; positive yaw turns +z towards +x.
-float yawOf(engine::Vec3 d) { return std::atan2(d.x, d.z) * kDegrees; }
-
-// Pitch of a direction in degrees; positive pitch looks down.
-float pitchOf(engine::Vec3 d) { return std::atan2(-d.y, std::sqrt(d.x * d.x + d.z * d.z)) * kDegrees; }
-
-float wrap180(float degrees) {
-  degrees = std::fmod(degrees + 180.f, 360.f);
-  if (degrees < 0.f) degrees += 360.f;
-  return degrees - 180.f;
-}
-
-float angleBetween(engine::Vec3 a, engine::Vec3 b) {
-  const float la = engine::magnitude(a), lb = engine::magnitude(b);
-  if (la < 1e-6f || lb < 1e-6f) return 180.f;
-  return std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.f, 1.f)) * kDegrees;
-}
-
-engine::Vec3 turnedAboutUp(engine::Vec3 v, float degrees) {
-  const float r = degrees / kDegrees, c = std::cos(r), s = std::sin(r);
-  return {v.x * c + v.z * s, v.y, -v.x * s + v.z * c};
-}
 
 engine::GameObject* findTagged(engine::Transform& root, std::string_view tag) {
   if (root.gameObject().compareTag(tag)) return &root.gameObject();
@@ -101,6 +76,9 @@ BotBrain& BotBrain::addTo(engine::GameContext& context, std::uint64_t seed) {
   if (!context.scenes().findObjectOfType<SettingsController>(true)) object.addComponent<SettingsController>();
   BotBrain& brain = object.addComponent<BotBrain>();
   brain.seed = seed;
+  // A person clicks into the window first: the pointer is locked, so the
+  // interact key clicks the world control at the screen centre.
+  Global::SetMouseLocked(context, true);
   return brain;
 }
 
@@ -198,11 +176,13 @@ engine::GameObject* BotBrain::downedTeamMate(float& distance) const {
 void BotBrain::onUpdate() {
   Inputs::Shared& in = Inputs::shared(context());
   if (!bindRig()) {
+    if (errand_) endErrand(false);
     if (activity_ != Activity::Dead) releaseControls();
     activity_ = Activity::Dead;
     return;
   }
   if (in.localPlayerDowned) {
+    if (errand_) endErrand(false);
     if (activity_ != Activity::Downed) releaseControls();
     activity_ = Activity::Downed;
     return;
@@ -243,6 +223,9 @@ void BotBrain::onUpdate() {
     walkTowards(kiteGoal(nearest.robot->transform().position()), false);
     lookAtPoint_ = true;
     lookPoint_ = aimPoint(target_ ? *target_ : *nearest.robot);
+  } else if ((errand_ || pickErrand()) &&
+             (!visible.robot || visible.distance > shoppingFightRange) && runErrand()) {
+    // Shopping: runErrand walks, looks and presses.
   } else if (target_) {
     activity_ = Activity::Fighting;
     path_.clear();

@@ -12,7 +12,10 @@
 // switches guns now and then, backs away from robots that come close, walks
 // a grid path towards robots it cannot see, goes to downed team-mates and
 // holds the revive control beside them, and rests while it is dead, downed
-// or nothing is left to fight. Its choices depend only on the scene and its
+// or nothing is left to fight. When its guns run low and its points allow,
+// it walks to a purchase station, looks at its control and presses the
+// interact key, as a person does: max ammo first, a wall gun while it
+// carries only one. Its choices depend only on the scene and its
 // seed, so two runs with the same seed play the same.
 //
 // The look axes are written once per fixed step, when the player's movement
@@ -21,6 +24,7 @@
 // `maxTurnPerStep`, so the aim converges without overshooting.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -48,7 +52,7 @@ namespace bh::game {
 class BotBrain : public engine::Component {
  public:
   // What the bot is doing (for tests, logs and the curious).
-  enum class Activity { Idle, Dead, Downed, Fighting, Hunting, Kiting, Reviving, Resting };
+  enum class Activity { Idle, Dead, Downed, Fighting, Hunting, Kiting, Reviving, Resting, Shopping };
 
   // Tunables.
   std::uint64_t seed = 1;
@@ -70,6 +74,12 @@ class BotBrain : public engine::Component {
   float strafeIntervalMin = 0.6f; // seconds between two changes of strafe
   float strafeIntervalMax = 1.8f;
   float stuckSeconds = 1.2f;      // no progress for this long: new path
+  float ammoRefillBelow = 0.3f;   // buys max ammo when its guns hold less than this share of their rounds
+  float gunBuyBelow = 0.6f;       // buys a wall gun while it carries one gun with less than this share
+  float shoppingFightRange = 10.f;  // a robot in sight this close interrupts an errand
+  float stationStandOff = 1.4f;   // where it stands in front of a station's control
+  float pressAimTolerance = 2.f;  // degrees off the control at which it presses
+  float errandTimeout = 25.f;     // seconds before it gives an errand up
   // Layers that hide a robot: ground, walls and doors.
   std::uint32_t sightMask = (1u << 8) | (1u << 10) | (1u << 11);
 
@@ -109,6 +119,26 @@ class BotBrain : public engine::Component {
   engine::GameObject* downedTeamMate(float& distance) const;
 
   void handleWeapon(bool hasTarget);
+
+  // Shopping (bot_errands.cpp).
+  struct Errand {
+    std::string sku;
+    engine::Ref<engine::GameObject> control;  // the station's button
+    engine::Vec3 standAt{0.f};
+    double startedAt = 0;
+    double pressedAt = -1;
+    int presses = 0;
+    std::int32_t pointsBefore = 0;
+    std::size_t gunsBefore = 0;
+  };
+  // Starts an errand when the guns run low and the points allow; true when one runs.
+  bool pickErrand();
+  // Walks to the station, aims at its control and presses; false when the
+  // errand ended (bought, given up) this frame.
+  bool runErrand();
+  void endErrand(bool bought);
+  float ammoShare(std::size_t& guns) const;
+  bool standPoint(const engine::GameObject& control, engine::Vec3& standAt) const;
   void walkTowards(engine::Vec3 goal, bool force);
   engine::Vec3 kiteGoal(engine::Vec3 threat);
   bool planPath(engine::Vec3 goal);
@@ -140,6 +170,9 @@ class BotBrain : public engine::Component {
   float strafeSign_ = 0.f;
   engine::Vec3 progressAnchor_{0.f};
   double progressTime_ = 0;
+  std::unique_ptr<Errand> errand_;
+  double nextErrandTime_ = 0;
+  bool interactHeld_ = false;
 };
 
 }  // namespace bh::game
