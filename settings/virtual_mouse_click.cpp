@@ -9,7 +9,6 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_behaviour.h"
 #include "platform/ui/ui_system.h"
-#include "settings/raycaster_hits.h"
 #include "settings/virtual_mouse_sub.h"
 
 namespace bh {
@@ -61,7 +60,8 @@ void VirtualMouseClick::hitTest() {
   for (const VirtualMouseSub* sub : VirtualMouseSub::shared(context()).enabled) {
     const ui::GraphicRaycaster* r = sub->raycaster.get();
     // An active raycaster has been tested above already.
-    if (r && std::find(active.begin(), active.end(), r) == active.end()) raycasterHits(ui, *r, centre, raycastResults);
+    if (r && std::find(active.begin(), active.end(), r) == active.end())
+      ui.hitsOf(*r, centre, raycastResults, ui::UiSystem::RaycasterState::EvenSwitchedOff);
   }
   std::stable_sort(raycastResults.begin(), raycastResults.end(),
                    [](const ui::RaycastResult& a, const ui::RaycastResult& b) { return a.depth > b.depth; });

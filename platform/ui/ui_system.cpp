@@ -228,10 +228,12 @@ bool frontOf(const RaycastResult& a, const RaycastResult& b) {
 
 void sortFrontToBack(std::vector<RaycastResult>& results) { std::stable_sort(results.begin(), results.end(), frontOf); }
 
-void UiSystem::hitsOf(const GraphicRaycaster& raycaster, glm::vec2 px, std::vector<RaycastResult>& out) const {
-  if (!raycaster.isActiveAndEnabled()) return;
+void UiSystem::hitsOf(const GraphicRaycaster& raycaster, glm::vec2 px, std::vector<RaycastResult>& out,
+                      RaycasterState state) const {
+  const bool enabled = raycaster.isActiveAndEnabled();
+  if (!enabled && state == RaycasterState::EnabledOnly) return;
   Canvas* own = raycaster.canvas();
-  if (!own) return;
+  if (!own || (!enabled && !own->isActiveAndEnabled())) return;
   Canvas* root = own->rootCanvas();
   const CanvasFrame* frame = nullptr;
   for (const CanvasFrame& f : frames_) {
@@ -243,7 +245,10 @@ void UiSystem::hitsOf(const GraphicRaycaster& raycaster, glm::vec2 px, std::vect
   std::optional<UiCamera> cam = root->worldSpace() ? root->camera() : std::nullopt;
   glm::mat4 toWorld = root->canvasToWorld();
   for (const PlacedGraphic& g : frame->graphics) {
-    if (g.raycaster != &raycaster || !g.blocksRaycasts || !g.graphic->raycastTarget()) continue;
+    // A switched-off raycaster's graphics were laid out without one: they
+    // are those of its own canvas that no other raycaster took.
+    const bool mine = enabled ? g.raycaster == &raycaster : !g.raycaster && g.graphic->canvas() == own;
+    if (!mine || !g.blocksRaycasts || !g.graphic->raycastTarget()) continue;
     if (!g.graphic->isActiveAndEnabled()) continue;
     glm::mat4 inv = glm::inverse(g.toCanvas);
     glm::vec3 o = glm::vec3(inv * glm::vec4(ray->origin, 1));

@@ -109,7 +109,13 @@ class UiSystem : public engine::System {
   // The same on the layout of the last pass (many casts in one frame).
   void raycastLastLayout(glm::vec2 windowPixels, std::vector<RaycastResult>& out) const;
   const std::vector<GraphicRaycaster*>& raycasters() const { return raycasters_; }
-  void hitsOf(const GraphicRaycaster& raycaster, glm::vec2 windowPixels, std::vector<RaycastResult>& out) const;
+  // The hits of one raycaster on the last layout. A switched-off raycaster
+  // has none, unless asked for `EvenSwitchedOff` (a virtual pointer that
+  // still reaches a canvas ordinary pointers do not): then the graphics of
+  // its live canvas are tested the same way.
+  enum class RaycasterState { EnabledOnly, EvenSwitchedOff };
+  void hitsOf(const GraphicRaycaster& raycaster, glm::vec2 windowPixels, std::vector<RaycastResult>& out,
+              RaycasterState state = RaycasterState::EnabledOnly) const;
 
   // ---- layout and drawing -------------------------------------------------
   // Lays every canvas out now (also run by processInput and buildDrawLists).
