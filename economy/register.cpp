@@ -8,6 +8,7 @@
 #include "economy/obstacle_controller.h"
 #include "economy/purchase_controller.h"
 #include "economy/set_variables.h"
+#include "economy/upgrade_controller.h"
 #include "economy/world_canvas_group_settings.h"
 #include "economy/world_ui_action.h"
 #include "economy/world_ui_controller.h"
@@ -56,6 +57,16 @@ void registerEconomyComponents(ComponentRegistry& registry) {
       .field("isUnlockable", &SetVariables::isUnlockable)
       .field("lockedIcon", &SetVariables::lockedIcon)
       .field("disabledColor", &SetVariables::disabledColor);
+
+  // "weaponUpgradePricesInt": up to six prices, level 0 first.
+  registry.type<UpgradeController>("UpgradeController")
+      .field("weaponMaxUpgradeLevel", &UpgradeController::weaponMaxUpgradeLevel)
+      .setter("weaponUpgradePricesInt", [](UpgradeController& c, const Json& v, FieldContext& ctx) {
+        std::vector<std::int32_t> prices;
+        if (!content::readField(v, prices, ctx)) return;
+        for (size_t i = 0; i < prices.size() && i < c.weaponUpgradePricesInt.size(); ++i)
+          c.weaponUpgradePricesInt[i] = prices[i];
+      });
 
   registry.type<WorldUIInputController>("WorldUIInputController")
       .field("upgradeSpeedNormal", &WorldUIInputController::upgradeSpeedNormal)
