@@ -5,6 +5,7 @@
 
 #include "core/robot_controller.h"
 #include "core/scores_manager.h"
+#include "economy/upgrade_controller.h"
 #include "economy/world_canvas_group_settings.h"
 #include "platform/engine/context.h"
 #include "platform/net/network.h"
@@ -70,10 +71,11 @@ void WorldUIController::onUpdate() {
   for (size_t i = 0; i < worldCanvases.size(); ++i) updateCanvas(i, viewerPos);
 
   if (!weaponUpgradePriceText.empty()) {
-    constexpr std::int32_t last = static_cast<std::int32_t>(std::size(kWeaponUpgradePriceLabels)) - 1;
+    const auto& labels = UpgradeController::shared(context()).weaponUpgradesPrices;
+    const auto last = static_cast<std::int32_t>(labels.size()) - 1;
     std::int32_t level = Inputs::shared(context()).currentWeaponCurrentUpgradeLevel;
     level = level < 0 ? 0 : level > last ? last : level;
-    setText(weaponUpgradePriceText.front(), std::string(kWeaponUpgradePriceLabels[static_cast<size_t>(level)]));
+    setText(weaponUpgradePriceText.front(), labels[static_cast<size_t>(level)]);
   }
 }
 

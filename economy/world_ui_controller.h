@@ -28,10 +28,6 @@ class WorldCanvasGroupSettings;
 
 class WorldUIController : public engine::Component, public WorldUILocalPlayerLink {
  public:
-  // The label of the next weapon upgrade's price by the gun's level, until
-  // the upgrade controller publishes its own list.
-  static constexpr std::string_view kWeaponUpgradePriceLabels[] = {"1000", "1500", "2000", "2500", "3000", "MAX"};
-
   engine::Ref<engine::GameObject> canvasesToHide;
   std::vector<engine::Ref<ui::CanvasGroup>> worldCanvases;  // collected when first active
   std::vector<engine::Ref<engine::GameObject>> worldCanvasesTr;
