@@ -84,7 +84,7 @@ def boxmesh(size):
 
 
 def obj(name, position=None, components=None, children=None, tag=None, layer=None, rotation=None,
-        active=None):
+        active=None, scale=None):
     o = {"name": name}
     if tag:
         o["tag"] = tag
@@ -96,6 +96,8 @@ def obj(name, position=None, components=None, children=None, tag=None, layer=Non
         o["position"] = r(list(position))
     if rotation is not None:
         o["rotation"] = r(list(rotation))
+    if scale is not None:
+        o["scale"] = r(scale, 4)
     if components:
         o["components"] = components
     if children:
@@ -324,6 +326,7 @@ def player():
         {"type": "PlayerForceReciever"},
         {"type": "ReviveInput"},
         {"type": "WeaponController"},
+        {"type": "PurchaseController"},
     ], children=[
         # The head is the pitch node; the camera under it takes the recoil
         # kicks, which must not overwrite the pitch the player looks at.
@@ -334,6 +337,7 @@ def player():
                 {"type": "AudioListener"},
                 {"type": "PlayerCameraRecoil"},
                 {"type": "PlayerCameraFOV"},
+                {"type": "PlayerCameraUI"},
             ]),
         ]),
     ])
@@ -518,13 +522,14 @@ def doors():
         yaw = 0 if axis == "x" else 90
         panel = tinted("Environment/Metal", (0.95, 0.78, 0.2))
         leads = " | ".join(AREA_NAMES[a] for a in sides)
+        canvases = [door_canvas(door_id, (x, z), axis, side) for side in (1, -1)]
         children = [
-            obj("Left", (-DOOR_W / 4, DOOR_H / 2, 0),
-                [{"type": "BoxCollider", "size": [DOOR_W / 2, DOOR_H, 0.25]},
-                 renderer(boxmesh((DOOR_W / 2 - 0.04, DOOR_H, 0.25)), panel)], tag="Env", layer=L_DOOR),
-            obj("Right", (DOOR_W / 4, DOOR_H / 2, 0),
-                [{"type": "BoxCollider", "size": [DOOR_W / 2, DOOR_H, 0.25]},
-                 renderer(boxmesh((DOOR_W / 2 - 0.04, DOOR_H, 0.25)), panel)], tag="Env", layer=L_DOOR),
+            # The first collider: what stops players (and shots) while closed.
+            obj("Collider", (0, DOOR_H / 2, 0), [{"type": "BoxCollider", "size": [DOOR_W, DOOR_H, 0.25]}],
+                tag="Env", layer=L_DOOR),
+            # The panels slide apart: "Left" along its +x, "Right" along its -x.
+            obj("Left", (DOOR_W / 4, DOOR_H / 2, 0), [renderer(boxmesh((DOOR_W / 2 - 0.04, DOOR_H, 0.25)), panel)]),
+            obj("Right", (-DOOR_W / 4, DOOR_H / 2, 0), [renderer(boxmesh((DOOR_W / 2 - 0.04, DOOR_H, 0.25)), panel)]),
             obj("Stripe", (0, 1.5, 0), [renderer(boxmesh((0.08, DOOR_H - 0.4, 0.3)), glow((1.0, 0.2, 0.1), 1.0), False)]),
             # What keeps robots' paths out while the door is closed.
             obj("NavmeshBlocker", (0, DOOR_H / 2, 0), [{"type": "BoxCollider", "size": [DOOR_W, DOOR_H, 0.8]}],
@@ -539,7 +544,13 @@ def doors():
         # is announced on it).
         add(obj(door_id, (x, 0, z), [{"type": "NetworkView", "viewId": DOOR_VIEW_IDS + number},
                                       {"type": "AudioSource", "clip": "Sounds/Door", "spatialBlend": 1,
-                                       "outputAudioMixerGroup": "Effects"}],
+                                       "outputAudioMixerGroup": "Effects"},
+                                      {"type": "DoorUIController",
+                                       "priceTexts": [f"@/WorldCanvases/{c}/Price" for c in canvases],
+                                       "button": [f"@/WorldCanvases/{c}/Buy" for c in canvases]},
+                                      {"type": "ObstacleController", "ourSku": door_id, "openAreas": list(sides),
+                                       "navmeshBlocker": "@./NavmeshBlocker", "mapController": "@/Controller",
+                                       "thisDoorUI": "@.", "slideLength": DOOR_W / 2, "slideSpeed": 2.0}],
                 children=children, rotation=(0, yaw, 0)))
 
 
@@ -702,6 +713,7 @@ STATIONS = [
 
 def stations():
     for sku, pos, yaw, area in STATIONS:
+        station_canvas(sku, pos, yaw, area)
         label = sku.replace("UPGRADE_PERK_", "PERK ").replace("WEAPON_", "").replace("_", " ")
         add(obj(f"Station_{sku}", pos, rotation=(0, yaw, 0), children=[
             obj("Panel", (0, 0, 0.1), [renderer(boxmesh((1.6, 1.1, 0.2)), METAL)], tag="Env", layer=L_WALL),
@@ -709,6 +721,152 @@ def stations():
             obj("Label", (0, 0.75, 0.25), [{"type": "TextMesh", "text": label, "characterSize": 0.22,
                                             "color": [1, 1, 1, 1]}], rotation=(0, 180, 0)),
         ]))
+
+
+# ---------------------------------------------------------------- world stations
+
+# World canvases: 200 canvas units to the metre; each reads from its -z side
+# (its forward points away from whoever reads it).
+CANVAS_UNITS = 200
+# The managed canvases (faded by distance, hidden from behind) live under
+# one parent, so the world controller finds them all.
+world_canvases = []
+CANVAS_BG = [0.05, 0.07, 0.1, 0.85]
+BUTTON_BG = [0.15, 0.55, 0.9, 1]
+HOLD_BG = [0.85, 0.5, 0.1, 1]
+
+
+def rect(position=(0, 0), size=(100, 30), anchor=(0.5, 0.5), pivot=None):
+    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
+            "pivot": list(pivot) if pivot else [0.5, 0.5], "anchoredPosition": list(position),
+            "sizeDelta": list(size)}
+
+
+def text(name, value, position, size, font=28, color=(1, 1, 1, 1), bold=False):
+    return obj(name, None, [rect(position, size), {"type": "Text", "text": value, "fontSize": font,
+                                                   "color": list(color), "alignment": "MiddleCenter",
+                                                   "fontStyle": "Bold" if bold else "Normal",
+                                                   "raycastTarget": False}])
+
+
+def image(name, position, size, color, pivot=None, raycast=True, scale=None):
+    return obj(name, None, [rect(position, size, pivot=pivot), {"type": "Image", "color": list(color),
+                                                                "raycastTarget": raycast}], scale=scale)
+
+
+def world_canvas(name, position, forward_yaw, size, children, settings=None, managed=True):
+    """A world canvas whose +z points along forward_yaw (away from its reader)."""
+    comps = [{"type": "RectTransform", "sizeDelta": list(size)},
+             {"type": "Canvas", "renderMode": "WorldSpace"},
+             {"type": "GraphicRaycaster"},
+             {"type": "CanvasGroup"}]
+    if settings:
+        comps.append(dict({"type": "WorldCanvasGroupSettings"}, **settings))
+    o = obj(name, position, comps, children=children, tag="WorldCanvas", layer=L_UI,
+            rotation=(0, forward_yaw, 0), scale=1.0 / CANVAS_UNITS)
+    if managed:
+        world_canvases.append(o)
+    else:
+        add(o)
+    return o
+
+
+def behind_axis(axis, side):
+    """useAxes for a canvas read from side `side` (+1/-1) of a wall normal to `axis`."""
+    a = 1 if axis == "x" else 3
+    return -a if side > 0 else a
+
+
+def door_canvas(door_id, centre, axis, side):
+    """The price and buy button beside a door, on one side of its wall."""
+    x, z = centre
+    normal = (0, 1) if axis == "x" else (1, 0)  # (x, z) of the wall's normal
+    along = (1, 0) if axis == "x" else (0, 1)
+    offset = DOOR_W / 2 + 0.9
+    px = x + normal[0] * side * (WALL_T / 2 + 0.02) + along[0] * offset * side
+    pz = z + normal[1] * side * (WALL_T / 2 + 0.02) + along[1] * offset * side
+    forward_yaw = math.degrees(math.atan2(-normal[0] * side, -normal[1] * side))
+    name = f"{door_id}_{'A' if side > 0 else 'B'}"
+    world_canvas(name, (px, 1.55, pz), forward_yaw, (240, 170), [
+        image("Bg", (0, 0), (240, 170), CANVAS_BG, raycast=False),
+        text("Title", "OPEN DOOR", (0, 55), (230, 40), 30, (1, 0.85, 0.4, 1), True),
+        text("Price", "", (0, 12), (230, 40), 34),
+        obj("Buy", None, [rect((0, -48), (180, 52)), {"type": "Image", "color": BUTTON_BG},
+                          {"type": "WorldUIAction", "operation": "EventRequestPurchase", "sku": door_id}],
+            children=[text("Label", "BUY [E]", (0, 0), (180, 52), 28, bold=True)]),
+    ], settings={"hideWhenBehind": True, "useAxes": behind_axis(axis, side)})
+    return name
+
+
+def station_canvas(sku, pos, yaw, area):
+    """A station's screen: its name, price and control."""
+    rad = math.radians(yaw)
+    # The screen's face: 0.24 in front of the station along its +z (into the room).
+    px, pz = pos[0] + math.sin(rad) * 0.25, pos[2] + math.cos(rad) * 0.25
+    hold = "PERK" in sku or sku == "WEAPON_UPGRADE"
+    name = f"Station_{sku}"
+    path = f"@/WorldCanvases/{name}"
+    button = [rect((0, -42), (220, 50)), {"type": "Image", "color": HOLD_BG if hold else BUTTON_BG}]
+    if hold:
+        button.append({"type": "WorldUIAction", "operation": "StartUpgrade", "sku": sku, "bar": f"{path}/Buy/Bar"})
+    else:
+        button.append({"type": "WorldUIAction", "operation": "EventRequestPurchase", "sku": sku})
+    if sku != "WEAPON_UPGRADE":
+        button.append({"type": "SetVariables", "sku": sku, "priceText": f"{path}/Price", "nameText": f"{path}/Name"})
+    children = [
+        image("Bg", (0, 0), (260, 140), CANVAS_BG, raycast=False),
+        text("Name", "UPGRADE WEAPON" if sku == "WEAPON_UPGRADE" else "", (0, 45), (250, 36), 28,
+             (0.8, 0.95, 1, 1), True),
+        text("Price", "", (0, 8), (250, 34), 30, (1, 0.9, 0.5, 1)),
+        obj("Buy", None, button, children=[
+            # The hold's progress: scaled along x from its left edge.
+            image("Bar", (-110, 0), (220, 50), (0.3, 1.0, 0.4, 0.6), pivot=(0, 0.5), raycast=False,
+                  scale=[0, 1, 1]),
+            text("Label", "HOLD [E]" if hold else "BUY [E]", (0, 0), (220, 50), 26, bold=True),
+        ]),
+    ]
+    if not hold:
+        children[-1]["children"] = children[-1]["children"][1:]
+    world_canvas(name, (px, pos[1], pz), yaw + 180, (260, 140), children,
+                 settings={"flip": False, "hideWhenBehind": False, "useAxes": 0})
+
+
+# The in-world leaderboard on the atrium's south wall, and the wave labels.
+BOARD_ROWS = 4
+
+
+def world_ui():
+    board_children = [image("Bg", (0, 0), (560, 330), CANVAS_BG, raycast=False),
+                      text("Title", "LEADERBOARD", (0, 135), (540, 44), 34, (1, 0.85, 0.4, 1), True)]
+    columns = (("Name", -150, 220), ("Points", 40, 120), ("Kills", 150, 80), ("Revives", 235, 80))
+    board_children.append(obj("Header", None, [rect((0, 90), (540, 36))],
+                              children=[text(c, c.upper(), (x, 0), (w, 36), 22, (0.7, 0.8, 0.9, 1)) for c, x, w in columns]))
+    for i in range(BOARD_ROWS):
+        y = 45 - i * 48
+        board_children.append(image(f"Row{i}", (0, y), (540, 42), (0.15, 0.3, 0.45, 0.8), raycast=False))
+        board_children.append(obj(f"RowText{i}", None, [rect((0, y), (540, 42))],
+                                  children=[text(c, "", (x, 0), (w, 40), 26) for c, x, w in columns]))
+    board = "@/AtriumBoard"
+    # Facing into the atrium from its south wall: read looking towards -z.
+    world_canvas("AtriumBoard", (7.0, 2.4, -13.7), 180, (560, 330), board_children, managed=False)
+    waves = [("WaveLabelSouth", (7.0, 3.55, -13.7), 180), ("WaveLabelNorth", (-7.0, 3.0, 13.7), 0)]
+    for name, pos, yaw in waves:
+        world_canvas(name, pos, yaw, (400, 70), [text("Text", "PAUSED", (0, 0), (400, 70), 52,
+                                                      (0.3, 1.0, 0.9, 1), True)], managed=False)
+    add(obj("WorldCanvases", None, children=world_canvases))
+    add(obj("WorldUIController", None, [
+        {"type": "WorldUIInputController"},
+        {"type": "WorldUIController", "canvasesToHide": "@/WorldCanvases",
+         "roundDisplays": [f"@/{n}/Text" for n, _, _ in waves],
+         "weaponUpgradePriceText": ["@/WorldCanvases/Station_WEAPON_UPGRADE/Price"],
+         "leadBg": [f"{board}/Row{i}" for i in range(BOARD_ROWS)],
+         "leadPlayers": [f"{board}/RowText{i}/Name" for i in range(BOARD_ROWS)],
+         "leadScores": [f"{board}/RowText{i}/Points" for i in range(BOARD_ROWS)],
+         "leadKills": [f"{board}/RowText{i}/Kills" for i in range(BOARD_ROWS)],
+         "leadRevives": [f"{board}/RowText{i}/Revives" for i in range(BOARD_ROWS)]},
+        # The E key presses the world control under the screen centre.
+        {"type": "VirtualMouseClick"},
+    ], tag="WorldUIController"))
 
 
 def controller():
@@ -769,6 +927,7 @@ def testlab():
     reactor()
     spawn_points()
     stations()
+    world_ui()
     return {"scene": "TestLab", "objects": objects}
 
 

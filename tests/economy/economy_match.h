@@ -1,0 +1,55 @@
+#pragma once
+// TestLab on N clients against a real in-process server, with the real
+// templates, every client's log captured, and shortcuts to what the
+// purchase tests look at.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game/local_match.h"
+#include "platform/engine/captured_log.h"
+#include "platform/engine/object.h"
+
+namespace bh {
+class ObstacleController;
+class PlayerScore;
+class PurchaseController;
+class WeaponController;
+class WorldUIController;
+class WorldUIInputController;
+}  // namespace bh
+
+namespace bh::test {
+
+class EconomyMatch {
+ public:
+  explicit EconomyMatch(int clients);
+  ~EconomyMatch();
+
+  game::LocalMatch& match() { return *match_; }
+  engine::GameContext& ctx(int i) { return match_->client(i).context(); }
+  engine::CapturedLog& log(int i) { return *logs_.at(static_cast<size_t>(i)); }
+  std::vector<std::string> errors() const;
+
+  // Runs until every client has its rig, its score and its first gun in hand.
+  bool waitForPlayers(double maxSeconds = 20);
+  void runFor(double seconds);
+
+  static engine::GameObject* rig(engine::GameContext& ctx);
+  static PlayerScore* score(engine::GameContext& ctx);
+  static PurchaseController* purchases(engine::GameContext& ctx);
+  static WeaponController* weapons(engine::GameContext& ctx);
+  static WorldUIInputController* stations(engine::GameContext& ctx);
+  static WorldUIController* canvases(engine::GameContext& ctx);
+  static ObstacleController* door(engine::GameContext& ctx, const std::string& id);
+  // Sets the local score's spendable points.
+  static void setPoints(engine::GameContext& ctx, std::int32_t points);
+  // A world control asks to buy `sku` on this client.
+  static void request(engine::GameContext& ctx, const std::string& sku);
+
+ private:
+  std::vector<std::unique_ptr<engine::CapturedLog>> logs_;
+  std::unique_ptr<game::LocalMatch> match_;
+};
+
+}  // namespace bh::test
