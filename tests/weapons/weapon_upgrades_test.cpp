@@ -182,7 +182,7 @@ TEST_F(TestLabGuns, EachGunKeepsAndPublishesItsOwnLevelAcrossSwitches) {
 
 TEST_F(TestLabGuns, AHigherLevelReloadsFaster) {
   WeaponAmmunition& ammo = *weapons->activeWeaponAmmunition;
-  ASSERT_GT(ammo.reloadAnimationLength, 0.5f) << "the gun's template gives reloads a length";
+  ASSERT_GT(ammo.ReloadAnimationLength(), 0.5f) << "the gun's template gives reloads a length";
   const double level0 = timeAReload(ammo);
   for (int i = 0; i < 3; ++i) upgradesOf(WeaponContainer::kPistol01).UpgradeWeaponInGame();
   const double level3 = timeAReload(ammo);
