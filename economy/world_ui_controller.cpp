@@ -9,6 +9,7 @@
 #include "economy/world_canvas_group_settings.h"
 #include "platform/engine/context.h"
 #include "platform/net/network.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/text.h"
 #include "settings/inputs.h"
@@ -32,7 +33,15 @@ void setText(const engine::Ref<ui::Text>& text, const std::string& value) {
 
 }  // namespace
 
-void WorldUIController::SetLocalPlayer(engine::Transform& camera) { localPlayer = engine::makeRef(camera.gameObject()); }
+void WorldUIController::SetLocalPlayer(engine::Transform& camera) {
+  localPlayer = engine::makeRef(camera.gameObject());
+  // The player camera hands itself only to the canvases active when it
+  // starts; the managed ones out of reach are inactive then (a respawned
+  // player's new camera would leave them looking through the old one).
+  for (const auto& group : worldCanvases)
+    if (ui::CanvasGroup* g = group.get())
+      if (auto* canvas = g->getComponent<ui::Canvas>()) canvas->setWorldCamera(&camera.gameObject());
+}
 
 void WorldUIController::onEnable() {
   roundSub_ = RobotController::shared(context()).onRoundDataChanged.subscribe(

@@ -756,7 +756,9 @@ def image(name, position, size, color, pivot=None, raycast=True, scale=None):
 
 def world_canvas(name, position, forward_yaw, size, children, settings=None, managed=True):
     """A world canvas whose +z points along forward_yaw (away from its reader)."""
-    comps = [{"type": "RectTransform", "sizeDelta": list(size)},
+    # A root canvas's rectangle places its object: its anchored position is
+    # the object's x and y (z stays the transform's).
+    comps = [{"type": "RectTransform", "sizeDelta": list(size), "anchoredPosition": r([position[0], position[1]])},
              {"type": "Canvas", "renderMode": "WorldSpace"},
              {"type": "GraphicRaycaster"},
              {"type": "CanvasGroup"}]
@@ -773,7 +775,7 @@ def world_canvas(name, position, forward_yaw, size, children, settings=None, man
 
 def behind_axis(axis, side):
     """useAxes for a canvas read from side `side` (+1/-1) of a wall normal to `axis`."""
-    a = 1 if axis == "x" else 3
+    a = 3 if axis == "x" else 1
     return -a if side > 0 else a
 
 
