@@ -129,6 +129,7 @@ bool BotBrain::pickErrand() {
     errand_->standAt = bestStand;
     errand_->startedAt = now;
     path_.clear();
+    log().info("bot: off to buy {} ({} points, ammo {:.0f}%)", bestSku, points, share * 100.f);
     return true;
   }
 #endif
@@ -136,6 +137,7 @@ bool BotBrain::pickErrand() {
 }
 
 void BotBrain::endErrand(bool bought) {
+  if (errand_) log().info("bot: {} {}", bought ? "bought" : "gave up on", errand_->sku);
   if (interactHeld_) input::inputState(context()).releaseKey(input::Key::E);
   interactHeld_ = false;
   errand_.reset();

@@ -11,6 +11,7 @@
 #include "platform/net/network.h"
 #include "platform/physics/physics.h"
 #include "platform/store/scratch_dir.h"
+#include "platform/ui/render_bridge.h"
 
 namespace bh::game {
 
@@ -30,6 +31,9 @@ GameClient::GameClient(const content::ContentLibrary& content, const content::Co
   audio::openAudioDevice(*context_, options_.realAudio ? audio::DeviceKind::Real : audio::DeviceKind::Null);
   if (options_.sounds) content::registerGameSounds(*context_, *options_.sounds);
   physics::Physics::of(*context_);
+  // The interface sees through the scene's cameras (world canvases are hit
+  // and drawn through them), with or without a window.
+  ui::RenderBridge::attach(*context_);
   net::Network& net = net::Network::of(*context_);
   net.setNickname(options_.nickname.empty() ? options_.name : options_.nickname);
   Global::GameStart(*context_);

@@ -1,5 +1,7 @@
 #include "app/game/match_runner.h"
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -98,7 +100,8 @@ RunnerResult runHeadlessMatch(const RunnerOptions& options, std::ostream& out) {
   }
   int botNumber = 0;
   mo.onClientCreated = [&](GameClient& c) {
-    c.context().log().setEcho(false);
+    // BH_LOG=1 shows every client's log lines (purchases, bots' errands, ...).
+    c.context().log().setEcho(std::getenv("BH_LOG") != nullptr);
     // Nobody is at the controls: each player is a bot.
     // Bots' paths are found inside the frame, so a seed always plays the same match.
     if (options.bots) nav::PathService::of(c.context()).setWorkerThreads(0);

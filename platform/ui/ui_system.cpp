@@ -81,7 +81,12 @@ void UiSystem::removeRaycaster(GraphicRaycaster& r) { std::erase(raycasters_, &r
 
 void UiSystem::beforeFrame() {
   if (screenSource_) setScreenSize(screenSource_());
-  if (inputSource_) processInput(inputSource_());
+  // Without pointers of its own (a headless client) the layout is still
+  // kept current: virtual pointers hit-test it during the frame.
+  if (inputSource_)
+    processInput(inputSource_());
+  else
+    layout();
 }
 
 bool UiSystem::keyboardFocused() const { return events_->selected() != nullptr; }

@@ -14,7 +14,6 @@
 #include "platform/input/input_state.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/render_bridge.h"
 #include "player/player_health.h"
 #include "player/player_movement.h"
 #include "settings/inputs.h"
@@ -165,10 +164,9 @@ TEST(WorldCanvases, FadeByDistanceAndHideFromBehind) {
   EXPECT_FALSE(front->getComponent<ui::CanvasGroup>()->interactable());
 }
 
-// Disabled: the virtual pointer finds no hit on the station canvas in a
-// headless client yet (the cause is still open); the click path itself is
-// covered by the settings tests and the binding by the other station tests.
-TEST(WorldStations, DISABLED_LookingAtTheAmmoButtonAndPressingEBuysAmmo) {
+// The whole way a person buys: the interact key clicks the control under the
+// screen centre, on a headless client as in a window.
+TEST(WorldStations, LookingAtTheAmmoButtonAndPressingEBuysAmmo) {
   EconomyMatch lab(2);
   ASSERT_TRUE(lab.waitForPlayers());
   engine::GameContext& ctx = lab.ctx(1);
@@ -187,8 +185,6 @@ TEST(WorldStations, DISABLED_LookingAtTheAmmoButtonAndPressingEBuysAmmo) {
   const engine::Vec3 to = button->transform().position() - eye;
   rig->transform().setRotation(engine::euler(0, glm::degrees(std::atan2(to.x, to.z)), 0));
   movement->currentCameraRotationX = -glm::degrees(std::asin(to.y / glm::length(to)));
-  // As a windowed client has it: the interface sees through the scene's cameras.
-  ui::RenderBridge::attach(ctx);
   Global::SetMouseLocked(ctx, true);
   lab.match().step(3);
 
