@@ -12,6 +12,7 @@
 #include "platform/ui/canvas.h"
 #include "player/player_health.h"
 #include "player/player_setup.h"
+#include "player/player_shot_effects_link.h"
 #include "player/remote_weapon_link.h"
 #include "player/revive_controller.h"
 #include "settings/inputs.h"
@@ -20,6 +21,7 @@ namespace bh {
 
 void NetworkPlayerState::onCreate() {
   if (!reviveController) reviveController = gameObject().getComponentInParent<ReviveController>(true);
+  if (!nPlayerEffects) nPlayerEffects = getComponent<PlayerShotEffectsLink>();
   networkWeapons.clear();
   for (auto& model : weapons)
     networkWeapons.push_back(model ? model->getComponent<RemoteWeaponLink>() : nullptr);
@@ -61,7 +63,11 @@ void NetworkPlayerState::ChangeWeapon(std::int32_t weapon) {
     if (model) model->setActive(false);
   const std::int64_t index = static_cast<std::int64_t>(weapon) - 1;
   if (index >= 0 && index < static_cast<std::int64_t>(weapons.size()))
-    if (engine::GameObject* model = weapons[static_cast<size_t>(index)].get()) model->setActive(true);
+    if (engine::GameObject* model = weapons[static_cast<size_t>(index)].get()) {
+      model->setActive(true);
+      const auto i = static_cast<size_t>(index);
+      if (nPlayerEffects) nPlayerEffects->MuzzlePos(i < muzzlePositions.size() ? muzzlePositions[i] : nullptr);
+    }
 }
 
 void NetworkPlayerState::AssignCamos(const std::vector<std::int32_t>& indexes) {

@@ -25,12 +25,14 @@ class Animation;
 
 namespace bh {
 
+class PlayerShotEffectsLink;
 class RemoteWeaponLink;
 class ReviveController;
 
 class NetworkPlayerState : public engine::Component, public physics::TriggerListener {
  public:
   ReviveController* reviveController = nullptr;  // on a parent, on creation
+  PlayerShotEffectsLink* nPlayerEffects = nullptr;  // same object, on creation; may be missing
   engine::Vec3 localPlayerLookAtOffset{0.f, 1.5f, 0.f};
   render::Animation* downedAnim = nullptr;           // may be missing
   engine::Ref<engine::GameObject> nPlayerCanvas;     // world canvas over the body, shown while down
@@ -43,6 +45,9 @@ class NetworkPlayerState : public engine::Component, public physics::TriggerList
   std::vector<engine::Ref<engine::GameObject>> weapons;
   // Each model's shot player, parallel to `weapons` (null where a model has none).
   std::vector<RemoteWeaponLink*> networkWeapons;
+  // Each model's muzzle, parallel to `weapons`: where the shown weapon's
+  // relayed tracers start.
+  std::vector<engine::Transform*> muzzlePositions;
 
   // What the owner relayed.
   std::vector<std::int32_t> assignedCamos;  // camouflage index per weapon
@@ -51,7 +56,8 @@ class NetworkPlayerState : public engine::Component, public physics::TriggerList
   // This client's player is inside the body's trigger volume.
   bool localPlayerInRange = false;
 
-  // Shows model weapon - 1 and hides the others.
+  // Shows model weapon - 1 and hides the others; its muzzle becomes the
+  // start of the shot effects' tracers.
   void ChangeWeapon(std::int32_t weapon);
   // Gives model i the camouflage material of entry i.
   void AssignCamos(const std::vector<std::int32_t>& indexes);

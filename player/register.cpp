@@ -38,6 +38,7 @@ void registerPlayerComponents(content::ComponentRegistry& registry) {
       .field("minimapRenderer", &NetworkCharacter::minimapRenderer);
   registry.type<NetworkPlayerState>("NetworkPlayerState")
       .field("weapons", &NetworkPlayerState::weapons)
+      .field("muzzlePositions", &NetworkPlayerState::muzzlePositions)
       .field("localPlayerLookAtOffset", &NetworkPlayerState::localPlayerLookAtOffset)
       .field("downedAnim", &NetworkPlayerState::downedAnim)
       .field("nPlayerCanvas", &NetworkPlayerState::nPlayerCanvas)

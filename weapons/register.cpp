@@ -15,6 +15,7 @@
 #include "weapons/decal.h"
 #include "weapons/melee_controller.h"
 #include "weapons/network_weapon.h"
+#include "weapons/register_presentation.h"
 #include "weapons/weapon_ammunition.h"
 #include "weapons/weapon_builder.h"
 #include "weapons/weapon_controller.h"
@@ -139,6 +140,7 @@ void registerWeaponsComponents(ComponentRegistry& registry) {
       .field("normalCarryAmount", &WeaponController::normalCarryAmount)
       .field("upgradedCarryAmount", &WeaponController::upgradedCarryAmount);
   registerGuns(registry);
+  registerWeaponPresentationComponents(registry);
   registerEffects(registry);
   registerCamera(registry);
 }

@@ -5,6 +5,7 @@
 #include "platform/engine/context.h"
 #include "settings/inputs.h"
 #include "weapons/weapon_ammunition.h"
+#include "weapons/weapon_animations.h"
 #include "weapons/weapon_builder.h"
 #include "weapons/weapon_shoot.h"
 
@@ -45,6 +46,12 @@ void WeaponUpgrades::takeLevelZeroValues() {
     ogReloadAnimationLength = weaponAmmunition->reloadAnimationLength;
     ogReloadAnimationSpeed = weaponAmmunition->reloadAnimationSpeed;
   }
+  // A gun with a reload clip is timed by the clip; the ammunition's values
+  // stand in only for a gun without one.
+  if (const auto* clips = getComponent<WeaponAnimations>()) {
+    ogReloadAnimationLength = clips->ReloadAnimationLength();
+    ogReloadAnimationSpeed = clips->ReloadAnimationSpeed();
+  }
 }
 
 void WeaponUpgrades::AssignValues() {
@@ -62,8 +69,14 @@ void WeaponUpgrades::AssignValues() {
     WeaponAmmunition& ammo = *weaponAmmunition;
     ammo.MaxAmmo(wholePart(ogMaxAmmo * scale(maxAmmoUpgrade, level)));
     ammo.ClipSize(wholePart(ogClipSize * scale(clipSizeUpgrade, level)));
-    ammo.reloadAnimationSpeed = static_cast<float>(ogReloadAnimationSpeed * scale(reloadSpeedUpgrade, level));
-    ammo.reloadAnimationLength = ogReloadAnimationLength / ammo.reloadAnimationSpeed;
+    const auto reloadSpeed = static_cast<float>(ogReloadAnimationSpeed * scale(reloadSpeedUpgrade, level));
+    if (auto* clips = getComponent<WeaponAnimations>()) {
+      clips->ReloadAnimationSpeed(reloadSpeed);
+      clips->ReloadAnimationLength(ogReloadAnimationLength / reloadSpeed);
+    } else {
+      ammo.reloadAnimationSpeed = reloadSpeed;
+      ammo.reloadAnimationLength = ogReloadAnimationLength / reloadSpeed;
+    }
     ammo.RefillAmmo();
     ammo.AssignCorrectValues();
   }

@@ -274,6 +274,10 @@ REMOTE_WEAPONS = [
     ("SHOTGUN_01", 0.7), ("MELEE_01", 0.5), ("MELEE_02", 0.65),
 ]
 
+# The shot sound of each class of remote weapon model.
+REMOTE_SHOT_SOUNDS = {"PISTOL": "Sounds/ShotPistol", "SMG": "Sounds/ShotSMG", "RIFLE": "Sounds/ShotRifle",
+                      "SHOTGUN": "Sounds/ShotShotgun"}
+
 
 def player():
     dark = tinted("Environment/Metal", (0.25, 0.27, 0.32))
@@ -306,8 +310,19 @@ def player():
     for name, length in REMOTE_WEAPONS:
         melee = name.startswith("MELEE")
         size = (0.05, 0.05, length) if melee else (0.08, 0.13, length)
-        guns.append(obj(name, (0, 0, length / 2), [renderer(boxmesh(size), "Weapons/Camos/CamoStandard")],
-                        active=False))
+        comps = [renderer(boxmesh(size), "Weapons/Camos/CamoStandard")]
+        children = None
+        if not melee:
+            # A relayed shot: its sound here, the flash at the muzzle, and the
+            # body's tracer starts from the muzzle of the model shown.
+            comps += [{"type": "AudioSource", "clip": REMOTE_SHOT_SOUNDS[name.split("_")[0]], "spatialBlend": 1,
+                       "minDistance": 3, "maxDistance": 60, "outputAudioMixerGroup": "Effects", "volume": 0.8},
+                      {"type": "NetworkWeapon"}]
+            children = [particles("MuzzlePos", (0, 0.03, length / 2 + 0.02), "Effects/MuzzleFlash", looping=False,
+                                  worldSpace=False, duration=0.1, rateOverTime=0, bursts=[[0, 5]],
+                                  startLifetime=[0.04, 0.07], startSpeed=[0.2, 1.0], startSize=[0.1, 0.2],
+                                  shape="Cone", shapeAngle=15, maxParticles=10)]
+        guns.append(obj(name, (0, 0, length / 2), comps, children=children, active=False))
     downed_sign = obj("DownedSign", (0, 2.3, 0), active=False, children=[
         # Turned towards the local player (its +z side faces them): the text
         # and bars take a half turn to be read.
@@ -343,11 +358,17 @@ def player():
     ])
     body = obj("networkPlayer", None, layer=L_NETWORK_PLAYER, active=False, components=[
         {"type": "NetworkPlayerState", "weapons": [f"@networkPlayer/Head/Guns/{n}" for n, _ in REMOTE_WEAPONS],
+         "muzzlePositions": [None if n.startswith("MELEE") else f"@networkPlayer/Head/Guns/{n}/MuzzlePos"
+                             for n, _ in REMOTE_WEAPONS],
          "downedAnim": "@networkPlayer", "nPlayerCanvas": "@networkPlayer/DownedSign",
          "reviveBar": "@networkPlayer/DownedSign/ReviveBar"},
         {"type": "Animation", "playAutomatically": False, "clips": body_clips},
         # The reach of a revive: the local player's capsule entering it.
         {"type": "SphereCollider", "radius": 2.0, "center": [0, 0.9, 0], "isTrigger": True},
+        # Relayed shots: holes and sparks from the pools, the tracer on this line.
+        {"type": "LineRenderer", "enabled": False, "material": "Effects/Tracer", "useWorldSpace": True,
+         "startWidth": 0.015, "endWidth": 0.025, "startColor": [1, 0.9, 0.6, 0.9], "endColor": [1, 0.85, 0.5, 0.4]},
+        {"type": "NetworkPlayerEffects", "minTracerDist": 1, "bulletTracerTime": 0.1},
     ], children=[
         obj("Legs", (0, 0.45, 0), [renderer(boxmesh((0.5, 0.9, 0.32)), dark)]),
         obj("Torso", (0, 1.2, 0), [renderer(boxmesh((0.62, 0.66, 0.36)), "ArmMaterials/White")]),
