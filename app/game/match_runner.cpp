@@ -134,8 +134,12 @@ RunnerResult runHeadlessMatch(const RunnerOptions& options, std::ostream& out) {
 
   std::vector<ScoreWatch> scores;
   for (int i = 0; i < match.clientCount(); ++i) scores.emplace_back(match.client(i));
+  // Robots live for seconds and scores only grow: a look every few frames
+  // misses nothing and keeps the watch off the frame's cost.
+  int frame = 0;
   match.runUntil(
       [&] {
+        if (frame++ % 8 != 0 && !result.gameOver) return false;
         result.robotsSpawned += countNewRobots(watched);
         for (ScoreWatch& watch : scores) watch.look();
         return result.gameOver || (options.untilRound > 0 && RobotController::CurrentRound(watched) >= options.untilRound);

@@ -8,14 +8,18 @@
 
 #include "app/game/bot_brain.h"
 #include "app/game/local_match.h"
+#include "core/global.h"
 #include "core/player_score.h"
 #include "core/robot_controller.h"
 #include "platform/engine/context.h"
+#include "platform/input/context_input.h"
 #include "platform/pathfinding/path_service.h"
 #include "player/revive_input.h"
 #include "robots/robot_health.h"
 #include "settings/inputs.h"
 #include "settings/settings_controller.h"
+#include "weapons/weapon_ammunition.h"
+#include "weapons/weapon_controller.h"
 
 namespace bh::game {
 namespace {
@@ -25,12 +29,14 @@ struct ControlState {
   float horizontal = 0, vertical = 0, mouseX = 0, mouseY = 0;
   bool triggerState = false, meleeState = false, tryReload = false, tryAiming = false, trySwitchWeapon = false;
   bool reviveHeld = false;
+  bool interactHeld = false;  // the E key (a purchase at a station)
   bool operator==(const ControlState&) const = default;
 
   static ControlState read(engine::GameContext& ctx) {
     const Inputs::Shared& in = Inputs::shared(ctx);
     return {in.horizontal, in.vertical, in.mouseX, in.mouseY, in.triggerState, in.meleeState, in.tryReload,
-            in.tryAiming, in.trySwitchWeapon, ReviveInput::shared(ctx).reviveHeld};
+            in.tryAiming, in.trySwitchWeapon, ReviveInput::shared(ctx).reviveHeld,
+            input::inputState(ctx).keyHeld(input::Key::E)};
   }
   void write(engine::GameContext& ctx) const {
     Inputs::Shared& in = Inputs::shared(ctx);
@@ -44,6 +50,9 @@ struct ControlState {
     in.tryAiming = tryAiming;
     in.trySwitchWeapon = trySwitchWeapon;
     ReviveInput::shared(ctx).reviveHeld = reviveHeld;
+    input::InputState& keys = input::inputState(ctx);
+    if (interactHeld && !keys.keyHeld(input::Key::E)) keys.pressKey(input::Key::E);
+    if (!interactHeld && keys.keyHeld(input::Key::E)) keys.releaseKey(input::Key::E);
   }
 };
 
@@ -150,6 +159,7 @@ MatchTrace play(const RunOptions& options) {
       engine::GameObject& o = ctx.createObject("Bot");
       o.markPersistent();
       o.addComponent<SettingsController>();  // as BotBrain::addTo gives a bot's client
+      Global::SetMouseLocked(ctx, true);
       o.addComponent<ControlPlayer>().tape = &(*options.tapes)[static_cast<std::size_t>(index)];
       ctx.createObject("ControlRecorder").markPersistent();  // the same objects as the recorded run
     } else {
@@ -251,6 +261,65 @@ TEST(BotBrain, PlaysOnlyThroughTheControls) {
   const Sample& last = recorded.samples.back();
   EXPECT_GT(last.scores[1] + last.scores[3], 0) << "the bots killed nothing, so the replay proves little";
 }
+
+// Low on rounds with the points for it, a bot buys at a station of the
+// atrium by walking there, looking at the control and pressing E, during the
+// first break (no robots yet).
+struct ShoppingCase {
+  const char* what;
+  std::int32_t points;
+  std::int32_t reserveLeft;      // rounds left in the starting pistol's reserve
+  std::int32_t pointsAfter;      // what the purchase leaves
+  std::size_t gunsAfter;
+};
+
+class BotShopping : public ::testing::TestWithParam<ShoppingCase> {};
+
+TEST_P(BotShopping, BuysAtTheStationThroughTheInteractKey) {
+  const ShoppingCase& c = GetParam();
+  MatchOptions mo;
+  mo.seed = 5;
+  BotBrain* bot = nullptr;
+  mo.onClientCreated = [&](GameClient& client) {
+    client.context().log().setEcho(false);
+    nav::PathService::of(client.context()).setWorkerThreads(0);
+    bot = &BotBrain::addTo(client.context(), 3);
+  };
+  LocalMatch match(mo);
+  ASSERT_TRUE(match.connectAll());
+  ASSERT_TRUE(match.loadMap("TestLab"));
+  engine::GameContext& ctx = match.client(0).context();
+  WeaponController* weapons = nullptr;
+  ASSERT_TRUE(match.runUntil(
+      [&] {
+        engine::GameObject* rig = Inputs::shared(ctx).localPlayer.get();
+        weapons = rig ? rig->getComponent<WeaponController>() : nullptr;
+        return weapons && weapons->activeWeaponAmmunition && localScore(ctx);
+      },
+      10));
+  PlayerScore* score = localScore(ctx);
+  score->ChangePoints(c.points - score->points);
+  WeaponAmmunition* pistol = weapons->activeWeaponAmmunition;
+  pistol->ammoLeft = c.reserveLeft;
+  pistol->UpdateUI();
+
+  bool shopped = false;
+  const bool done = match.runUntil(
+      [&] {
+        shopped |= bot->activity() == BotBrain::Activity::Shopping;
+        return score->points == c.pointsAfter && weapons->availableWeapons.size() == c.gunsAfter;
+      },
+      7);  // within the break
+  EXPECT_TRUE(done) << c.what << ": points " << score->points << ", guns " << weapons->availableWeapons.size();
+  EXPECT_TRUE(shopped) << c.what;
+  EXPECT_EQ(RobotController::CurrentRound(ctx), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stations, BotShopping,
+    ::testing::Values(ShoppingCase{"max ammo with an empty reserve", 3500, 0, 500, 1},
+                      ShoppingCase{"a wall SMG beside a half-empty pistol", 2000, 40, 150, 2}),
+    [](const auto& info) { return info.index == 0 ? std::string("MaxAmmo") : std::string("WallGun"); });
 
 }  // namespace
 }  // namespace bh::game
