@@ -1,5 +1,6 @@
 // The headless runner with bot players: it stops at the asked round and
-// closes with one record per client in its JSON line.
+// closes with one record per client in its JSON line; a team of four bots
+// plays a whole match past round 5 and is paid by the coin formula.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -38,6 +39,28 @@ TEST(HeadlessBots, StopsAtTheAskedRoundAndReportsEveryClient) {
     EXPECT_EQ(client["coins_paid"], 0) << "nothing is paid before the match ends";
   }
   EXPECT_GE(kills, 6) << "round 2 comes after the first round's six robots died";
+}
+
+// A full team buys guns and max ammo as it goes, so it outlasts the early
+// rounds; the match's end pays each client (round - 1) x 20 + 2 per kill +
+// 5 per revive. The seed plays the same match every time.
+TEST(HeadlessBots, FourBotsPlayPastRoundFiveAndArePaidByTheFormula) {
+  RunnerOptions options;
+  options.clients = 4;
+  options.bots = true;
+  options.seed = 3;
+  options.maxSeconds = 900;
+  std::ostringstream lines;
+  const RunnerResult result = runHeadlessMatch(options, lines);
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_TRUE(result.gameOver) << lines.str();
+  EXPECT_GE(result.round, 5) << lines.str();
+  const auto json = nlohmann::json::parse(summaryJson(result));
+  ASSERT_EQ(json["clients"].size(), 4u);
+  for (const auto& client : json["clients"]) {
+    const int expected = (result.round - 1) * 20 + 2 * client["kills"].get<int>() + 5 * client["revives"].get<int>();
+    EXPECT_EQ(client["coins_paid"].get<int>(), expected) << client.dump();
+  }
 }
 
 }  // namespace
