@@ -52,6 +52,10 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0, 4));
   app.add_option("--until-round", run.untilRound, "A headless match stops once it has reached this round")
       ->check(CLI::PositiveNumber);
+  std::string view = "room";
+  app.add_option("--view", view, "Whose view a headless --screenshot shows: room (the map's camera) or player")
+      ->check(CLI::IsMember({"room", "player"}))
+      ->capture_default_str();
   app.add_option("--max-seconds", run.maxSeconds, "Game seconds a headless match runs at most")
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
@@ -88,6 +92,7 @@ int main(int argc, char** argv) {
     run.seed = windowed.seed;
     // With --screenshot: a picture of the match's last frame, drawn offscreen.
     run.screenshot = screenshot;
+    run.screenshotView = view == "player" ? bh::game::RunnerOptions::View::Player : bh::game::RunnerOptions::View::Room;
     if (!bh::render::parseSize(size, &shotSize)) {
       std::cerr << "--size must look like 1280x720, got '" << size << "'\n";
       return 2;

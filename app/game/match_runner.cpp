@@ -50,19 +50,27 @@ bool writeMatchPicture(LocalMatch& match, engine::GameContext& ctx, const Runner
   if (!window) return false;
   auto renderer = render::createGlRenderer(*window, &error);
   if (!renderer) return false;
-  render::Camera* room = nullptr;
-  for (render::Camera* camera : ctx.scenes().findObjectsOfType<render::Camera>(true)) {
-    if (!room && camera->gameObject().compareTag("MainCamera")) room = camera;
-    else camera->setEnabled(false);
+  if (options.screenshotView == RunnerOptions::View::Room) {
+    render::Camera* room = nullptr;
+    for (render::Camera* camera : ctx.scenes().findObjectsOfType<render::Camera>(true)) {
+      if (!room && camera->gameObject().compareTag("MainCamera")) room = camera;
+      else camera->setEnabled(false);
+    }
+    if (!room) {
+      error = "the map has no room camera";
+      return false;
+    }
+    room->gameObject().setActive(true);
+    room->setEnabled(true);
+    room->transform().setPosition({-3.f, 13.f, -21.f});
+    room->transform().setRotation(engine::lookRotation(engine::Vec3(3.f, -13.f, 23.f)));
+  } else {
+    engine::GameObject* eye = ctx.scenes().findWithTag("PlayerCamera");
+    if (!eye || !eye->activeInHierarchy()) {
+      error = "the first client has no player on the field";
+      return false;
+    }
   }
-  if (!room) {
-    error = "the map has no room camera";
-    return false;
-  }
-  room->gameObject().setActive(true);
-  room->setEnabled(true);
-  room->transform().setPosition({-3.f, 13.f, -21.f});
-  room->transform().setRotation(engine::lookRotation(engine::Vec3(3.f, -13.f, 23.f)));
   render::RenderWorld& world = render::RenderWorld::of(ctx);
   world.setRenderer(renderer.get());
   world.setWindow(window.get());

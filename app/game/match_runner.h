@@ -22,6 +22,10 @@ struct RunnerOptions {
   // above the atrium and written to this PNG.
   std::string screenshot;
   int screenshotWidth = 1280, screenshotHeight = 720;
+  // Whose view the picture shows: the map's room camera, or the first
+  // client's own first-person camera with its screen interface.
+  enum class View { Room, Player };
+  View screenshotView = View::Room;
 };
 
 // One client's standing at the end of a run.
