@@ -342,6 +342,7 @@ def player():
         {"type": "ReviveInput"},
         {"type": "WeaponController"},
         {"type": "PurchaseController"},
+        {"type": "UpgradeController"},
     ], children=[
         # The head is the pitch node; the camera under it takes the recoil
         # kicks, which must not overwrite the pitch the player looks at.
