@@ -3,11 +3,17 @@
 #include <nlohmann/json.hpp>
 
 #include "content/loader/component_registry.h"
+#include "content/platform/data_values.h"
 #include "platform/audio/context_audio.h"
 #include "platform/render/animation.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/particle_system.h"
+#include "weapons/headbob.h"
 #include "weapons/network_player_effects.h"
+#include "weapons/weapon_aiming.h"
+#include "weapons/weapon_crosshair.h"
+#include "weapons/weapon_recoil.h"
+#include "weapons/weapon_sway.h"
 #include "weapons/weapon_animations.h"
 #include "weapons/weapon_effects.h"
 #include "weapons/weapon_sounds.h"
@@ -47,9 +53,95 @@ void clipField(ComponentRegistry::TypeBuilder<WeaponAnimations>& b, const char* 
   });
 }
 
+void registerAiming(ComponentRegistry& registry) {
+  registry.type<WeaponAiming>("WeaponAiming")
+      .field("weaponSecondParent", &WeaponAiming::weaponSecondParent)
+      .field("aimingPosObject", &WeaponAiming::aimingPosObject)
+      .field("ammoUI", &WeaponAiming::ammoUI)
+      .field("aimTime", &WeaponAiming::aimTime)
+      .field("ironSightAimingOffset", &WeaponAiming::ironSightAimingOffset)
+      .field("redDotSightAimingOffset", &WeaponAiming::redDotSightAimingOffset)
+      .field("acogSightAimingOffset", &WeaponAiming::acogSightAimingOffset)
+      .field("ironSightZoom", &WeaponAiming::ironSightZoom)
+      .field("redDotSightZoom", &WeaponAiming::redDotSightZoom)
+      .field("acogSightZoom", &WeaponAiming::acogSightZoom)
+      .field("ironsightXOffset", &WeaponAiming::ironsightXOffset)
+      .field("rdsXOffset", &WeaponAiming::rdsXOffset)
+      .field("acogXOffset", &WeaponAiming::acogXOffset);
+
+  auto recoil = registry.type<WeaponRecoil>("WeaponRecoil");
+  recoil.field("weaponFirstParent", &WeaponRecoil::weaponFirstParent)
+      .field("recoilRecoverTimeX", &WeaponRecoil::recoilRecoverTimeX)
+      .field("recoilRecoverTimeY", &WeaponRecoil::recoilRecoverTimeY)
+      .field("recoilRecoverTimeZ", &WeaponRecoil::recoilRecoverTimeZ)
+      .field("recoilRotationRecoverTime", &WeaponRecoil::recoilRotationRecoverTime);
+  const std::pair<const char*, float WeaponRecoil::*> ranges[] = {
+      {"minRecoilAmountHipfireX", &WeaponRecoil::minRecoilAmountHipfireX},
+      {"maxRecoilAmountHipfireX", &WeaponRecoil::maxRecoilAmountHipfireX},
+      {"minRecoilAmountHipfireY", &WeaponRecoil::minRecoilAmountHipfireY},
+      {"maxRecoilAmountHipfireY", &WeaponRecoil::maxRecoilAmountHipfireY},
+      {"minRecoilAmountHipfireZ", &WeaponRecoil::minRecoilAmountHipfireZ},
+      {"maxRecoilAmountHipfireZ", &WeaponRecoil::maxRecoilAmountHipfireZ},
+      {"minRecoilRotationAmountHipfireX", &WeaponRecoil::minRecoilRotationAmountHipfireX},
+      {"maxRecoilRotationAmountHipfireX", &WeaponRecoil::maxRecoilRotationAmountHipfireX},
+      {"minRecoilRotationAmountHipfireY", &WeaponRecoil::minRecoilRotationAmountHipfireY},
+      {"maxRecoilRotationAmountHipfireY", &WeaponRecoil::maxRecoilRotationAmountHipfireY},
+      {"minRecoilRotationAmountHipfireZ", &WeaponRecoil::minRecoilRotationAmountHipfireZ},
+      {"maxRecoilRotationAmountHipfireZ", &WeaponRecoil::maxRecoilRotationAmountHipfireZ},
+      {"minRecoilAmountAimingX", &WeaponRecoil::minRecoilAmountAimingX},
+      {"maxRecoilAmountAimingX", &WeaponRecoil::maxRecoilAmountAimingX},
+      {"minRecoilAmountAimingY", &WeaponRecoil::minRecoilAmountAimingY},
+      {"maxRecoilAmountAimingY", &WeaponRecoil::maxRecoilAmountAimingY},
+      {"minRecoilAmountAimingZ", &WeaponRecoil::minRecoilAmountAimingZ},
+      {"maxRecoilAmountAimingZ", &WeaponRecoil::maxRecoilAmountAimingZ},
+      {"minRecoilRotationAmountAimingX", &WeaponRecoil::minRecoilRotationAmountAimingX},
+      {"maxRecoilRotationAmountAimingX", &WeaponRecoil::maxRecoilRotationAmountAimingX},
+      {"minRecoilRotationAmountAimingY", &WeaponRecoil::minRecoilRotationAmountAimingY},
+      {"maxRecoilRotationAmountAimingY", &WeaponRecoil::maxRecoilRotationAmountAimingY},
+      {"minRecoilRotationAmountAimingZ", &WeaponRecoil::minRecoilRotationAmountAimingZ},
+      {"maxRecoilRotationAmountAimingZ", &WeaponRecoil::maxRecoilRotationAmountAimingZ},
+  };
+  for (const auto& [name, member] : ranges) recoil.field(name, member);
+
+  auto crosshair = registry.type<WeaponCrosshair>("WeaponCrosshair");
+  crosshair.field("crosshairSize", &WeaponCrosshair::crosshairSize)
+      .field("redValue", &WeaponCrosshair::redValue)
+      .field("clearValue", &WeaponCrosshair::clearValue)
+      .field("fullValue", &WeaponCrosshair::fullValue)
+      .field("weaponCam", &WeaponCrosshair::weaponCam)
+      .field("raycastDistance", &WeaponCrosshair::raycastDistance)
+      .field("crosshairUpdatesPerSecond", &WeaponCrosshair::crosshairUpdatesPerSecond)
+      .field("shrinkSpeed", &WeaponCrosshair::shrinkSpeed)
+      .field("fadeSpeed", &WeaponCrosshair::fadeSpeed);
+  crosshair.setter("crosshairMask", [](WeaponCrosshair& c, const Json& v, FieldContext& ctx) {
+    content::readLayerMask(v, c.crosshairMask, ctx);
+  });
+
+  registry.type<Headbob>("Headbob")
+      .field("volume", &Headbob::volume)
+      .field("headbobSpeed", &Headbob::headbobSpeed)
+      .field("headbobAmountX", &Headbob::headbobAmountX)
+      .field("headbobAmountY", &Headbob::headbobAmountY)
+      .field("headbobAmountMultiplier", &Headbob::headbobAmountMultiplier)
+      .field("eyeHeightRatio", &Headbob::eyeHeightRatio)
+      .field("maxMovedPos", &Headbob::maxMovedPos)
+      .field("headbobAimingMultiplier", &Headbob::headbobAimingMultiplier)
+      .field("headbobHipfireMultiplier", &Headbob::headbobHipfireMultiplier);
+
+  registry.type<WeaponSway>("WeaponSway")
+      .field("weaponCam", &WeaponSway::weaponCam)
+      .field("smoothRotation", &WeaponSway::smoothRotation)
+      .field("tiltAngle", &WeaponSway::tiltAngle)
+      .field("smoothPosition", &WeaponSway::smoothPosition)
+      .field("positionOffset", &WeaponSway::positionOffset)
+      .field("clampValue", &WeaponSway::clampValue)
+      .field("tiltClampValue", &WeaponSway::tiltClampValue);
+}
+
 }  // namespace
 
 void registerWeaponPresentationComponents(ComponentRegistry& registry) {
+  registerAiming(registry);
   auto anims = registry.type<WeaponAnimations>("WeaponAnimations");
   anims.field("animationOnRoot", &WeaponAnimations::animationOnRoot)
       .field("reloadAnimationSpeed", &WeaponAnimations::reloadAnimationSpeed);

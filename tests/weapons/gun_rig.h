@@ -7,6 +7,7 @@
 
 #include "platform/engine/captured_log.h"
 #include "platform/engine/context.h"
+#include "platform/store/scratch_dir.h"
 #include "settings/inputs.h"
 
 namespace bh::audio {
@@ -36,8 +37,18 @@ inline constexpr float kClickLength = 0.1f;
 inline constexpr float kShotSoundLength = 0.3f;
 inline constexpr float kWallDistance = 10.f;  // from the eye to the wall's face
 inline constexpr int kGunWallLayer = 10;
+inline constexpr int kGunRobotLayer = 15;
+// The gun's nodes: root / Bob (head bob) / Aim (moved to the sight) /
+// Recoil (kicked) / Model (clips) with MuzzlePos and ReticlePos, and AimPos
+// beside Bob's child, where the reticle goes when aimed.
+inline constexpr engine::Vec3 kGunHip{0.16f, -0.05f, 0.35f};
+inline constexpr engine::Vec3 kGunModel{0.f, -0.12f, 0.f};
+inline constexpr engine::Vec3 kGunReticle{0.f, 0.065f, 0.05f};
+inline constexpr engine::Vec3 kGunAimPos{0.f, 0.f, 0.2f};
 
 struct GunOptions {
+  int sight = 0;  // stored sight of every gun: 0 none, 1 iron, 2 red dot, 3 ACOG
+  bool fovScaling = false;
   bool shotClip = true;
   bool reloadClip = true;
   float tracerRandomAmount = 3.f;
@@ -63,12 +74,18 @@ class GunRig {
   WeaponShoot& shoot(int slot);
   audio::AudioSource& source(int slot, int index);
   render::LineRenderer& tracer(int slot);
+  engine::Transform& node(int slot, const char* path);  // below the gun's root
+  template <class T>
+  T& part(int slot) {
+    return *gun(slot).getComponent<T>();
+  }
 
   void run(double seconds) { ctx_.step(static_cast<int>(seconds * 60.0 + 0.5)); }
   // Name of the clip of the gun in slot s that is playing, or "".
   std::string playing(int slot);
 
  private:
+  store::ScratchDir dir_{"gun-rig"};
   engine::GameContext ctx_{"gun rig"};
   std::unique_ptr<engine::CapturedLog> log_;
 };
