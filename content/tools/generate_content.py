@@ -905,7 +905,7 @@ def controller():
     # Bullet holes, hit sparks and oil splashes of this client's shots.
     add(obj("LocalObjectPooler", (0, -50, 0), [
         {"type": "LocalObjectPooler", "bulletHole": "Effects/BulletHole", "hitEffect": "Effects/HitSpark",
-         "oilSplatter": "Effects/OilSplatter"},
+         "oilSplatter": "Effects/OilSplatter", "point": "Effects/Point"},
     ]))
     add(obj("SoundEffects", (0, 0, 0), [
         {"type": "AudioSource", "outputAudioMixerGroup": "Effects"},
