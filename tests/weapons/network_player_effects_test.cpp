@@ -9,10 +9,18 @@
 #include "platform/engine/context.h"
 #include "platform/render/line_renderer.h"
 #include "player/network_player_state.h"
+#include "player/remote_weapon_link.h"
 #include "tests/weapons/weapon_rig.h"
 
 namespace bh {
 namespace {
+
+// Counts the relayed shots a weapon model is asked to play.
+class CountingModel : public engine::Component, public RemoteWeaponLink {
+ public:
+  int shots = 0;
+  void FireWeapon() override { ++shots; }
+};
 
 class RemoteBody : public ::testing::Test {
  protected:
@@ -30,6 +38,7 @@ class RemoteBody : public ::testing::Test {
     line->setEnabled(false);
     for (float length : {0.3f, 0.8f}) {
       engine::GameObject& model = ctx.createObject("Model", &body.transform());
+      models.push_back(&model.addComponent<CountingModel>());
       engine::GameObject& muzzle = ctx.createObject("MuzzlePos", &model.transform());
       muzzle.transform().setLocalPosition({0.f, 1.5f, length});
       state->weapons.push_back(engine::makeRef(model));
@@ -40,7 +49,19 @@ class RemoteBody : public ::testing::Test {
   NetworkPlayerState* state = nullptr;
   NetworkPlayerEffects* effects = nullptr;
   render::LineRenderer* line = nullptr;
+  std::vector<CountingModel*> models;
 };
+
+TEST_F(RemoteBody, ARelayedShotPlaysOnlyTheShownWeaponModel) {
+  ctx.step(1);
+  state->FiredWeapon();
+  state->ChangeWeapon(2);
+  state->FiredWeapon();
+  state->FiredWeapon();
+  EXPECT_EQ(models[0]->shots, 1);
+  EXPECT_EQ(models[1]->shots, 2);
+  EXPECT_EQ(state->shotsFired, 3);
+}
 
 TEST_F(RemoteBody, ARelayedShotLeavesAHoleASparkAndATracerFromTheShownMuzzle) {
   ctx.step(1);
