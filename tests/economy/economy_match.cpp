@@ -1,7 +1,5 @@
 #include "tests/economy/economy_match.h"
 
-#include <cstdlib>
-
 #include <gtest/gtest.h>
 
 #include "core/player_score.h"
@@ -15,36 +13,16 @@
 
 namespace bh::test {
 
-EconomyMatch::EconomyMatch(int clients) {
-  game::MatchOptions options;
-  options.clients = clients;
-  options.onClientCreated = [this](game::GameClient& c) {
-    c.context().log().setEcho(std::getenv("BH_TEST_ECHO") != nullptr);
-    logs_.push_back(std::make_unique<engine::CapturedLog>(c.context().log()));
-  };
-  match_ = std::make_unique<game::LocalMatch>(options);
-  EXPECT_TRUE(match_->connectAll());
-  EXPECT_TRUE(match_->loadMap("TestLab"));
-}
-
-EconomyMatch::~EconomyMatch() {
-  match_.reset();
-  logs_.clear();
-}
-
 std::vector<std::string> EconomyMatch::errors() const {
-  std::vector<std::string> out;
-  for (size_t i = 0; i < logs_.size(); ++i)
-    for (const std::string& line : logs_[i]->texts(engine::LogLevel::Error))
-      // These clients are made without sounds on purpose.
-      if (line.find("audio clip not found") == std::string::npos) out.push_back("client" + std::to_string(i + 1) + ": " + line);
+  std::vector<std::string> out = TestLabMatch::errors();
+  std::erase_if(out, [](const std::string& line) { return line.find("audio clip not found") != std::string::npos; });
   return out;
 }
 
 bool EconomyMatch::waitForPlayers(double maxSeconds) {
-  return match_->runUntil(
+  return match().runUntil(
       [&] {
-        for (int i = 0; i < match_->clientCount(); ++i) {
+        for (int i = 0; i < match().clientCount(); ++i) {
           engine::GameContext& c = ctx(i);
           WeaponController* w = weapons(c);
           if (!w || !w->ActiveWeapon() || w->changingWeapons || !score(c) || !purchases(c)) return false;
@@ -52,11 +30,6 @@ bool EconomyMatch::waitForPlayers(double maxSeconds) {
         return true;
       },
       maxSeconds);
-}
-
-void EconomyMatch::runFor(double seconds) {
-  const double end = match_->gameTime() + seconds;
-  match_->runUntil([&] { return match_->gameTime() >= end - 1e-9; }, seconds + 1.0);
 }
 
 engine::GameObject* EconomyMatch::rig(engine::GameContext& ctx) { return Inputs::shared(ctx).localPlayer.get(); }

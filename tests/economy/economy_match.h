@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/game/local_match.h"
-#include "platform/engine/captured_log.h"
 #include "platform/engine/object.h"
+#include "tests/content/testlab/testlab_fixture.h"
 
 namespace bh {
 class ObstacleController;
@@ -21,19 +20,15 @@ class WorldUIInputController;
 
 namespace bh::test {
 
-class EconomyMatch {
+class EconomyMatch : public TestLabMatch {
  public:
-  explicit EconomyMatch(int clients);
-  ~EconomyMatch();
+  // Without sounds: these tests listen to no clip.
+  explicit EconomyMatch(int clients) : TestLabMatch(clients, false) {}
 
-  game::LocalMatch& match() { return *match_; }
-  engine::GameContext& ctx(int i) { return match_->client(i).context(); }
-  engine::CapturedLog& log(int i) { return *logs_.at(static_cast<size_t>(i)); }
+  // Every error line but the missing sounds.
   std::vector<std::string> errors() const;
-
   // Runs until every client has its rig, its score and its first gun in hand.
   bool waitForPlayers(double maxSeconds = 20);
-  void runFor(double seconds);
 
   static engine::GameObject* rig(engine::GameContext& ctx);
   static PlayerScore* score(engine::GameContext& ctx);
@@ -46,10 +41,6 @@ class EconomyMatch {
   static void setPoints(engine::GameContext& ctx, std::int32_t points);
   // A world control asks to buy `sku` on this client.
   static void request(engine::GameContext& ctx, const std::string& sku);
-
- private:
-  std::vector<std::unique_ptr<engine::CapturedLog>> logs_;
-  std::unique_ptr<game::LocalMatch> match_;
 };
 
 }  // namespace bh::test
