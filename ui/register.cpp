@@ -4,7 +4,10 @@
 #include "platform/audio/context_audio.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/text.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
 #include "ui/hud_message.h"
+#include "ui/iap_message.h"
 #include "ui/sound_effects_manager.h"
 
 namespace bh {
@@ -18,6 +21,18 @@ void registerUiComponents(content::ComponentRegistry& registry) {
       .field("scaleSpeed", &HUDMessage::scaleSpeed)
       .field("waitTime", &HUDMessage::waitTime)
       .field("fadeSpeed", &HUDMessage::fadeSpeed);
+  // Without a layout of its own from data the popup builds one.
+  registry.type<IAPMessage>("IAPMessage")
+      .field("messageBox", &IAPMessage::messageBox)
+      .field("messageCanvasGroup", &IAPMessage::messageCanvasGroup)
+      .field("iapCanvas", &IAPMessage::iapCanvas)
+      .field("messageText", &IAPMessage::messageText)
+      .field("okButton", &IAPMessage::okButton)
+      .field("startSize", &IAPMessage::startSize)
+      .field("endSize", &IAPMessage::endSize)
+      .field("scaleSpeed", &IAPMessage::scaleSpeed)
+      .field("waitTime", &IAPMessage::waitTime)
+      .field("fadeSpeed", &IAPMessage::fadeSpeed);
 
   // Clips are named by resource path ("Sounds/RoundEnded").
   auto clip = [](audio::ClipPtr SoundEffectsManager::*member) {

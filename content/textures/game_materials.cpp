@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "content/textures/pattern.h"
+#include "content/textures/rank_icons.h"
 #include "platform/render/render_world.h"
 
 namespace bh::content {
@@ -271,6 +272,7 @@ void registerGameMaterials(render::MaterialLibrary& library) {
     if (m->texture) library.addTexture(e.path, m->texture);
     library.addMaterial(e.path, std::move(m));
   }
+  registerRankIcons(library);
 }
 
 void registerGameMaterials(engine::GameContext& context) {

@@ -1,7 +1,8 @@
 #pragma once
 // The game's materials, made procedurally and registered by resource path
 // in a context's material library: the twelve weapon camouflages, the eight
-// arm colours, and the surfaces of robots, maps, decals and effects.
+// arm colours, the surfaces of robots, maps, decals and effects, and the
+// thirteen rank icons (rank_icons.h).
 #include <string>
 #include <vector>
 

@@ -1,7 +1,7 @@
 // The end of a real TestLab match, with the game's own player set-up,
 // health and revive logic: when every player is down the match ends and
 // each client is paid the coins its round, kills and revives give and its
-// points as experience, once, with or without a level controller.
+// points as experience, once, through the level controller its HUD brings.
 #include <gtest/gtest.h>
 
 #include "app/game/game_client.h"
@@ -28,8 +28,6 @@ TEST(RealMatchEndTest, EveryoneDownEndsTheMatchAndPaysEachClientItsCoinsAndExper
   game::LocalMatch match(options);
   ASSERT_TRUE(match.connectAll());
   ASSERT_TRUE(match.loadMap("TestLab"));
-  // Client 0's scene shows levels; client 1's has no level controller.
-  LevelController& levels = match.client(0).context().createObject("Levels").addComponent<LevelController>();
   auto ctx = [&](int i) -> engine::GameContext& { return match.client(i).context(); };
   ASSERT_TRUE(match.runUntil(
       [&] {
@@ -64,7 +62,11 @@ TEST(RealMatchEndTest, EveryoneDownEndsTheMatchAndPaysEachClientItsCoinsAndExper
     EXPECT_EQ(UPlayerPrefs::GetInt(ctx(i), List::total_xp_key), 1000 + earned[i].points);
     EXPECT_EQ(UPlayerPrefs::GetInt(ctx(i), List::rounds_testlab_key), round);
   }
-  EXPECT_EQ(levels.GetRankInfo().totalXp, 1120);
+  for (int i = 0; i < 2; ++i) {
+    const LevelController* levels = LevelController::shared(ctx(i)).current;
+    ASSERT_NE(levels, nullptr) << "the HUD's game-over screen carries the scene's level controller";
+    EXPECT_EQ(levels->GetRankInfo().totalXp, 1000 + earned[i].points) << "client " << i;
+  }
   // Leaving through the menu afterwards pays nothing more.
   for (int i = 0; i < 2; ++i) {
     GameController* gc = ctx(i).scenes().findObjectOfType<GameController>();

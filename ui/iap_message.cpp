@@ -1,0 +1,153 @@
+#include "ui/iap_message.h"
+
+#include <algorithm>
+
+#include "platform/engine/context.h"
+#include "platform/ui/ui_builder.h"
+
+namespace bh {
+
+namespace {
+
+constexpr int kPopupSortOrder = 100;  // over every other screen canvas
+
+}  // namespace
+
+IAPMessage::Shared& IAPMessage::shared(engine::GameContext& context) { return context.state<Shared>(); }
+
+IAPMessage* IAPMessage::current(engine::GameContext& context) { return shared(context).current.get(); }
+
+void IAPMessage::Show(engine::GameContext& context, const std::string& msg) {
+  if (IAPMessage* box = current(context)) {
+    box->ShowIAPMessage(msg);
+    return;
+  }
+  context.log().info("Popup (no message box in this scene): {}", msg);
+}
+
+void IAPMessage::onCreate() {
+  if (!iapCanvas && !messageText) build();
+  if (okButton) okButton->onClick.addListener(*this, [this] { Dismiss(); });
+  shared(context()).current = engine::makeRef(this);
+  if (messageText) messageText->gameObject().setActive(false);
+  setCanvasShown(false);
+}
+
+void IAPMessage::onStart() {
+  // A later box of the same scene takes over from an earlier one.
+  shared(context()).current = engine::makeRef(this);
+}
+
+void IAPMessage::onDestroy() {
+  Shared& s = shared(context());
+  if (s.current.get() == this) s.current.reset();
+}
+
+void IAPMessage::onEnable() {
+  // Deactivation ended the routines; pick the queue up again.
+  busy_ = false;
+  sending_ = false;
+  alpha_ = 0.f;
+  shownText_.clear();
+  setCanvasShown(false);
+  if (!msgs_.empty()) {
+    sending_ = true;
+    startRoutine(sender());
+  }
+}
+
+void IAPMessage::build() {
+  engine::GameObject& canvasObject = context().createObject("IAPCanvas", &transform());
+  canvasObject.setLayer(gameObject().layer());
+  canvasObject.addComponent<ui::RectTransform>().setPlacement(ui::fill());
+  canvasObject.addComponent<ui::Canvas>().setSortOrder(kPopupSortOrder);
+  canvasObject.addComponent<ui::GraphicRaycaster>();
+  iapCanvas = &canvasObject;
+
+  ui::Image& panel = ui::createImage(canvasObject, "MessageBox", ui::at({0, 40}, {700, 250}), {0.07f, 0.08f, 0.1f, 0.94f});
+  messageBox = &panel.rectTransform();
+  messageCanvasGroup = &ui::addCanvasGroup(panel.gameObject());
+  ui::createImage(panel.gameObject(), "Accent", ui::region({0, 1}, {1, 1}), {1.f, 0.78f, 0.22f, 1.f})
+      .rectTransform()
+      .setSizeDelta({0, 6});
+
+  messageText = &ui::createText(panel.gameObject(), "Text", ui::region({0, 0.32f}, {1, 1}, 24), "", 30,
+                                ui::TextAnchor::MiddleCenter);
+  messageText->setRichText(false);  // messages may carry names others typed
+  messageText->setRaycastTarget(false);
+
+  okButton = &ui::createButton(panel.gameObject(), "OK", ui::at({0, 22}, {170, 56}, ui::kBottom), "OK",
+                               {0.95f, 0.7f, 0.15f, 1.f}, 26);
+  if (ui::Text* label = okButton->getComponentInChildren<ui::Text>()) {
+    label->setColor({0.08f, 0.08f, 0.1f, 1.f});
+    label->setFontStyle(ui::FontStyle::Bold);
+  }
+}
+
+void IAPMessage::ShowIAPMessage(const std::string& msg) {
+  if (std::find(msgs_.begin(), msgs_.end(), msg) != msgs_.end()) return;
+  msgs_.push_back(msg);
+  if (sending_ || !isActiveAndEnabled()) return;
+  sending_ = true;
+  startRoutine(sender());
+}
+
+void IAPMessage::Dismiss() {
+  if (busy_) dismissed_ = true;
+}
+
+engine::Routine IAPMessage::sender() {
+  for (;;) {
+    if (msgs_.empty()) {
+      sending_ = false;
+      co_return;
+    }
+    if (!busy_) {
+      std::string next = std::move(msgs_.front());
+      msgs_.pop_front();
+      startRoutine(showOne(std::move(next)));
+    }
+    co_await engine::nextFrame();
+  }
+}
+
+engine::Routine IAPMessage::showOne(std::string text) {
+  busy_ = true;
+  dismissed_ = false;
+  log().info("Popup: {}", text);
+  shownText_ = std::move(text);
+  setCanvasShown(true);
+  if (messageText) messageText->gameObject().setActive(true);
+  alpha_ = 1.f;
+  scale_ = startSize;
+  apply();
+  while (scale_.x > endSize.x + 0.01f && !dismissed_) {
+    co_await engine::nextFrame();
+    scale_ = engine::slerp(scale_, endSize, clock().deltaTime * scaleSpeed);
+    apply();
+  }
+  scale_ = endSize;
+  apply();
+  const double until = clock().time + waitTime;
+  while (clock().time < until && !dismissed_) co_await engine::nextFrame();
+  while (alpha_ > 0.f) {
+    co_await engine::nextFrame();
+    alpha_ = std::max(0.f, alpha_ - clock().deltaTime * fadeSpeed);
+    apply();
+  }
+  busy_ = false;
+  shownText_.clear();
+  setCanvasShown(false);
+}
+
+void IAPMessage::apply() {
+  if (messageText) messageText->setText(shownText_);
+  if (messageBox) messageBox->transform().setLocalScale(scale_);
+  if (messageCanvasGroup) messageCanvasGroup->setAlpha(alpha_);
+}
+
+void IAPMessage::setCanvasShown(bool shown) {
+  if (iapCanvas && iapCanvas != &gameObject()) iapCanvas->setActive(shown);
+}
+
+}  // namespace bh
