@@ -8,6 +8,7 @@
 #include "core/uplayer_prefs.h"
 #include "platform/engine/context.h"
 #include "platform/render/text_mesh.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_builder.h"
 #include "settings/inputs.h"
 #include "settings/settings_controller.h"
@@ -17,6 +18,7 @@
 #include "core/local_object_pooler.h"
 #include "weapons/weapon_ammunition.h"
 #include "weapons/weapon_controller.h"
+#include "weapons/weapon_crosshair.h"
 #include "weapons/weapon_parts.h"
 
 namespace bh {
@@ -59,16 +61,8 @@ void LocalHUD::build() {
   screenBlood->setAlpha(0.f);
 
   crosshair = &ui::createElement(root, "Crosshair", ui::at({0, 0}, {crosshairSize, crosshairSize}));
-  const float arm = std::max(0.f, (crosshairSize - crosshairGap) * 0.5f);
-  const float off = (crosshairGap + arm) * 0.5f;
-  const std::array<std::pair<glm::vec2, glm::vec2>, 4> bars{{
-      {{-off, 0}, {arm, crosshairThickness}},
-      {{off, 0}, {arm, crosshairThickness}},
-      {{0, -off}, {crosshairThickness, arm}},
-      {{0, off}, {crosshairThickness, arm}},
-  }};
-  for (size_t i = 0; i < bars.size(); ++i)
-    crosshairBars[i] = &deaf(ui::createImage(*crosshair, "Bar", ui::at(bars[i].first, bars[i].second)));
+  for (ui::Image*& bar : crosshairBars) bar = &deaf(ui::createImage(*crosshair, "Bar", ui::at({0, 0}, {0, 0})));
+  layoutCrosshair(crosshairSize);
 
   ammoText = &deaf(ui::createText(root, "AmmoCounter", ui::at({-32, 24}, {520, 120}, ui::kBottomRight), "",
                                   messageFontSize, ui::TextAnchor::LowerRight));
@@ -138,7 +132,8 @@ void LocalHUD::ApplySettings() {
                                   ? static_cast<size_t>(color)
                                   : 0];
   ammoCountSize_ = std::max(0, UPlayerPrefs::GetInt(context(), SettingsList::ammo_count_size_key));
-  for (ui::Image* bar : crosshairBars) bar->setColor(toColor(hudColor_));
+  if (!crosshairDriven_)
+    for (ui::Image* bar : crosshairBars) bar->setColor(toColor(hudColor_));
   ammoText->setColor(toColor(hudColor_));
   pointText->setColor(toColor(hudColor_));
   if (ammoCountSize_ > 0) ammoText->setFontSize(static_cast<float>(ammoCountSize_) * ammoCounterScale);
@@ -165,9 +160,43 @@ void LocalHUD::refresh() {
   WeaponController* controller = rig ? rig->getComponent<WeaponController>() : nullptr;
   refreshAmmo(controller);
 
-  const engine::GameObject* gun = controller ? controller->ActiveWeapon() : nullptr;
+  refreshCrosshair(controller);
+}
+
+void LocalHUD::refreshCrosshair(WeaponController* controller) {
+  engine::GameObject* gun = controller ? controller->ActiveWeapon() : nullptr;
+  auto* driver = gun ? gun->getComponent<WeaponCrosshair>() : nullptr;
+  crosshairDriven_ = driver != nullptr;
+  if (driver) {
+    if (driver->crosshair != crosshair) driver->SetCrosshair(crosshair);
+    crosshair->setActive(gun->activeInHierarchy());
+    if (auto* rect = crosshair->getComponent<ui::RectTransform>()) layoutCrosshair(rect->sizeDelta().x);
+    return;
+  }
   const bool aiming = controller && controller->activeWeaponAiming && controller->activeWeaponAiming->CurrentlyAiming();
   crosshair->setActive(gun && gun->activeInHierarchy() && !aiming);
+}
+
+void LocalHUD::layoutCrosshair(float size) {
+  if (size == crosshairLaidOut_) return;
+  crosshairLaidOut_ = size;
+  // Gap and thickness keep their share of the size as it shrinks.
+  const float scale = crosshairSize > 0.f ? size / crosshairSize : 1.f;
+  const float gap = crosshairGap * scale;
+  const float thickness = std::max(1.f, crosshairThickness * scale);
+  const float arm = std::max(0.f, (size - gap) * 0.5f);
+  const float off = (gap + arm) * 0.5f;
+  const std::array<std::pair<glm::vec2, glm::vec2>, 4> bars{{
+      {{-off, 0}, {arm, thickness}},
+      {{off, 0}, {arm, thickness}},
+      {{0, -off}, {thickness, arm}},
+      {{0, off}, {thickness, arm}},
+  }};
+  for (size_t i = 0; i < bars.size(); ++i) {
+    auto* rect = crosshairBars[i]->gameObject().getComponent<ui::RectTransform>();
+    rect->setAnchoredPosition(bars[i].first);
+    rect->setSizeDelta(bars[i].second);
+  }
 }
 
 void LocalHUD::refreshAmmo(WeaponController* controller) {

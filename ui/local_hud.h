@@ -11,8 +11,10 @@
 //   an index into List::hudColors); the counter's font size is the stored
 //   "ammo_count_size" times `ammoCounterScale`, and size 0 hides it. Both are
 //   re-read on the settings-saved event.
-// - The crosshair is shown while the local player has a gun in hand and is
-//   not aiming down its sight (the sight takes over then).
+// - The crosshair is shown while the local player has a gun in hand. A gun
+//   with a crosshair part is handed the crosshair and drives its size and
+//   colour (it shrinks and fades while aimed, turns red over a target); for
+//   any other gun it hides while aiming down the sight.
 // - Overlay alpha = `overlayMaxAlpha` x (1 - health / maximum health): it
 //   rises as health drops, fades back as health regenerates, and is at its
 //   strongest while downed (health 0).
@@ -92,6 +94,9 @@ class LocalHUD : public engine::Component {
   void wireMessages();
   void refresh();
   void refreshAmmo(WeaponController* controller);
+  void refreshCrosshair(WeaponController* controller);
+  // Places the four bars for a crosshair of `size` (tip to tip).
+  void layoutCrosshair(float size);
   void showPoints(engine::Vec3 pos, std::int32_t points);
   engine::GameObject* ownPointObject();
   static void setText(ui::Text& text, std::string value);
@@ -99,6 +104,8 @@ class LocalHUD : public engine::Component {
   engine::Vec4 hudColor_{1.f, 1.f, 1.f, 1.f};
   std::int32_t ammoCountSize_ = 0;
   bool messagesWired_ = false;
+  bool crosshairDriven_ = false;  // by the crosshair part of the gun in hand
+  float crosshairLaidOut_ = 0.f;
   std::vector<engine::Ref<engine::GameObject>> ownPoints_;
   engine::Subscription settingsSub_, pointsSub_;
 };

@@ -18,6 +18,7 @@ L_GROUND, L_ROBOT, L_WALL, L_DOOR, L_TRIGGER = 8, 9, 10, 11, 12
 L_LOCAL_PLAYER, L_NETWORK_PLAYER = 13, 14
 L_LOCAL_DOWNED, L_NETWORK_DOWNED = 17, 18
 L_MINIMAP = 16  # minimap markers: only a minimap camera draws them
+L_WEAPON = 19  # the local player's guns: only the rig's weapon camera draws them
 # Robots' hit boxes (head, body) are apart from their movers (layer 9): a
 # shot's ray should meet a robot's hit boxes, not the capsule it walks with.
 L_ROBOT_HITBOX = 15
@@ -341,6 +342,8 @@ def player():
         {"type": "PlayerForceReciever"},
         {"type": "ReviveInput"},
         {"type": "WeaponController"},
+        {"type": "WeaponSway", "weaponCam": "@localPlayer/Head/Camera/WeaponCamera", "tiltAngle": 1.5,
+         "smoothRotation": 8, "smoothPosition": 0.1},
         {"type": "PurchaseController"},
         {"type": "UpgradeController"},
     ], children=[
@@ -349,11 +352,18 @@ def player():
         obj("Head", (0, eye, 0), layer=L_LOCAL_PLAYER, children=[
             obj("Camera", (0, 0, 0), tag="PlayerCamera", layer=L_LOCAL_PLAYER, components=[
                 {"type": "Camera", "fieldOfView": 70, "nearClipPlane": 0.05, "farClipPlane": 300,
-                 "cullingMask": WORLD_CAMERA_MASK},
+                 "cullingMask": WORLD_CAMERA_MASK & ~(1 << L_WEAPON)},
                 {"type": "AudioListener"},
                 {"type": "PlayerCameraRecoil"},
                 {"type": "PlayerCameraFOV"},
                 {"type": "PlayerCameraUI"},
+            ], children=[
+                # Draws the guns (weapon layer) over the world, so they never
+                # sink into walls; the rig's sway tilts it with the look.
+                obj("WeaponCamera", (0, 0, 0), layer=L_LOCAL_PLAYER, components=[
+                    {"type": "Camera", "fieldOfView": 70, "nearClipPlane": 0.01, "farClipPlane": 5, "depth": 1,
+                     "clearFlags": "DepthOnly", "cullingMask": [L_WEAPON]},
+                ]),
             ]),
         ]),
     ])

@@ -16,13 +16,24 @@
 #include "player/network_player_state.h"
 #include "settings/inputs.h"
 #include "tests/content/testlab/testlab_fixture.h"
+#include "core/list.h"
+#include "core/uplayer_prefs.h"
+#include "platform/render/camera.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "settings/settings_list.h"
+#include "ui/local_hud.h"
 #include "weapons/melee_controller.h"
 #include "weapons/network_player_effects.h"
 #include "weapons/node_search.h"
+#include "weapons/weapon_aiming.h"
 #include "weapons/weapon_animations.h"
+#include "weapons/weapon_builder.h"
 #include "weapons/weapon_container.h"
 #include "weapons/weapon_controller.h"
 #include "weapons/weapon_effects.h"
+#include "weapons/weapon_parts.h"
+#include "weapons/weapon_recoil.h"
 #include "weapons/weapon_sounds.h"
 
 namespace bh {
@@ -80,6 +91,13 @@ TEST(WeaponTemplates, EveryGunHasItsClipsSoundsAndMuzzle) {
     EXPECT_GT(effects->minTracerDist, 0.f);
     EXPECT_GT(effects->bulletTracerTime, 0.f);
     EXPECT_GE(effects->tracerRandomAmount, 1.f);
+    ASSERT_NE(gun.getComponent<WeaponAiming>(), nullptr);
+    EXPECT_NE(gun.getComponent<WeaponAiming>()->weaponSecondParent, nullptr);
+    EXPECT_NE(gun.getComponent<WeaponAiming>()->aimingPosObject, nullptr);
+    EXPECT_NE(gun.getComponent<WeaponAiming>()->headbob, nullptr);
+    ASSERT_NE(gun.getComponent<WeaponRecoil>(), nullptr);
+    EXPECT_NE(gun.getComponent<WeaponRecoil>()->weaponFirstParent, nullptr);
+    EXPECT_NE(gun.getComponent<WeaponCrosshairPart>(), nullptr);
   }
   // Only the guns once raised have met their first frame, where the flash
   // and tracer are hung at the muzzle.
@@ -89,6 +107,16 @@ TEST(WeaponTemplates, EveryGunHasItsClipsSoundsAndMuzzle) {
   EXPECT_EQ(pistol->bulletTracer->transform().parent(), pistol->muzzlePos);
   EXPECT_FALSE(lab.log(0).contains("One of the necessary animations are missing on this weapons!"));
   EXPECT_TRUE(lab.errors().empty()) << lab.errors().front();
+}
+
+TEST(WeaponTemplates, AClientWithoutSoundsLoadsThemSilently) {
+  test::TestLabMatch lab(1, false);
+  ASSERT_TRUE(lab.match().runUntil([&] { return rigReady(lab.ctx(0)); }, 30.0));
+  // The gun and player data's own lines (the loader names the file).
+  for (const std::string& line : lab.errors())
+    if (line.find("Weapons/") != std::string::npos || line.find("Player") != std::string::npos ||
+        line.find("no sound") != std::string::npos)
+      ADD_FAILURE() << line;
 }
 
 TEST(WeaponTemplates, ARelayedShotDrawsATracerFromTheShootersMuzzleOnTheOtherClient) {
@@ -122,6 +150,40 @@ TEST(WeaponTemplates, ARelayedShotDrawsATracerFromTheShootersMuzzleOnTheOtherCli
   ASSERT_TRUE(drawn);
   EXPECT_LT(glm::distance(from, muzzle), 0.05f);
   EXPECT_TRUE(lab.errors().empty()) << lab.errors().front();
+}
+
+TEST(WeaponTemplates, AnAcogAimsTheRealPistolDownItsSightAndTheHudCrosshairFollows) {
+  test::TestLabMatch lab(1, false);
+  engine::GameContext& ctx = lab.ctx(0);
+  // Chosen in the armory before the match: the rig is made a few seconds in.
+  UPlayerPrefs::SetInt(ctx, List::sightKey("WEAPON_PISTOL_01"), WeaponBuilder::kAcogSight);
+  UPlayerPrefs::SetBool(ctx, SettingsList::field_of_view_ads_scaling_key, true);
+  ASSERT_TRUE(lab.match().runUntil([&] { return rigReady(ctx); }, 30.0));
+  engine::GameObject& pistol = *W::weapon(ctx, W::kPistol01);
+  ASSERT_TRUE(pistol.getComponent<WeaponBuilder>()->hasSight);
+  auto* aiming = pistol.getComponent<WeaponAiming>();
+  ASSERT_NE(aiming, nullptr);
+  ASSERT_NE(aiming->reticlePos, nullptr);
+  ASSERT_NE(pistol.getComponent<WeaponRecoil>()->weaponFirstParent, nullptr);
+  engine::GameObject* cameraObject = ctx.scenes().findWithTag("PlayerCamera");
+  auto* camera = cameraObject->getComponent<render::Camera>();
+  EXPECT_EQ(camera->cullingMask & (1u << pistol.layer()), 0u) << "the world camera leaves the guns out";
+  LocalHUD* hud = ctx.scenes().findObjectsOfType<LocalHUD>().front();
+  auto* hair = hud->crosshair->getComponent<ui::RectTransform>();
+  lab.runFor(2.0);
+  EXPECT_NEAR(hair->sizeDelta().x, 24.f, 0.5f);
+  EXPECT_GT(hud->crosshairBars[0]->color().a, 0.8f) << "the gun in hand faded it in";
+
+  Inputs::shared(ctx).tryAiming = true;
+  lab.runFor(2.0);
+  ASSERT_TRUE(aiming->CurrentlyAiming());
+  EXPECT_NEAR(camera->fieldOfView, 70.f / 3, 0.1f);
+  const engine::Vec3 reticle = cameraObject->transform().inverseTransformPoint(aiming->reticlePos->position());
+  EXPECT_NEAR(reticle.x, 0.f, 0.003f);
+  EXPECT_NEAR(reticle.y, 0.f, 0.003f);
+  EXPECT_GT(reticle.z, 0.05f) << "in front of the eye, past the near plane";
+  EXPECT_NEAR(hair->sizeDelta().x, 8.f, 0.5f) << "a third of its size";
+  EXPECT_LT(hud->crosshairBars[0]->color().a, 0.1f) << "and faded out";
 }
 
 }  // namespace
