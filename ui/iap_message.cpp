@@ -64,20 +64,21 @@ void IAPMessage::build() {
   canvasObject.addComponent<ui::GraphicRaycaster>();
   iapCanvas = &canvasObject;
 
-  ui::Image& panel = ui::createImage(canvasObject, "MessageBox", ui::at({0, 40}, {700, 250}), {0.07f, 0.08f, 0.1f, 0.94f});
+  ui::Image& panel =
+      ui::createImage(canvasObject, "MessageBox", ui::at(boxPosition, {640, 170}), {0.07f, 0.08f, 0.1f, 0.96f});
   messageBox = &panel.rectTransform();
   messageCanvasGroup = &ui::addCanvasGroup(panel.gameObject());
   ui::createImage(panel.gameObject(), "Accent", ui::region({0, 1}, {1, 1}), {1.f, 0.78f, 0.22f, 1.f})
       .rectTransform()
       .setSizeDelta({0, 6});
 
-  messageText = &ui::createText(panel.gameObject(), "Text", ui::region({0, 0.32f}, {1, 1}, 24), "", 30,
+  messageText = &ui::createText(panel.gameObject(), "Text", ui::region({0, 0.36f}, {1, 1}, 14), "", 28,
                                 ui::TextAnchor::MiddleCenter);
   messageText->setRichText(false);  // messages may carry names others typed
   messageText->setRaycastTarget(false);
 
-  okButton = &ui::createButton(panel.gameObject(), "OK", ui::at({0, 22}, {170, 56}, ui::kBottom), "OK",
-                               {0.95f, 0.7f, 0.15f, 1.f}, 26);
+  okButton = &ui::createButton(panel.gameObject(), "OK", ui::at({0, 14}, {150, 46}, ui::kBottom), "OK",
+                               {0.95f, 0.7f, 0.15f, 1.f}, 24);
   if (ui::Text* label = okButton->getComponentInChildren<ui::Text>()) {
     label->setColor({0.08f, 0.08f, 0.1f, 1.f});
     label->setFontStyle(ui::FontStyle::Bold);

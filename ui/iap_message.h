@@ -48,6 +48,9 @@ class IAPMessage : public engine::Component {
   engine::GameObject* iapCanvas = nullptr;        // shown only while a message is up
   ui::Text* messageText = nullptr;
   ui::Button* okButton = nullptr;  // ends the message on screen early
+  // Where the built box sits: its centre from the screen's centre, in
+  // canvas units of the 1280 x 720 reference (a screen may keep its middle free).
+  engine::Vec2 boxPosition{0.f, 40.f};
   engine::Vec3 startSize{5.f, 5.f, 5.f};
   engine::Vec3 endSize{1.f, 1.f, 1.f};
   float scaleSpeed = 15.f;

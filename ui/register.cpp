@@ -28,6 +28,7 @@ void registerUiComponents(content::ComponentRegistry& registry) {
       .field("iapCanvas", &IAPMessage::iapCanvas)
       .field("messageText", &IAPMessage::messageText)
       .field("okButton", &IAPMessage::okButton)
+      .field("boxPosition", &IAPMessage::boxPosition)
       .field("startSize", &IAPMessage::startSize)
       .field("endSize", &IAPMessage::endSize)
       .field("scaleSpeed", &IAPMessage::scaleSpeed)

@@ -79,7 +79,9 @@ TEST_F(IAPMessageTest, MessagesShowOneAtATimeInOrderAndAWaitingTextIsNotQueuedTw
     // on screen a frame before the recording).
     EXPECT_GT(s.to - s.from, 2.1);
     EXPECT_LT(s.to - s.from, 2.6);
-    if (&s != &shown.front()) EXPECT_GT(s.firstScale, 1.5f) << "it zooms in from the start size";
+    if (&s != &shown.front()) {
+      EXPECT_GT(s.firstScale, 1.5f) << "it zooms in from the start size";
+    }
   }
   EXPECT_TRUE(canvasMatchesBusy);
   EXPECT_FALSE(box->iapCanvas->activeSelf());
