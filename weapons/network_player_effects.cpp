@@ -4,6 +4,7 @@
 #include "platform/physics/raycast_hit.h"
 #include "platform/render/line_renderer.h"
 #include "weapons/local_bullet_interaction.h"
+#include "weapons/tracer_line.h"
 
 namespace bh {
 
@@ -24,21 +25,13 @@ void NetworkPlayerEffects::NetworkPlayerHit(engine::Vec3 hitPoint, engine::Vec3 
   // surface is behind it.
   LocalBulletInteraction::SpawnBullethole(context(), hit);
   LocalBulletInteraction::SpawnHiteffect(context(), hit);
-  if (muzzlePos) startRoutine(tracer(hitPoint));
+  if (muzzlePos) tracer(hitPoint);
 }
 
-engine::Routine NetworkPlayerEffects::tracer(engine::Vec3 point) {
+void NetworkPlayerEffects::tracer(engine::Vec3 point) {
   if (!lr) lr = getComponent<render::LineRenderer>();
-  if (!lr || !muzzlePos) co_return;
-  const engine::Vec3 from = muzzlePos->position();
-  if (glm::distance(from, point) < minTracerDist) co_return;
-  lr->useWorldSpace = true;
-  lr->setPositionCount(2);
-  lr->setPosition(0, from);
-  lr->setPosition(1, point);
-  lr->setEnabled(true);
-  co_await engine::waitSeconds(bulletTracerTime);
-  if (lr) lr->setEnabled(false);
+  if (!lr || !muzzlePos) return;
+  startRoutine(showTracer(*lr, muzzlePos->position(), point, minTracerDist, bulletTracerTime));
 }
 
 }  // namespace bh

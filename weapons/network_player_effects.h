@@ -27,7 +27,7 @@ class NetworkPlayerEffects : public engine::Component, public PlayerShotEffectsL
   void onDisable() override;
 
  private:
-  engine::Routine tracer(engine::Vec3 point);
+  void tracer(engine::Vec3 point);
 };
 
 }  // namespace bh

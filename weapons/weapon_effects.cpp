@@ -4,6 +4,7 @@
 #include "platform/render/line_renderer.h"
 #include "platform/render/particle_system.h"
 #include "weapons/node_search.h"
+#include "weapons/tracer_line.h"
 
 namespace bh {
 
@@ -34,21 +35,12 @@ void WeaponEffects::WeaponFired() {
 void WeaponEffects::BulletHit(const std::vector<physics::RaycastHit>& hits) {
   if (!useBulletTracer) return;
   const float r = random().range(0.f, tracerRandomAmount);
-  if (static_cast<int>(r) == 0) startRoutine(tracer(hits));
+  if (static_cast<int>(r) == 0) tracer(hits);
 }
 
-engine::Routine WeaponEffects::tracer(std::vector<physics::RaycastHit> hits) {
-  if (hits.empty() || !bulletTracer || !muzzlePos) co_return;
-  const engine::Vec3 from = muzzlePos->position();
-  const engine::Vec3 to = hits.front().point;
-  if (glm::distance(from, to) < minTracerDist) co_return;
-  bulletTracer->useWorldSpace = true;
-  bulletTracer->setPositionCount(2);
-  bulletTracer->setPosition(0, from);
-  bulletTracer->setPosition(1, to);
-  bulletTracer->setEnabled(true);
-  co_await engine::waitSeconds(bulletTracerTime);
-  if (bulletTracer) bulletTracer->setEnabled(false);
+void WeaponEffects::tracer(const std::vector<physics::RaycastHit>& hits) {
+  if (hits.empty() || !bulletTracer || !muzzlePos) return;
+  startRoutine(showTracer(*bulletTracer, muzzlePos->position(), hits.front().point, minTracerDist, bulletTracerTime));
 }
 
 }  // namespace bh

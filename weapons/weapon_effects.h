@@ -37,7 +37,8 @@ class WeaponEffects : public engine::Component, public WeaponEffectsPart {
   void onDisable() override;
 
  private:
-  engine::Routine tracer(std::vector<physics::RaycastHit> hits);
+  // All tracers of a gun share its one line.
+  void tracer(const std::vector<physics::RaycastHit>& hits);
   // Hangs an effect's object at the muzzle, unless that would hang the gun
   // (or the muzzle) below itself.
   void attachToMuzzle(engine::GameObject& effect);
