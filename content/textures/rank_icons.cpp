@@ -116,7 +116,7 @@ const std::vector<std::string>& rankIconPaths() {
 render::TexturePtr makeRankIcon(int band, int size) {
   if (band < 0 || band >= kRankIconCount) band = 0;
   const Look look = lookOf(band);
-  auto texture = std::make_shared<render::Texture>(size, size);
+  auto texture = std::make_shared<render::Texture>(size, size);  // transparent black
   const float pixel = 1.0f / static_cast<float>(size);
   // Coverage of a shape with signed distance d, smoothed over one pixel.
   auto cover = [pixel](float d) { return std::clamp(0.5f - d / pixel, 0.0f, 1.0f); };
@@ -124,11 +124,13 @@ render::TexturePtr makeRankIcon(int band, int size) {
     for (int x = 0; x < size; ++x) {
       const vec2 p((x + 0.5f) * pixel - 0.5f, 0.5f - (y + 0.5f) * pixel);
       const float badge = hexagon(p, 0.42f);
+      if (badge > pixel) continue;  // outside: stays transparent
       const float shade = 1.05f - 0.45f * (0.5f - p.y);  // lighter at the top
       vec4 c(0.0f);
       c = over(c, look.badge * 0.45f, cover(badge));                          // rim
       c = over(c, glm::min(look.badge * shade, vec3(1.0f)), cover(badge + 0.035f));  // face
-      const float m = marks(p, look);
+      // The marks lie well inside the face.
+      const float m = std::abs(p.x) < 0.36f && std::abs(p.y) < 0.36f ? marks(p, look) : 1.0f;
       c = over(c, vec3(0.08f), cover(m - 0.018f) * c.a);  // outline of the marks
       c = over(c, look.mark, cover(m) * c.a);
       const vec4 out = glm::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f;
@@ -142,7 +144,16 @@ render::TexturePtr makeRankIcon(int band, int size) {
 }
 
 void registerRankIcons(render::MaterialLibrary& library) {
-  for (int i = 0; i < kRankIconCount; ++i) library.addTexture(rankIconPaths()[static_cast<std::size_t>(i)], makeRankIcon(i));
+  // About 15 ms of drawing, so it is done once per process: the icons are
+  // never changed afterwards, and every client's library shares them as
+  // materials share textures.
+  static const std::vector<render::TexturePtr> icons = [] {
+    std::vector<render::TexturePtr> made;
+    for (int i = 0; i < kRankIconCount; ++i) made.push_back(makeRankIcon(i));
+    return made;
+  }();
+  for (int i = 0; i < kRankIconCount; ++i)
+    library.addTexture(rankIconPaths()[static_cast<std::size_t>(i)], icons[static_cast<std::size_t>(i)]);
 }
 
 }  // namespace bh::content

@@ -22,7 +22,8 @@ const std::vector<std::string>& rankIconPaths();
 // One icon by band (0..12); other bands give band 0's. Square, transparent
 // around the badge.
 render::TexturePtr makeRankIcon(int band, int size = 128);
-// Adds every icon to `library` as a texture under its path.
+// Adds every icon to `library` as a texture under its path. The icons are
+// drawn once per process and shared (read-only) by every library.
 void registerRankIcons(render::MaterialLibrary& library);
 
 }  // namespace bh::content
