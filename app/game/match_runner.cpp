@@ -20,6 +20,7 @@
 #include "platform/engine/context.h"
 #include "platform/pathfinding/path_service.h"
 #include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/image_file.h"
 #include "platform/render/render_world.h"
@@ -64,6 +65,9 @@ bool writeMatchPicture(LocalMatch& match, engine::GameContext& ctx, const Runner
     room->setEnabled(true);
     room->transform().setPosition({-3.f, 13.f, -21.f});
     room->transform().setRotation(engine::lookRotation(engine::Vec3(3.f, -13.f, 23.f)));
+    // The room's view is nobody's screen: the first client's HUD stays off it.
+    for (ui::Canvas* canvas : ctx.scenes().findObjectsOfType<ui::Canvas>())
+      if (!canvas->worldSpace()) canvas->setEnabled(false);
   } else {
     engine::GameObject* eye = ctx.scenes().findWithTag("PlayerCamera");
     if (!eye || !eye->activeInHierarchy()) {
