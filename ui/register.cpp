@@ -8,7 +8,9 @@
 #include "platform/ui/rect_transform.h"
 #include "ui/hud_message.h"
 #include "ui/iap_message.h"
+#include "ui/music_manager.h"
 #include "ui/sound_effects_manager.h"
+#include "ui/ui_sounds_manger.h"
 
 namespace bh {
 
@@ -50,6 +52,33 @@ void registerUiComponents(content::ComponentRegistry& registry) {
       .field("roundEndedVolume", &SoundEffectsManager::roundEndedVolume)
       .field("purchaseVolume", &SoundEffectsManager::purchaseVolume)
       .field("countVolume", &SoundEffectsManager::countVolume);
+
+  registry.type<UISoundsManger>("UISoundsManger")
+      .setter("buttonPress",
+              [](UISoundsManger& m, const content::Json& v, content::FieldContext& ctx) {
+                std::string path;
+                if (content::readField(v, path, ctx)) m.buttonPress = audio::loadClip(m.context(), path);
+              })
+      .field("buttonPressVolume", &UISoundsManger::buttonPressVolume);
+  registry.type<AudioPlayer>("AudioPlayer");
+
+  // Track lists by resource path ("Music/Menu").
+  auto tracks = [](std::vector<audio::ClipPtr> MusicManager::*member) {
+    return [member](MusicManager& m, const content::Json& v, content::FieldContext& ctx) {
+      std::vector<std::string> paths;
+      if (!content::readField(v, paths, ctx)) return;
+      (m.*member).clear();
+      for (const std::string& path : paths)
+        if (audio::ClipPtr clip = audio::loadClip(m.context(), path)) (m.*member).push_back(clip);
+    };
+  };
+  registry.type<MusicManager>("MusicManager")
+      .setter("menuMusic", tracks(&MusicManager::menuMusic))
+      .setter("lobbyMusic", tracks(&MusicManager::lobbyMusic))
+      .setter("gameMusic", tracks(&MusicManager::gameMusic))
+      .field("menuVolume", &MusicManager::menuVolume)
+      .field("lobbyVolume", &MusicManager::lobbyVolume)
+      .field("gameVolume", &MusicManager::gameVolume);
 }
 
 }  // namespace bh

@@ -6,14 +6,36 @@
 #include "content/textures/game_materials.h"
 #include "core/client_stores.h"
 #include "core/global.h"
+#include "platform/audio/audio_source.h"
 #include "platform/audio/context_audio.h"
 #include "platform/engine/context.h"
 #include "platform/net/network.h"
 #include "platform/physics/physics.h"
 #include "platform/store/scratch_dir.h"
 #include "platform/ui/render_bridge.h"
+#include "ui/music_manager.h"
 
 namespace bh::game {
+
+namespace {
+
+// The run's music, made at start-up and kept across scenes.
+void addMusic(engine::GameContext& ctx) {
+  auto activation = ctx.deferActivation();
+  engine::GameObject& object = ctx.createObject("MusicManager");
+  object.markPersistent();
+  auto& source = object.addComponent<audio::AudioSource>();
+  source.outputAudioMixerGroup = audio::mixerGroup(ctx, "Music");
+  auto& music = object.addComponent<MusicManager>();
+  music.menuMusic = {audio::loadClip(ctx, content::sound::kMusicMenu)};
+  music.lobbyMusic = {audio::loadClip(ctx, content::sound::kMusicLobby)};
+  music.gameMusic = {audio::loadClip(ctx, content::sound::kMusicMatch)};
+  // Under the shots and announcements.
+  music.menuVolume = music.lobbyVolume = 0.8f;
+  music.gameVolume = 0.55f;
+}
+
+}  // namespace
 
 GameClient::GameClient(const content::ContentLibrary& content, const content::ComponentRegistry& registry,
                        ClientOptions options)
@@ -29,7 +51,10 @@ GameClient::GameClient(const content::ContentLibrary& content, const content::Co
   content::registerGameMaterials(*context_);
   content.install(*context_, registry);
   audio::openAudioDevice(*context_, options_.realAudio ? audio::DeviceKind::Real : audio::DeviceKind::Null);
-  if (options_.sounds) content::registerGameSounds(*context_, *options_.sounds);
+  if (options_.sounds) {
+    content::registerGameSounds(*context_, *options_.sounds);
+    addMusic(*context_);
+  }
   physics::Physics::of(*context_);
   // The interface sees through the scene's cameras (world canvases are hit
   // and drawn through them), with or without a window.
