@@ -38,8 +38,8 @@ std::string seconds(double t) {
   return text;
 }
 
-// Draws the client's scene once offscreen through a camera over the atrium
-// (the room camera, moved) and writes it as a PNG.
+// Draws the client's scene once offscreen through the map's room camera (on
+// TestLab moved over the atrium) or the player's eyes and writes it as a PNG.
 bool writeMatchPicture(LocalMatch& match, engine::GameContext& ctx, const RunnerOptions& options, std::string& error) {
   render::WindowOptions wo;
   wo.width = options.screenshotWidth;
@@ -63,8 +63,12 @@ bool writeMatchPicture(LocalMatch& match, engine::GameContext& ctx, const Runner
     }
     room->gameObject().setActive(true);
     room->setEnabled(true);
-    room->transform().setPosition({-3.f, 13.f, -21.f});
-    room->transform().setRotation(engine::lookRotation(engine::Vec3(3.f, -13.f, 23.f)));
+    // TestLab's picture is taken closer in over the atrium; other maps'
+    // room cameras are placed on their start areas already.
+    if (options.map == "TestLab") {
+      room->transform().setPosition({-3.f, 13.f, -21.f});
+      room->transform().setRotation(engine::lookRotation(engine::Vec3(3.f, -13.f, 23.f)));
+    }
     // The room's view is nobody's screen: the first client's HUD stays off it.
     for (ui::Canvas* canvas : ctx.scenes().findObjectsOfType<ui::Canvas>())
       if (!canvas->worldSpace()) canvas->setEnabled(false);

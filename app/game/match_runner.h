@@ -18,8 +18,9 @@ struct RunnerOptions {
   bool bots = true;          // each player is played by a BotBrain
   int untilRound = 0;        // > 0: stop once the match has reached this round
   bool sounds = false;       // make the game's sounds (a windowed client has them)
-  // When set: at the end, the first client's scene is drawn offscreen from
-  // above the atrium and written to this PNG.
+  // When set: at the end, the first client's scene is drawn offscreen (by
+  // the map's room camera, on TestLab from above the atrium) and written to
+  // this PNG.
   std::string screenshot;
   int screenshotWidth = 1280, screenshotHeight = 720;
   // Whose view the picture shows: the map's room camera, or the first

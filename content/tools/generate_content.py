@@ -460,8 +460,10 @@ def add(o):
     return o
 
 
-def wall_run(name, axis, fixed, start, end, openings):
-    """A straight wall with door openings [(centre, width)] cut out."""
+def wall_run(name, axis, fixed, start, end, openings, base=0.0, height=WALL_H, material=None):
+    """A straight wall with door openings [(centre, width)] cut out, standing
+    on `base` (a floor's height) and `height` tall."""
+    material = material or WALL
     cuts = sorted(openings)
     pos = start
     pieces = []
@@ -475,17 +477,19 @@ def wall_run(name, axis, fixed, start, end, openings):
     for i, (a, b) in enumerate(pieces):
         mid, length = (a + b) / 2, b - a
         if axis == "x":
-            add(solid(f"{name}_{i}", (mid, WALL_H / 2, fixed), (length, WALL_H, WALL_T), WALL))
+            add(solid(f"{name}_{i}", (mid, base + height / 2, fixed), (length, height, WALL_T), material))
         else:
-            add(solid(f"{name}_{i}", (fixed, WALL_H / 2, mid), (WALL_T, WALL_H, length), WALL))
+            add(solid(f"{name}_{i}", (fixed, base + height / 2, mid), (WALL_T, height, length), material))
     for c, w in cuts:
         if not (start < c < end):
             continue
         # The lintel over a door opening.
         if axis == "x":
-            add(solid(f"{name}_Lintel{int(c)}", (c, (DOOR_H + WALL_H) / 2, fixed), (w, WALL_H - DOOR_H, WALL_T), WALL))
+            add(solid(f"{name}_Lintel{int(c)}", (c, base + (DOOR_H + height) / 2, fixed), (w, height - DOOR_H, WALL_T),
+                      material))
         else:
-            add(solid(f"{name}_Lintel{int(c)}", (fixed, (DOOR_H + WALL_H) / 2, c), (WALL_T, WALL_H - DOOR_H, w), WALL))
+            add(solid(f"{name}_Lintel{int(c)}", (fixed, base + (DOOR_H + height) / 2, c), (WALL_T, height - DOOR_H, w),
+                      material))
 
 
 def floors():
@@ -551,39 +555,45 @@ DOOR_VIEW_IDS = 10
 
 def doors():
     for number, (door_id, (x, z), axis, sides) in enumerate(DOORS):
-        yaw = 0 if axis == "x" else 90
-        panel = tinted("Environment/Metal", (0.95, 0.78, 0.2))
-        leads = " | ".join(AREA_NAMES[a] for a in sides)
-        canvases = [door_canvas(door_id, (x, z), axis, side) for side in (1, -1)]
-        children = [
-            # The first collider: what stops players (and shots) while closed.
-            obj("Collider", (0, DOOR_H / 2, 0), [{"type": "BoxCollider", "size": [DOOR_W, DOOR_H, 0.25]}],
-                tag="Env", layer=L_DOOR),
-            # The panels slide apart: "Left" along its +x, "Right" along its -x.
-            obj("Left", (DOOR_W / 4, DOOR_H / 2, 0), [renderer(boxmesh((DOOR_W / 2 - 0.04, DOOR_H, 0.25)), panel)]),
-            obj("Right", (-DOOR_W / 4, DOOR_H / 2, 0), [renderer(boxmesh((DOOR_W / 2 - 0.04, DOOR_H, 0.25)), panel)]),
-            obj("Stripe", (0, 1.5, 0), [renderer(boxmesh((0.08, DOOR_H - 0.4, 0.3)), glow((1.0, 0.2, 0.1), 1.0), False)]),
-            # What keeps robots' paths out while the door is closed.
-            obj("NavmeshBlocker", (0, DOOR_H / 2, 0), [{"type": "BoxCollider", "size": [DOOR_W, DOOR_H, 0.8]}],
-                layer=L_DOOR),
-            # Text is read from its -z side: the back sign takes a half turn.
-            obj("SignFront", (0, DOOR_H + 0.45, -0.3), [{"type": "TextMesh", "text": leads, "characterSize": 0.32,
-                                                          "color": [1, 0.9, 0.6, 1]}]),
-            obj("SignBack", (0, DOOR_H + 0.45, 0.3), [{"type": "TextMesh", "text": leads, "characterSize": 0.32,
-                                                        "color": [1, 0.9, 0.6, 1]}], rotation=(0, 180, 0)),
-        ]
-        # A door is a scene object with its own network view (its opening
-        # is announced on it).
-        add(obj(door_id, (x, 0, z), [{"type": "NetworkView", "viewId": DOOR_VIEW_IDS + number},
-                                      {"type": "AudioSource", "clip": "Sounds/Door", "spatialBlend": 1,
-                                       "outputAudioMixerGroup": "Effects"},
-                                      {"type": "DoorUIController",
-                                       "priceTexts": [f"@/WorldCanvases/{c}/Price" for c in canvases],
-                                       "button": [f"@/WorldCanvases/{c}/Buy" for c in canvases]},
-                                      {"type": "ObstacleController", "ourSku": door_id, "openAreas": list(sides),
-                                       "navmeshBlocker": "@./NavmeshBlocker", "mapController": "@/Controller",
-                                       "thisDoorUI": "@.", "slideLength": DOOR_W / 2, "slideSpeed": 2.0}],
-                children=children, rotation=(0, yaw, 0)))
+        door(door_id, (x, 0, z), axis, sides, " | ".join(AREA_NAMES[a] for a in sides), DOOR_VIEW_IDS + number,
+             tinted("Environment/Metal", (0.95, 0.78, 0.2)), glow((1.0, 0.2, 0.1), 1.0))
+
+
+def door(door_id, position, axis, sides, leads, view_id, panel, stripe):
+    """One door in a wall along `axis`: its panels, collider, robots' blocker,
+    signs and a price canvas on each side; it opens the areas `sides`."""
+    x, floor, z = position
+    yaw = 0 if axis == "x" else 90
+    canvases = [door_canvas(door_id, (x, z), axis, side, floor) for side in (1, -1)]
+    children = [
+        # The first collider: what stops players (and shots) while closed.
+        obj("Collider", (0, DOOR_H / 2, 0), [{"type": "BoxCollider", "size": [DOOR_W, DOOR_H, 0.25]}],
+            tag="Env", layer=L_DOOR),
+        # The panels slide apart: "Left" along its +x, "Right" along its -x.
+        obj("Left", (DOOR_W / 4, DOOR_H / 2, 0), [renderer(boxmesh((DOOR_W / 2 - 0.04, DOOR_H, 0.25)), panel)]),
+        obj("Right", (-DOOR_W / 4, DOOR_H / 2, 0), [renderer(boxmesh((DOOR_W / 2 - 0.04, DOOR_H, 0.25)), panel)]),
+        obj("Stripe", (0, 1.5, 0), [renderer(boxmesh((0.08, DOOR_H - 0.4, 0.3)), stripe, False)]),
+        # What keeps robots' paths out while the door is closed.
+        obj("NavmeshBlocker", (0, DOOR_H / 2, 0), [{"type": "BoxCollider", "size": [DOOR_W, DOOR_H, 0.8]}],
+            layer=L_DOOR),
+        # Text is read from its -z side: the back sign takes a half turn.
+        obj("SignFront", (0, DOOR_H + 0.45, -0.3), [{"type": "TextMesh", "text": leads, "characterSize": 0.32,
+                                                      "color": [1, 0.9, 0.6, 1]}]),
+        obj("SignBack", (0, DOOR_H + 0.45, 0.3), [{"type": "TextMesh", "text": leads, "characterSize": 0.32,
+                                                    "color": [1, 0.9, 0.6, 1]}], rotation=(0, 180, 0)),
+    ]
+    # A door is a scene object with its own network view (its opening
+    # is announced on it).
+    add(obj(door_id, position, [{"type": "NetworkView", "viewId": view_id},
+                                  {"type": "AudioSource", "clip": "Sounds/Door", "spatialBlend": 1,
+                                   "outputAudioMixerGroup": "Effects"},
+                                  {"type": "DoorUIController",
+                                   "priceTexts": [f"@/WorldCanvases/{c}/Price" for c in canvases],
+                                   "button": [f"@/WorldCanvases/{c}/Buy" for c in canvases]},
+                                  {"type": "ObstacleController", "ourSku": door_id, "openAreas": list(sides),
+                                   "navmeshBlocker": "@./NavmeshBlocker", "mapController": "@/Controller",
+                                   "thisDoorUI": "@.", "slideLength": DOOR_W / 2, "slideSpeed": 2.0}],
+            children=children, rotation=(0, yaw, 0)))
 
 
 def atrium():
@@ -745,14 +755,20 @@ STATIONS = [
 
 def stations():
     for sku, pos, yaw, area in STATIONS:
-        station_canvas(sku, pos, yaw, area)
-        label = sku.replace("UPGRADE_PERK_", "PERK ").replace("WEAPON_", "").replace("_", " ")
-        add(obj(f"Station_{sku}", pos, rotation=(0, yaw, 0), children=[
-            obj("Panel", (0, 0, 0.1), [renderer(boxmesh((1.6, 1.1, 0.2)), METAL)], tag="Env", layer=L_WALL),
-            obj("Screen", (0, 0.1, 0.22), [renderer(boxmesh((1.3, 0.7, 0.02)), glow(ACCENT[area], 0.7), False)]),
-            obj("Label", (0, 0.75, 0.25), [{"type": "TextMesh", "text": label, "characterSize": 0.22,
-                                            "color": [1, 1, 1, 1]}], rotation=(0, 180, 0)),
-        ]))
+        station(sku, pos, yaw, area, METAL, glow(ACCENT[area], 0.7))
+
+
+def station(sku, pos, yaw, area, panel, screen):
+    """A purchase station on a wall, facing along `yaw` into the room: its
+    panel, glowing screen, name plate and the world canvas with its control."""
+    station_canvas(sku, pos, yaw, area)
+    label = sku.replace("UPGRADE_PERK_", "PERK ").replace("WEAPON_", "").replace("_", " ")
+    add(obj(f"Station_{sku}", pos, rotation=(0, yaw, 0), children=[
+        obj("Panel", (0, 0, 0.1), [renderer(boxmesh((1.6, 1.1, 0.2)), panel)], tag="Env", layer=L_WALL),
+        obj("Screen", (0, 0.1, 0.22), [renderer(boxmesh((1.3, 0.7, 0.02)), screen, False)]),
+        obj("Label", (0, 0.75, 0.25), [{"type": "TextMesh", "text": label, "characterSize": 0.22,
+                                        "color": [1, 1, 1, 1]}], rotation=(0, 180, 0)),
+    ]))
 
 
 # ---------------------------------------------------------------- world stations
@@ -811,8 +827,9 @@ def behind_axis(axis, side):
     return -a if side > 0 else a
 
 
-def door_canvas(door_id, centre, axis, side):
-    """The price and buy button beside a door, on one side of its wall."""
+def door_canvas(door_id, centre, axis, side, floor=0.0):
+    """The price and buy button beside a door, on one side of its wall
+    (`floor`: the height of the floor the door stands on)."""
     x, z = centre
     normal = (0, 1) if axis == "x" else (1, 0)  # (x, z) of the wall's normal
     along = (1, 0) if axis == "x" else (0, 1)
@@ -821,7 +838,7 @@ def door_canvas(door_id, centre, axis, side):
     pz = z + normal[1] * side * (WALL_T / 2 + 0.02) + along[1] * offset * side
     forward_yaw = math.degrees(math.atan2(-normal[0] * side, -normal[1] * side))
     name = f"{door_id}_{'A' if side > 0 else 'B'}"
-    world_canvas(name, (px, 1.55, pz), forward_yaw, (240, 170), [
+    world_canvas(name, (px, floor + 1.55, pz), forward_yaw, (240, 170), [
         image("Bg", (0, 0), (240, 170), CANVAS_BG, raycast=False),
         text("Title", "OPEN DOOR", (0, 55), (230, 40), 30, (1, 0.85, 0.4, 1), True),
         text("Price", "", (0, 12), (230, 40), 34),
@@ -870,6 +887,16 @@ BOARD_ROWS = 4
 
 
 def world_ui():
+    board = leaderboard("AtriumBoard", (7.0, 2.4, -13.7), 180)
+    waves = [("WaveLabelSouth", (7.0, 3.55, -13.7), 180), ("WaveLabelNorth", (-7.0, 3.0, 13.7), 0)]
+    for name, pos, yaw in waves:
+        wave_label(name, pos, yaw)
+    world_ui_controller(board, [n for n, _, _ in waves])
+
+
+def leaderboard(name, position, yaw):
+    """The in-world leaderboard (BOARD_ROWS rows) on a wall, read looking
+    along `yaw`; returns its path."""
     board_children = [image("Bg", (0, 0), (560, 330), CANVAS_BG, raycast=False),
                       text("Title", "LEADERBOARD", (0, 135), (540, 44), 34, (1, 0.85, 0.4, 1), True)]
     columns = (("Name", -150, 220), ("Points", 40, 120), ("Kills", 150, 80), ("Revives", 235, 80))
@@ -880,18 +907,24 @@ def world_ui():
         board_children.append(image(f"Row{i}", (0, y), (540, 42), (0.15, 0.3, 0.45, 0.8), raycast=False))
         board_children.append(obj(f"RowText{i}", None, [rect((0, y), (540, 42))],
                                   children=[text(c, "", (x, 0), (w, 40), 26) for c, x, w in columns]))
-    board = "@/AtriumBoard"
-    # Facing into the atrium from its south wall: read looking towards -z.
-    world_canvas("AtriumBoard", (7.0, 2.4, -13.7), 180, (560, 330), board_children, managed=False)
-    waves = [("WaveLabelSouth", (7.0, 3.55, -13.7), 180), ("WaveLabelNorth", (-7.0, 3.0, 13.7), 0)]
-    for name, pos, yaw in waves:
-        world_canvas(name, pos, yaw, (400, 70), [text("Text", "PAUSED", (0, 0), (400, 70), 52,
-                                                      (0.3, 1.0, 0.9, 1), True)], managed=False)
+    world_canvas(name, position, yaw, (560, 330), board_children, managed=False)
+    return "@/" + name
+
+
+def wave_label(name, position, yaw, color=(0.3, 1.0, 0.9, 1)):
+    """A wave label ("WAVE n" / "PAUSED") on a wall, read looking along `yaw`."""
+    world_canvas(name, position, yaw, (400, 70), [text("Text", "PAUSED", (0, 0), (400, 70), 52, color, True)],
+                 managed=False)
+
+
+def world_ui_controller(board, wave_labels):
+    """The managed canvases' parent and the "WorldUIController" object over
+    them, the leaderboard at `board` and the wave labels named."""
     add(obj("WorldCanvases", None, children=world_canvases))
     add(obj("WorldUIController", None, [
         {"type": "WorldUIInputController"},
         {"type": "WorldUIController", "canvasesToHide": "@/WorldCanvases",
-         "roundDisplays": [f"@/{n}/Text" for n, _, _ in waves],
+         "roundDisplays": [f"@/{n}/Text" for n in wave_labels],
          "weaponUpgradePriceText": ["@/WorldCanvases/Station_WEAPON_UPGRADE/Price"],
          "leadBg": [f"{board}/Row{i}" for i in range(BOARD_ROWS)],
          "leadPlayers": [f"{board}/RowText{i}/Name" for i in range(BOARD_ROWS)],
@@ -924,11 +957,15 @@ def controller():
     ]))
 
 
-def world():
+def physics_settings():
     add(obj("Physics", None, [{"type": "PhysicsSettings", "gravity": [0, -9.81, 0],
                                # Triggers only meet characters; robots' hit boxes pass through each other.
                                "ignoreLayerCollisions": [[L_TRIGGER, L_GROUND], [L_TRIGGER, L_WALL],
                                                          [L_TRIGGER, L_DOOR], [L_TRIGGER, L_TRIGGER]]}]))
+
+
+def world():
+    physics_settings()
     add(obj("Environment", None, [{"type": "RenderEnvironment", "ambientLight": [0.42, 0.44, 0.5],
                                    "skyTop": [0.16, 0.22, 0.36], "skyHorizon": [0.55, 0.62, 0.72]}]))
     add(obj("Sun", (0, 30, 0), [{"type": "Light", "color": [1.0, 0.95, 0.86], "intensity": 1.1, "shadows": "Soft",

@@ -1,0 +1,94 @@
+#include "tests/content/yfelcorp/yfelcorp_fixture.h"
+
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "core/spawner.h"
+#include "economy/obstacle_controller.h"
+#include "economy/purchase_events.h"
+#include "platform/engine/context.h"
+#include "platform/pathfinding/grid_graph.h"
+#include "player/players_setup.h"
+#include "tests/content/testlab/testlab_fixture.h"
+
+namespace bh::test {
+
+YfelCorpMatch::YfelCorpMatch(int clients, bool withSounds) {
+  game::MatchOptions options;
+  options.clients = clients;
+  if (withSounds) options.sounds = &gameSounds();
+  options.onClientCreated = [this](game::GameClient& c) {
+    c.context().log().setEcho(std::getenv("BH_TEST_ECHO") != nullptr);
+    logs_.push_back(std::make_unique<engine::CapturedLog>(c.context().log()));
+  };
+  match_ = std::make_unique<game::LocalMatch>(options);
+  EXPECT_TRUE(match_->connectAll());
+  EXPECT_TRUE(match_->loadMap("YfelCorp"));
+}
+
+YfelCorpMatch::~YfelCorpMatch() {
+  match_.reset();
+  logs_.clear();
+}
+
+std::vector<std::string> YfelCorpMatch::errors() const {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < logs_.size(); ++i)
+    for (const std::string& line : logs_[i]->texts(engine::LogLevel::Error))
+      out.push_back("client" + std::to_string(i + 1) + ": " + line);
+  return out;
+}
+
+void YfelCorpMatch::runFor(double seconds) {
+  const double end = match_->gameTime() + seconds;
+  match_->runUntil([&] { return match_->gameTime() >= end - 1e-9; }, seconds + 1.0);
+}
+
+bool YfelCorpMatch::waitForPlayers(double maxSeconds) {
+  return match_->runUntil(
+      [&] {
+        for (int i = 0; i < match_->clientCount(); ++i)
+          if (!PlayersSetup::shared(ctx(i)).localPlayer.get()) return false;
+        return true;
+      },
+      maxSeconds);
+}
+
+std::map<int, std::vector<engine::Vec3>> YfelCorpMatch::spawnsByArea() {
+  std::map<int, std::vector<engine::Vec3>> out;
+  for (engine::GameObject* o : ctx().scenes().findGameObjectsWithTag("SpawnPoint"))
+    if (const Spawner* spawner = o->getComponent<Spawner>())
+      out[spawner->spawnArea].push_back(o->transform().position());
+  return out;
+}
+
+std::vector<engine::Vec3> YfelCorpMatch::playerSlots() {
+  std::vector<engine::Vec3> out;
+  if (auto* setup = ctx().scenes().findObjectOfType<PlayersSetup>())
+    for (const auto& slot : setup->spawnPoints)
+      if (slot) out.push_back(slot->transform().position());
+  return out;
+}
+
+bool YfelCorpMatch::openDoor(const std::string& id) {
+  PurchaseEvents::of(ctx()).onObstacleRemoved.raise(id);
+  return match_->runUntil(
+      [&] {
+        for (int i = 0; i < match_->clientCount(); ++i) {
+          engine::GameObject* o = ctx(i).scenes().find(id);
+          const ObstacleController* door = o ? o->getComponent<ObstacleController>() : nullptr;
+          if (!door || !door->opened) return false;
+        }
+        return true;
+      },
+      3.0);
+}
+
+uint32_t regionAt(const nav::GridGraph& graph, engine::Vec3 p) {
+  int x = 0, z = 0;
+  graph.cellAt(p, x, z);
+  return graph.walkable(x, z) ? graph.region(graph.index(x, z)) : ~0u;
+}
+
+}  // namespace bh::test
