@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   windowed.bots = bots;
+  windowed.directMap = true;
   if (headless) {
     run.map = windowed.map;
     run.seed = windowed.seed;

@@ -2,8 +2,12 @@
 
 #include "app/game/bot_brain.h"
 #include "app/game/game_client.h"
+#include "core/uplayer_prefs.h"
+#include "online/online_ui_action.h"
+#include "online/player_name.h"
 #include "platform/engine/context.h"
 #include "platform/net/network.h"
+#include "platform/ui/button.h"
 
 namespace bh::game {
 
@@ -21,6 +25,8 @@ BotTeam::BotTeam(const content::ContentLibrary& content, const content::Componen
     engine::GameContext& ctx = bot->client->context();
     ctx.log().setEcho(false);  // the person's console shows the person's game
     BotBrain::addTo(ctx, o.seed);
+    // The lobby names each player from the stored name.
+    UPlayerPrefs::SetString(ctx, online::kPlayerNameKey, o.nickname);
     Bot* raw = bot.get();
     bot->joinFailed = bot->client->network().joinRoomFailed.subscribe([raw](net::RoomFailure, const std::string& why) {
       raw->client->context().log().warning("{} could not join the room: {}", raw->client->name(), why);
@@ -43,15 +49,52 @@ BotTeam::~BotTeam() {
     for (auto& bot : bots_) bot->client->frame(1.f / 60.f);
 }
 
+namespace {
+// A person needs a moment to see the lobby before pressing READY; and the
+// lobby's own start writes "ready" false first.
+constexpr double kReadyDelaySeconds = 1.0;
+}  // namespace
+
+void BotTeam::follow(const std::string& roomName) {
+  if (roomName == options_.roomName) return;
+  options_.roomName = roomName;
+  for (auto& bot : bots_) {
+    bot->asked = false;
+    bot->retryAt = 0;
+    net::Network& net = bot->client->network();
+    if (net.inRoom()) net.leaveRoom();
+  }
+}
+
+void BotTeam::pressReadyInLobby(Bot& bot) {
+  engine::GameContext& ctx = bot.client->context();
+  if (ctx.scenes().activeScene().buildIndex != engine::kSceneLobby) {
+    bot.lobbySince = -1;
+    bot.pressedReady = false;
+    return;
+  }
+  if (bot.lobbySince < 0) bot.lobbySince = ctx.clock().time;
+  if (bot.pressedReady || ctx.clock().time - bot.lobbySince < kReadyDelaySeconds) return;
+  for (OnlineUIAction* action : ctx.scenes().findObjectsOfType<OnlineUIAction>()) {
+    if (OnlineUIAction::parse(action->operation) != OnlineUIAction::Operation::PlayerReady) continue;
+    ui::Toggle* toggle = action->getComponent<ui::Toggle>();
+    if (!toggle || !toggle->isInteractable()) continue;
+    if (!toggle->isOn()) toggle->setIsOn(true);
+    bot.pressedReady = true;
+    return;
+  }
+}
+
 void BotTeam::frame(float dt) {
   for (auto& bot : bots_) {
     net::Network& net = bot->client->network();
-    if (!bot->asked && net.isConnectedAndReady() && !net.inRoom() &&
+    if (!bot->asked && !options_.roomName.empty() && net.isConnectedAndReady() && !net.inRoom() &&
         bot->client->context().clock().time >= bot->retryAt) {
       net.joinRoom(options_.roomName);
       bot->asked = true;
     }
     bot->client->frame(dt);
+    pressReadyInLobby(*bot);
   }
 }
 

@@ -2,8 +2,11 @@
 // Bot team-mates for a person's match: headless game clients in this
 // process, each with its own context and a BotBrain at its controls, that
 // connect to a server, join the person's room by name and then follow the
-// room like any other player (the synchronised map load brings them into
-// the match). The caller steps them from its frame loop, on the main thread.
+// room like any other player: the synchronised loads bring them into the
+// lobby and the match, and in the lobby each presses its READY control a
+// second after the lobby opened (as a person would, through the control;
+// so the match starts once the person is ready too). The caller steps them
+// from its frame loop, on the main thread.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -41,6 +44,10 @@ class BotTeam {
 
   // One frame of every bot client: joins the room once connected, then plays.
   void frame(float dt);
+  // The room to be in from now on: a bot in another room leaves it and
+  // joins this one; empty: the bots leave their room and wait.
+  void follow(const std::string& roomName);
+  const std::string& roomName() const { return options_.roomName; }
   int size() const { return static_cast<int>(bots_.size()); }
   GameClient& client(int index) { return *bots_.at(static_cast<std::size_t>(index))->client; }
   // Bots that are in the room.
@@ -51,8 +58,11 @@ class BotTeam {
     std::unique_ptr<GameClient> client;
     bool asked = false;     // the join was sent
     double retryAt = 0;     // game time of the next join after a refusal
+    double lobbySince = -1;  // game time the bot's lobby opened; -1 outside one
+    bool pressedReady = false;
     engine::Subscription joinFailed;
   };
+  void pressReadyInLobby(Bot& bot);
   BotTeamOptions options_;
   std::vector<std::unique_ptr<Bot>> bots_;
 };

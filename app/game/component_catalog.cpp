@@ -6,6 +6,7 @@
 #ifdef BH_HAVE_ECONOMY
 #include "economy/register.h"
 #endif
+#include "online/register.h"
 #include "player/register.h"
 #ifdef BH_HAVE_PROGRESSION
 #include "progression/register.h"
@@ -41,7 +42,7 @@ void registerGameComponents(content::ComponentRegistry& registry) {
 #ifdef BH_HAVE_ECONOMY
   registerEconomyComponents(registry);
 #endif
-  // Still to come as its area lands: online.
+  registerOnlineComponents(registry);
 }
 
 }  // namespace bh::game

@@ -19,6 +19,7 @@
 #include "content/loader/content_library.h"
 #include "core/global.h"
 #include "platform/engine/context.h"
+#include "platform/engine/scene.h"
 #include "platform/net/network.h"
 #include "platform/render/image_file.h"
 #include "platform/render/renderer.h"
@@ -97,7 +98,7 @@ int runWindowed(const WindowedOptions& options) {
   GameClient client(content, registry, clientOptions);
 
   const auto mapInfo = client.context().scenes().scene(options.map);
-  if (!mapInfo) {
+  if (options.directMap && !mapInfo) {
     std::string known;
     for (const std::string& name : content.mapNames()) known += (known.empty() ? "" : ", ") + name;
     spdlog::error("there is no map '{}' (maps: {})", options.map, known.empty() ? "none" : known);
@@ -105,7 +106,7 @@ int runWindowed(const WindowedOptions& options) {
   }
 
   DesktopOptions desktopOptions;
-  desktopOptions.window.title = "Bolthaven - " + options.map;
+  desktopOptions.window.title = options.directMap ? "Bolthaven - " + options.map : "Bolthaven";
   desktopOptions.window.width = options.width;
   desktopOptions.window.height = options.height;
   desktopOptions.window.fullscreen = options.fullscreen;
@@ -121,66 +122,105 @@ int runWindowed(const WindowedOptions& options) {
   net::ConnectSettings connect;
   connect.address = address.host;
   connect.port = address.port;
-  if (!client.connect(connect)) {
-    spdlog::error("cannot connect to {} server at {}:{}", remote ? "the" : "the embedded", address.host, address.port);
-    return 1;
-  }
-  if (remote) spdlog::info("joining the room '{}' on {}:{}", roomName, address.host, address.port);
-
-  RoomJoinOptions joinOptions;
-  joinOptions.roomName = roomName;
-  joinOptions.mapIndex = mapInfo->buildIndex;
-  joinOptions.joinExisting = remote;
-  RoomJoin join(client, joinOptions);
-  std::unique_ptr<BotTeam> bots;  // joins once the room has its map
+  std::unique_ptr<BotTeam> bots;
+  auto makeBots = [&](const std::string& room) {
+    BotTeamOptions team;
+    team.bots = options.bots;
+    team.seed = options.seed;
+    team.address = address.host;
+    team.port = address.port;
+    team.roomName = room;
+    team.sounds = &sounds;
+    spdlog::info("{} bot team-mates join the room '{}'", options.bots, room);
+    return std::make_unique<BotTeam>(content, registry, team);
+  };
   auto lastBotFrame = std::chrono::steady_clock::now();
-  const auto joinStarted = std::chrono::steady_clock::now();
+  auto stepBots = [&] {
+    const auto now = std::chrono::steady_clock::now();
+    if (bots) bots->frame(std::min(std::chrono::duration<float>(now - lastBotFrame).count(), 0.1f));
+    lastBotFrame = now;
+  };
   int playedFrames = 0;
   int status = 0;
   std::vector<double> frameMs;  // frame times of play, for the closing line
   auto lastFrame = std::chrono::steady_clock::now();
-  while (!desktop->closing()) {
-    const bool wasPlaying = join.playing();
-    join.step();
-    if (join.failed()) {
-      spdlog::error("{}", join.error());
-      status = 1;
-      break;
-    }
-    if (!wasPlaying && join.playing()) {
-      if (remote && !join.createdRoom())
-        spdlog::info("joined the room '{}', which plays {}", roomName, client.context().scenes().activeScene().name);
-      onMapLoaded(client.context());
-    }
-    if (!join.playing() &&
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - joinStarted).count() > kJoinSeconds) {
-      spdlog::error("{} did not give us a room with {} in time", remote ? "the server" : "the embedded server",
-                    options.map);
-      status = 1;
-      break;
-    }
-    if (!desktop->frame()) break;
-    if (options.bots > 0 && join.playing()) {
-      const auto now = std::chrono::steady_clock::now();
-      if (!bots) {
-        BotTeamOptions team;
-        team.bots = options.bots;
-        team.seed = options.seed;
-        team.address = address.host;
-        team.port = address.port;
-        team.roomName = roomName;
-        team.sounds = &sounds;
-        bots = std::make_unique<BotTeam>(content, registry, team);
-        spdlog::info("{} bot team-mates join the match", options.bots);
-      } else {
-        bots->frame(std::min(std::chrono::duration<float>(now - lastBotFrame).count(), 0.1f));
-      }
-      lastBotFrame = now;
-    }
+  auto timeFrame = [&](bool playing) {
     const auto now = std::chrono::steady_clock::now();
-    if (join.playing()) frameMs.push_back(std::chrono::duration<double, std::milli>(now - lastFrame).count());
+    if (playing) frameMs.push_back(std::chrono::duration<double, std::milli>(now - lastFrame).count());
     lastFrame = now;
-    if (join.playing() && options.frames > 0 && ++playedFrames >= options.frames) break;
+  };
+
+  if (options.directMap) {
+    if (!client.connect(connect)) {
+      spdlog::error("cannot connect to {} server at {}:{}", remote ? "the" : "the embedded", address.host,
+                    address.port);
+      return 1;
+    }
+    if (remote) spdlog::info("joining the room '{}' on {}:{}", roomName, address.host, address.port);
+    RoomJoinOptions joinOptions;
+    joinOptions.roomName = roomName;
+    joinOptions.mapIndex = mapInfo->buildIndex;
+    joinOptions.joinExisting = remote;
+    RoomJoin join(client, joinOptions);
+    const auto joinStarted = std::chrono::steady_clock::now();
+    while (!desktop->closing()) {
+      const bool wasPlaying = join.playing();
+      join.step();
+      if (join.failed()) {
+        spdlog::error("{}", join.error());
+        status = 1;
+        break;
+      }
+      if (!wasPlaying && join.playing()) {
+        if (remote && !join.createdRoom())
+          spdlog::info("joined the room '{}', which plays {}", roomName, client.context().scenes().activeScene().name);
+        onMapLoaded(client.context());
+      }
+      if (!join.playing() &&
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - joinStarted).count() > kJoinSeconds) {
+        spdlog::error("{} did not give us a room with {} in time", remote ? "the server" : "the embedded server",
+                      options.map);
+        status = 1;
+        break;
+      }
+      if (!desktop->frame()) break;
+      if (options.bots > 0 && join.playing() && !bots) bots = makeBots(roomName);
+      stepBots();
+      timeFrame(join.playing());
+      if (join.playing() && options.frames > 0 && ++playedFrames >= options.frames) break;
+    }
+  } else {
+    // The menu connects with these settings and finds the rooms.
+    client.network().setConnectSettings(connect);
+    client.context().scenes().loadScene(engine::kSceneMenu);
+    if (remote) spdlog::info("the menu finds rooms on {}:{}", address.host, address.port);
+    int shownScene = -1;
+    while (!desktop->closing()) {
+      if (!desktop->frame()) break;
+      engine::GameContext& ctx = client.context();
+      const int scene = ctx.scenes().activeScene().buildIndex;
+      if (scene != shownScene) {
+        shownScene = scene;
+        if (scene >= engine::kSceneTestLab) {
+          onMapLoaded(ctx);
+        } else {
+          // Menus are used with the pointer.
+          Global::SetMouseLocked(ctx, false);
+          spdlog::info("{}: {}", ctx.scenes().activeScene().name,
+                       scene == engine::kSceneMenu ? "PLAY joins a room, QUIT or closing the window ends the game"
+                                                   : "READY and a map vote; LEAVE goes back to the menu");
+        }
+      }
+      // Bots go wherever the person's room is.
+      const net::RoomState* room = client.network().room();
+      if (options.bots > 0) {
+        if (!bots && room) bots = makeBots(room->name);
+        if (bots) bots->follow(room ? room->name : std::string());
+      }
+      stepBots();
+      timeFrame(scene >= engine::kSceneTestLab);
+      if (options.frames > 0 && ++playedFrames >= options.frames) break;
+    }
   }
   if (frameMs.size() > 10) {
     std::sort(frameMs.begin(), frameMs.end());
@@ -197,6 +237,9 @@ int runWindowed(const WindowedOptions& options) {
     }
   }
   bots.reset();
+  // Quitting leaves a running match as the game's own quit does.
+  client.context().quit();
+  client.frame(1.f / 60.f);
   client.network().disconnect();
   for (int i = 0; i < 3; ++i) client.frame(1.f / 60.f);
   desktop.reset();

@@ -944,6 +944,8 @@ def controller():
         {"type": "GameController"},
         {"type": "ScoresManager"},
         {"type": "PlayersSetup", "spawnPoints": [f"@/PlayerSpawn{i}" for i in range(len(PLAYER_SPAWNS))]},
+        # The connection in the match; its waiting text sits on the room camera.
+        {"type": "NetworkController", "roomInfoText": "@/RoomCamera/WaitingUI/Info"},
     ], tag="Controller"))
     # Bullet holes, hit sparks and oil splashes of this client's shots.
     add(obj("LocalObjectPooler", (0, -50, 0), [
@@ -964,6 +966,19 @@ def physics_settings():
                                                          [L_TRIGGER, L_DOOR], [L_TRIGGER, L_TRIGGER]]}]))
 
 
+def waiting_panel():
+    """The room camera's screen text for a player who is not (yet) playing
+    ("Waiting for players", "Returning to lobby in: 15"), low on the screen."""
+    return obj("WaitingUI", None, [
+        {"type": "RectTransform"},
+        {"type": "Canvas", "renderMode": "ScreenSpace", "sortOrder": 0, "referenceResolution": [1280, 720]},
+    ], children=[obj("Info", None, [
+        {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0],
+         "anchoredPosition": [0, 36], "sizeDelta": [1000, 44]},
+        {"type": "Text", "text": "", "fontSize": 30, "fontStyle": "Bold", "alignment": "MiddleCenter",
+         "color": [1, 1, 1, 0.9], "raycastTarget": False}], layer=L_UI)], layer=L_UI)
+
+
 def world():
     physics_settings()
     add(obj("Environment", None, [{"type": "RenderEnvironment", "ambientLight": [0.42, 0.44, 0.5],
@@ -972,8 +987,9 @@ def world():
                                  "shadowStrength": 0.7}], rotation=(52, -35, 0)))
     add(obj("RoomCamera", (0, 26, -30), [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 400,
                                           "cullingMask": WORLD_CAMERA_MASK},
-                                        {"type": "AudioListener"}],
-            tag="MainCamera", rotation=(42, 0, 0)))
+                                        {"type": "AudioListener"},
+                                        {"type": "LobbyCam", "waitingUI": "@/RoomCamera/WaitingUI"}],
+            children=[waiting_panel()], tag="MainCamera", rotation=(42, 0, 0)))
     # Under the whole map: whoever falls in is put back on their spawn point.
     add(obj("Void", (0, -25, 14), [{"type": "BoxCollider", "size": [400, 6, 400], "isTrigger": True},
                                    {"type": "VoidController"}], layer=L_TRIGGER))

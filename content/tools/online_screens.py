@@ -1,0 +1,216 @@
+#!/usr/bin/env python3
+"""Writes the main menu (scene 0) and the lobby (scene 1) as JSON data.
+
+Both are screen-space interfaces on the 1280 x 720 reference canvas, built
+from the toolkit's components; their controls reach the game through
+OnlineUIAction (operation by name) and the Matchmaker's room-name field.
+Run it after changing it:  python3 content/tools/online_screens.py
+"""
+import json
+import os
+import re
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CONTENT = os.path.dirname(HERE)
+L_UI = 5
+
+BACKGROUND = [0.035, 0.045, 0.065, 1]
+PANEL = [0.075, 0.09, 0.12, 0.96]
+SLOT = [0.11, 0.13, 0.17, 1]
+BUTTON = [0.17, 0.2, 0.26, 1]
+ACCENT = [1, 0.78, 0.22, 1]
+ACCENT_DARK = [0.12, 0.09, 0.02, 1]
+TEXT = [0.93, 0.95, 0.98, 1]
+MUTED = [0.6, 0.65, 0.72, 1]
+RANK_ICONS = [f"Ranks/Rank{i}" for i in range(13)]
+SLOTS = 4
+
+
+def rect(pos=(0, 0), size=(100, 30), anchor=(0.5, 0.5), pivot=None):
+    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
+            "pivot": list(pivot if pivot else anchor), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def stretch(margin=0):
+    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+            "anchoredPosition": [0, 0], "sizeDelta": [-2 * margin, -2 * margin]}
+
+
+def node(name, components, children=None, active=True):
+    o = {"name": name, "layer": L_UI, "components": components}
+    if children:
+        o["children"] = children
+    if not active:
+        o["active"] = False
+    return o
+
+
+def text(name, value, pos, size, font=24, color=TEXT, bold=False, align="MiddleCenter", anchor=(0.5, 0.5),
+         pivot=None):
+    t = {"type": "Text", "text": value, "fontSize": font, "alignment": align, "color": color, "raycastTarget": False}
+    if bold:
+        t["fontStyle"] = "Bold"
+    return node(name, [rect(pos, size, anchor, pivot), t])
+
+
+def image(name, pos, size, color, anchor=(0.5, 0.5), pivot=None, raycast=False, children=None):
+    return node(name, [rect(pos, size, anchor, pivot), {"type": "Image", "color": color, "raycastTarget": raycast}],
+                children)
+
+
+def button(name, label, pos, size, operation, color=BUTTON, label_color=TEXT, font=28, anchor=(0.5, 0.5),
+           extra=None, children=None, label_pos=(0, 0)):
+    action = {"type": "OnlineUIAction", "operation": operation}
+    action.update(extra or {})
+    return node(name, [rect(pos, size, anchor), {"type": "Image", "color": color}, {"type": "Button"}, action],
+                [text("Label", label, label_pos, size, font, label_color, bold=True)] + (children or []))
+
+
+def canvas(name, children):
+    return node(name, [{"type": "RectTransform"},
+                       {"type": "Canvas", "renderMode": "ScreenSpace", "sortOrder": 0,
+                        "referenceResolution": [1280, 720]}], children)
+
+
+def camera(color):
+    return {"name": "Camera", "tag": "MainCamera", "position": [0, 1, -10],
+            "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": color},
+                           {"type": "AudioListener"}]}
+
+
+def popup():
+    # The scene's popup box ("Game does not exist.", the lost connection); it builds its own panel.
+    return {"name": "Popup", "layer": L_UI, "components": [{"type": "IAPMessage"}]}
+
+
+def backdrop():
+    return [node("Background", [stretch(), {"type": "Image", "color": BACKGROUND, "raycastTarget": False}]),
+            image("TopBand", (0, 0), (0, 6), ACCENT, anchor=(0.5, 1), pivot=(0.5, 1))]
+
+
+def stretch_top(obj):
+    # The first rect of an element spanning the width at the top.
+    obj["components"][0].update({"anchorMin": [0, 1], "anchorMax": [1, 1]})
+    return obj
+
+
+# ---------------------------------------------------------------- menu
+
+def menu():
+    root = "@/MenuCanvas"
+    body = backdrop()
+    stretch_top(body[1])
+    body += [
+        text("Title", "BOLTHAVEN", (0, -90), (1000, 120), 104, ACCENT, bold=True, anchor=(0.5, 1)),
+        text("Subtitle", "CO-OP SURVIVAL  -  UP TO FOUR PLAYERS", (0, -212), (900, 40), 24, MUTED, anchor=(0.5, 1)),
+        text("GameInfo", "", (0, -264), (1100, 36), 22, TEXT, anchor=(0.5, 1)),
+        image("Panel", (0, -135), (560, 300), PANEL, children=[
+            button("Play", "PLAY", (0, 85), (460, 96), "JoinRandomRoom", ACCENT, ACCENT_DARK, 44),
+            text("JoinLabel", "JOIN A ROOM BY NAME", (0, 14), (460, 30), 20, MUTED),
+            node("RoomName", [rect((0, -32), (460, 56)), {"type": "Image", "color": [0.03, 0.035, 0.05, 1]},
+                              {"type": "InputField", "textComponent": "@./Text", "placeholder": "@./Placeholder",
+                               "characterLimit": 64}],
+                 [text("Text", "", (0, 0), (430, 56), 24, TEXT, align="MiddleLeft"),
+                  text("Placeholder", "Room name, then Enter", (0, 0), (430, 56), 24, [0.45, 0.49, 0.55, 1],
+                       align="MiddleLeft")]),
+            button("Quit", "QUIT", (0, -108), (220, 56), "Quit", font=26),
+        ]),
+        text("Hint", "PLAY joins a free room or opens a new one", (0, 22), (900, 30), 18, MUTED, anchor=(0.5, 0)),
+    ]
+    objects = [
+        camera([0.035, 0.045, 0.065, 1]),
+        canvas("MenuCanvas", body),
+        {"name": "Matchmaker", "components": [
+            {"type": "Matchmaker", "nameInput": f"{root}/Panel/RoomName", "gameInfoText": f"{root}/GameInfo"}]},
+        popup(),
+    ]
+    return {"scene": "Menu", "objects": objects}
+
+
+# ---------------------------------------------------------------- lobby
+
+def slot(i):
+    y = 130 - i * 92
+    return image(f"Slot{i}", (-190, y), (680, 80), SLOT, children=[
+        image("Ready", (-318, 0), (16, 64), [0.5, 0.5, 0.5, 1]),
+        node("RankIcon", [rect((-270, 0), (60, 60)), {"type": "Image", "raycastTarget": False}]),
+        text("Rank", "", (-270, -34), (60, 20), 16, MUTED),
+        text("Name", "", (-225, 0), (360, 44), 30, TEXT, bold=True, align="MiddleLeft", pivot=(0, 0.5)),
+        text("Ping", "", (300, 0), (100, 30), 20, MUTED, align="MiddleRight", pivot=(1, 0.5)),
+    ])
+
+
+def vote(name, label, map_number, y):
+    return button(name, label, (440, y), (300, 100), "SelectMap", extra={"map": map_number}, font=30,
+                  label_pos=(0, 14), children=[text("Votes", "0", (0, -28), (280, 30), 22, ACCENT, bold=True)])
+
+
+def lobby():
+    root = "@/LobbyCanvas"
+    body = backdrop()
+    stretch_top(body[1])
+    group = node("Menu", [stretch(), {"type": "CanvasGroup"}], [
+        text("RoomLabel", "ROOM", (60, -40), (300, 30), 20, MUTED, align="MiddleLeft", anchor=(0, 1)),
+        text("RoomName", "", (60, -78), (700, 50), 40, ACCENT, bold=True, align="MiddleLeft", anchor=(0, 1)),
+        text("PlayerCount", "", (60, -120), (700, 34), 24, TEXT, align="MiddleLeft", anchor=(0, 1)),
+        text("TimeUntilStart", "Time until start: ", (-60, -78), (500, 50), 34, TEXT, bold=True,
+             align="MiddleRight", anchor=(1, 1)),
+        text("SlotsLabel", "PLAYERS", (-380, 192), (300, 30), 20, MUTED, align="MiddleLeft"),
+        *[slot(i) for i in range(SLOTS)],
+        text("VoteLabel", "VOTE FOR A MAP", (440, 192), (300, 30), 20, MUTED),
+        vote("VoteTestLab", "TESTLAB", 1, 130),
+        vote("VoteYfelCorp", "YFELCORP", 2, 10),
+        node("Ready", [rect((440, -140), (300, 90)), {"type": "Image", "color": BUTTON},
+                       {"type": "Toggle", "targetGraphic": "@.", "graphic": "@./Box/Check"},
+                       {"type": "OnlineUIAction", "operation": "PlayerReady"}],
+             [image("Box", (-100, 0), (50, 50), [0.85, 0.87, 0.9, 1], children=[
+                 image("Check", (0, 0), (34, 34), [0.25, 0.75, 0.35, 1])]),
+              text("Label", "READY", (30, 0), (180, 60), 36, TEXT, bold=True)]),
+        button("Leave", "LEAVE", (440, -250), (300, 60), "LeaveLobby", font=26),
+    ])
+    body.append(group)
+    menu_path = f"{root}/Menu"
+    slots = [f"{menu_path}/Slot{i}" for i in range(SLOTS)]
+    objects = [
+        camera([0.035, 0.045, 0.065, 1]),
+        # Before the lobby manager: the ranks it publishes come from this controller.
+        {"name": "LevelController", "components": [{"type": "LevelController", "rankIcons": RANK_ICONS}]},
+        canvas("LobbyCanvas", body),
+        {"name": "LobbyManager", "components": [
+            {"type": "NetworkView", "viewId": 1},
+            {"type": "LobbyManager",
+             "roomNameText": f"{menu_path}/RoomName", "playerCountText": f"{menu_path}/PlayerCount",
+             "timeUntilStartText": f"{menu_path}/TimeUntilStart",
+             "playerNames": [f"{s}/Name" for s in slots], "readyIcon": [f"{s}/Ready" for s in slots],
+             "playerPings": [f"{s}/Ping" for s in slots], "playerRanks": [f"{s}/Rank" for s in slots],
+             "playerRanksIcons": [f"{s}/RankIcon" for s in slots],
+             "testLabVotesText": f"{menu_path}/VoteTestLab/Votes",
+             "yfelCorpVotesText": f"{menu_path}/VoteYfelCorp/Votes",
+             "readyColor": [0.3, 0.85, 0.4, 1], "notReadyColor": [0.85, 0.27, 0.22, 1]},
+            {"type": "LobbyUIController", "menuGroup": menu_path}]},
+        popup(),
+    ]
+    return {"scene": "Lobby", "objects": objects}
+
+
+def dump(data):
+    """JSON with lists of numbers kept on one line."""
+    out = json.dumps(data, indent=1)
+    return re.sub(r"\[\s*((?:-?[\d.e+-]+,\s*)*-?[\d.e+-]+)\s*\]",
+                  lambda m: "[" + ", ".join(p.strip() for p in m.group(1).split(",")) + "]", out) + "\n"
+
+
+def write(path, data, header):
+    with open(os.path.join(CONTENT, path), "w") as f:
+        f.write("".join("// " + h + "\n" for h in header))
+        f.write(dump(data))
+    print("wrote", path)
+
+
+if __name__ == "__main__":
+    write("maps/Menu.json", menu(),
+          ["The main menu: status line, PLAY (a random room), a room name to join, QUIT.",
+           "Generated by content/tools/online_screens.py."])
+    write("maps/Lobby.json", lobby(),
+          ["The lobby: the room, four player slots, the map votes, READY, the countdown, LEAVE.",
+           "Generated by content/tools/online_screens.py."])

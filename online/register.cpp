@@ -1,0 +1,102 @@
+#include "online/register.h"
+
+#include <nlohmann/json.hpp>
+
+#include "content/loader/component_registry.h"
+#include "online/lobby_cam.h"
+#include "online/lobby_manager.h"
+#include "online/lobby_ui_controller.h"
+#include "online/matchmaker.h"
+#include "online/network_controller.h"
+#include "online/online_ui_action.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/text.h"
+
+namespace bh {
+
+namespace {
+
+// A reference field of a control written through its setter.
+template <class Control, class Target>
+auto referenceSetter(void (Control::*set)(Target*)) {
+  return [set](Control& c, const content::Json& v, content::FieldContext& ctx) {
+    ctx.deferReference(v, [&c, set](engine::GameObject* o) { (c.*set)(o ? o->getComponent<Target>() : nullptr); });
+  };
+}
+
+template <class Control>
+void selectableFields(content::ComponentRegistry::TypeBuilder<Control>& b) {
+  b.setter("targetGraphic", referenceSetter<Control, ui::Graphic>(&Control::setTargetGraphic));
+  b.setter("interactable", [](Control& c, const content::Json& v, content::FieldContext& ctx) {
+    bool on = true;
+    if (content::readField(v, on, ctx)) c.setInteractable(on);
+  });
+}
+
+void registerControls(content::ComponentRegistry& registry) {
+  auto button = registry.type<ui::Button>("Button");
+  selectableFields(button);
+
+  auto toggle = registry.type<ui::Toggle>("Toggle");
+  selectableFields(toggle);
+  toggle.setter("graphic", referenceSetter<ui::Toggle, ui::Graphic>(&ui::Toggle::setGraphic));
+  toggle.setter("isOn", [](ui::Toggle& t, const content::Json& v, content::FieldContext& ctx) {
+    bool on = false;
+    if (content::readField(v, on, ctx)) t.setIsOnWithoutNotify(on);
+  });
+
+  auto field = registry.type<ui::InputField>("InputField");
+  selectableFields(field);
+  field.setter("textComponent", referenceSetter<ui::InputField, ui::Text>(&ui::InputField::setTextComponent));
+  field.setter("placeholder", referenceSetter<ui::InputField, ui::Graphic>(&ui::InputField::setPlaceholder));
+  field.setter("characterLimit", [](ui::InputField& f, const content::Json& v, content::FieldContext& ctx) {
+    int limit = 0;
+    if (content::readField(v, limit, ctx)) f.setCharacterLimit(limit);
+  });
+}
+
+}  // namespace
+
+void registerOnlineComponents(content::ComponentRegistry& registry) {
+  registerControls(registry);
+
+  registry.type<Matchmaker>("Matchmaker")
+      .field("nameInput", &Matchmaker::nameInput)
+      .field("gameInfoText", &Matchmaker::gameInfoText)
+      .field("gameInfoUpdateInterval", &Matchmaker::gameInfoUpdateInterval);
+
+  registry.type<NetworkController>("NetworkController")
+      .field("gameoverWaitTime", &NetworkController::gameoverWaitTime)
+      .field("roomInfoText", &NetworkController::roomInfoText)
+      .field("waitForPlayers", &NetworkController::waitForPlayers)
+      .field("waitForFinish", &NetworkController::waitForFinish);
+
+  registry.type<LobbyManager>("LobbyManager")
+      .field("roomNameText", &LobbyManager::roomNameText)
+      .field("playerCountText", &LobbyManager::playerCountText)
+      .field("timeUntilStartText", &LobbyManager::timeUntilStartText)
+      .field("playerRanks", &LobbyManager::playerRanks)
+      .field("playerRanksIcons", &LobbyManager::playerRanksIcons)
+      .field("playerNames", &LobbyManager::playerNames)
+      .field("readyIcon", &LobbyManager::readyIcon)
+      .field("playerPings", &LobbyManager::playerPings)
+      .field("testLabVotesText", &LobbyManager::testLabVotesText)
+      .field("yfelCorpVotesText", &LobbyManager::yfelCorpVotesText)
+      .field("readyColor", &LobbyManager::readyColor)
+      .field("notReadyColor", &LobbyManager::notReadyColor)
+      .field("lobbyWaitTime", &LobbyManager::lobbyWaitTime)
+      .field("minPlayersToStart", &LobbyManager::minPlayersToStart)
+      .field("pingSyncTime", &LobbyManager::pingSyncTime);
+
+  registry.type<LobbyUIController>("LobbyUIController").field("menuGroup", &LobbyUIController::menuGroup);
+  registry.type<LobbyCam>("LobbyCam").field("waitingUI", &LobbyCam::waitingUI);
+  registry.type<OnlineUIAction>("OnlineUIAction")
+      .field("operation", &OnlineUIAction::operation)
+      .field("map", &OnlineUIAction::map);
+}
+
+}  // namespace bh
