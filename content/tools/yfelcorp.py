@@ -210,7 +210,6 @@ def walls():
     # The rooftop: a parapet, the stair house over the dock stairs, and a
     # stretch of the north parapet that has come down (the void below).
     wall("StairHouse", "x", 10, -42.5, -32, UPPER, material=CONCRETE)
-    add(solid("StairHouseRoof", (-37.25, UPPER + STOREY + 0.1, 10), (10.5, 0.2, 2.0), DARK_METAL))
     railing("ParapetSouth", "x", 10, -32, -16, UPPER, PARAPET, CONCRETE)
     wall("ParapetWest", "z", -42.25, 10, 36.5, 0, UPPER + PARAPET, CONCRETE)
     wall("ParapetNorthW", "x", 36.25, -42.5, -36, 0, UPPER + PARAPET, CONCRETE)
