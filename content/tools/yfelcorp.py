@@ -442,14 +442,12 @@ def world():
     add(obj("Sun", (0, 30, 0), [{"type": "Light", "color": [1.0, 0.84, 0.66], "intensity": 1.15, "shadows": "Soft",
                                  "shadowStrength": 0.65}], rotation=(48, 62, 0)))
     # The room camera over the lobby's south wall, looking in at the start.
-    camera = [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 400, "cullingMask": WORLD_CAMERA_MASK},
-              {"type": "AudioListener"}]
-    children = None
-    if hasattr(kit, "waiting_panel"):
-        # The match's connection writes its waiting text on the room camera.
-        camera.append({"type": "LobbyCam", "waitingUI": "@/RoomCamera/WaitingUI"})
-        children = [kit.waiting_panel()]
-    add(obj("RoomCamera", (-3, 22, -18), camera, children=children, tag="MainCamera", rotation=(58, 0, 0)))
+    # The match's connection writes its waiting text on it, as on TestLab's.
+    add(obj("RoomCamera", (-3, 22, -18), [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 400,
+                                           "cullingMask": WORLD_CAMERA_MASK},
+                                          {"type": "AudioListener"},
+                                          {"type": "LobbyCam", "waitingUI": "@/RoomCamera/WaitingUI"}],
+            children=[kit.waiting_panel()], tag="MainCamera", rotation=(58, 0, 0)))
     # The street and the forecourt south of the building (seen, not walked on).
     deco("Forecourt", (0, -0.06, -40), (140, 0.1, 51), tinted("Environment/Floor", (0.5, 0.5, 0.52), (14, 5)), False)
     deco("Street", (0, -0.03, -30), (140, 0.06, 8), tinted("Environment/Wall", (0.22, 0.22, 0.24), (20, 2)), False)
