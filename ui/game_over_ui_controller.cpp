@@ -5,6 +5,7 @@
 #include <map>
 
 #include "core/game_controller.h"
+#include "core/global.h"
 #include "core/list.h"
 #include "core/player_score.h"
 #include "core/robot_controller.h"
@@ -179,6 +180,8 @@ void GameOverUIController::onLateUpdate() {
 
 void GameOverUIController::GameOver() {
   if (gameOverScreen) gameOverScreen->setActive(true);
+  // The popup's OK is clicked with the pointer: free it where the game held it.
+  if (Global::MouseLocked(context())) Global::SetMouseLocked(context(), false);
   finalRound = RobotController::CurrentRound(context());
   if (!playerScore)
     if (engine::GameObject* tagged = context().scenes().findWithTag("PlayerScore"))

@@ -7,7 +7,17 @@
 #include "platform/ui/text.h"
 #include "ui/game_over_ui_controller.h"
 #endif
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "ui/clock_ui.h"
+#include "ui/indicator_component.h"
+#include "ui/indicators.h"
 #include "ui/local_hud.h"
+#include "ui/map_icons.h"
+#include "ui/performance_ui.h"
+#include "ui/ui_controller.h"
 #include "ui/point.h"
 
 namespace bh {
@@ -17,14 +27,67 @@ void registerHudComponents(content::ComponentRegistry& registry) {
       .field("crosshairSize", &LocalHUD::crosshairSize)
       .field("crosshairThickness", &LocalHUD::crosshairThickness)
       .field("crosshairGap", &LocalHUD::crosshairGap)
-      .field("ammoCounterScale", &LocalHUD::ammoCounterScale)
-      .field("pointsFontSize", &LocalHUD::pointsFontSize)
-      .field("messageFontSize", &LocalHUD::messageFontSize)
-      .field("overlayColor", &LocalHUD::overlayColor)
-      .field("overlayMaxAlpha", &LocalHUD::overlayMaxAlpha)
-      .field("healthColor", &LocalHUD::healthColor)
-      .field("healthBackColor", &LocalHUD::healthBackColor)
       .field("floatingPointSize", &LocalHUD::floatingPointSize);
+  using U = UIController;
+  registry.type<UIController>("UIController")
+      .field("screenBlood", &U::screenBlood)
+      .field("pointText", &U::pointText)
+      .field("healthIcon", &U::healthIcon)
+      .field("fallIcon", &U::fallIcon)
+      .field("carryIcon", &U::carryIcon)
+      .field("speedIcon", &U::speedIcon)
+      .field("handsIcon", &U::handsIcon)
+      .field("perkIconPlaces", &U::perkIconPlaces)
+      .field("shootButton", &U::shootButton)
+      .field("reloadButton", &U::reloadButton)
+      .field("aimButton", &U::aimButton)
+      .field("switchButton", &U::switchButton)
+      .field("meleeButton", &U::meleeButton)
+      .field("buttonTextsObs", &U::buttonTextsObs)
+      .field("buttonImages", &U::buttonImages)
+      .field("buttonTexts", &U::buttonTexts)
+      .field("touchControls", &U::touchControls)
+      .field("sticks", &U::sticks)
+      .field("createSticks", &U::createSticks)
+      .field("playerUI", &U::playerUI)
+      .field("time_", &U::time_)
+      .field("performance", &U::performance)
+      .field("score", &U::score)
+      .field("timeText", &U::timeText)
+      .field("performanceText", &U::performanceText)
+      .field("scoreText", &U::scoreText)
+      .field("optionsButton", &U::optionsButton)
+      .field("chatButton", &U::chatButton)
+      .field("settingsButton", &U::settingsButton)
+      .field("leaveButton", &U::leaveButton)
+      .field("resumeButton", &U::resumeButton)
+      .field("optionsMenu", &U::optionsMenu)
+      .field("optionsHiddenPos", &U::optionsHiddenPos)
+      .field("optionsVisiblePos", &U::optionsVisiblePos)
+      .field("optionsMenuSpeed", &U::optionsMenuSpeed)
+      .field("scoreboard", &U::scoreboard)
+      .field("scoreboardHiddenPos", &U::scoreboardHiddenPos)
+      .field("scoreboardVisiblePos", &U::scoreboardVisiblePos)
+      .field("scoreboardSpeed", &U::scoreboardSpeed)
+      .field("leaderboardUpdateTime", &U::leaderboardUpdateTime)
+      .field("leadBg", &U::leadBg)
+      .field("leadPlayers", &U::leadPlayers)
+      .field("leadScores", &U::leadScores)
+      .field("leadKills", &U::leadKills)
+      .field("leadRevives", &U::leadRevives);
+  registry.type<Indicators>("Indicators")
+      .field("indicatorCanvas", &Indicators::indicatorCanvas)
+      .field("playerIndicator", &Indicators::playerIndicator)
+      .field("playerOffset", &Indicators::playerOffset)
+      .field("tagSize", &Indicators::tagSize)
+      .field("nameFontSize", &Indicators::nameFontSize)
+      .field("nameColor", &Indicators::nameColor);
+  registry.type<IndicatorComponent>("IndicatorComponent").field("defaultName", &IndicatorComponent::defaultName);
+  registry.type<MapIcons>("MapIcons").field("offset", &MapIcons::offset);
+  registry.type<ClockUI>("ClockUI").field("clockText", &ClockUI::clockText).field("refreshSeconds", &ClockUI::refreshSeconds);
+  registry.type<PerformanceUI>("PerformanceUI")
+      .field("performanceText", &PerformanceUI::performanceText)
+      .field("updateRate", &PerformanceUI::updateRate);
   registry.type<Point>("Point")
       .field("moveSpeed", &Point::moveSpeed)
       .field("distance", &Point::distance)

@@ -13,10 +13,8 @@
 #include "settings/inputs.h"
 #include "settings/settings_controller.h"
 #include "settings/settings_list.h"
-#include "ui/hud_message.h"
 #include "ui/point.h"
 #include "core/local_object_pooler.h"
-#include "weapons/weapon_ammunition.h"
 #include "weapons/weapon_controller.h"
 #include "weapons/weapon_crosshair.h"
 #include "weapons/weapon_parts.h"
@@ -37,73 +35,18 @@ G& deaf(G& graphic) {
 
 }  // namespace
 
-float LocalHUD::overlayAlphaFor(float health, float maxHealth) const {
-  if (maxHealth <= 0.f) return 0.f;  // no local player yet
-  return overlayMaxAlpha * std::clamp(1.f - health / maxHealth, 0.f, 1.f);
-}
-
-void LocalHUD::onCreate() {
-  build();
-  wireMessages();
-}
+void LocalHUD::onCreate() { build(); }
 
 void LocalHUD::build() {
-  engine::GameObject& root = context().createObject("HUD", &transform());
-  root.setLayer(gameObject().layer());
-  // Fills the screen as a root canvas, and its parent when the LocalUI
-  // object is a canvas itself.
-  root.addComponent<ui::RectTransform>().setPlacement(ui::fill());
-  playerUI = &root.addComponent<ui::Canvas>();
-  // No raycaster: the HUD is drawn but never hit.
-
-  // Drawn first, so the counters stay readable over it.
-  screenBlood = &deaf(ui::createImage(root, "ScreenBlood", ui::fill(), toColor(overlayColor)));
-  screenBlood->setAlpha(0.f);
-
-  crosshair = &ui::createElement(root, "Crosshair", ui::at({0, 0}, {crosshairSize, crosshairSize}));
-  for (ui::Image*& bar : crosshairBars) bar = &deaf(ui::createImage(*crosshair, "Bar", ui::at({0, 0}, {0, 0})));
-  layoutCrosshair(crosshairSize);
-
-  ammoText = &deaf(ui::createText(root, "AmmoCounter", ui::at({-32, 24}, {520, 120}, ui::kBottomRight), "",
-                                  messageFontSize, ui::TextAnchor::LowerRight));
-  ammoText->setFontStyle(ui::FontStyle::Bold);
-
-  healthBack = &deaf(ui::createImage(root, "HealthBar", ui::at({32, 28}, {260, 14}, ui::kBottomLeft),
-                                     toColor(healthBackColor)));
-  healthFill = &deaf(ui::createImage(healthBack->gameObject(), "Fill", ui::fill(2), toColor(healthColor)));
-  healthFill->setType(ui::ImageType::Filled);
-  healthFill->setFillMethod(ui::FillMethod::Horizontal);
-
-  pointText = &deaf(ui::createText(root, "Points", ui::at({32, 50}, {400, 64}, ui::kBottomLeft), "0",
-                                   pointsFontSize, ui::TextAnchor::LowerLeft));
-  pointText->setFontStyle(ui::FontStyle::Bold);
-
-  messageText = &deaf(ui::createText(root, "Message", ui::at({0, 120}, {1200, 100}), "", messageFontSize));
-  messageText->setFontStyle(ui::FontStyle::Bold);
-  messageGroup = &ui::addCanvasGroup(messageText->gameObject(), 0.f);
-  messageGroup->setBlocksRaycasts(false);
-  messageGroup->setInteractable(false);
-}
-
-void LocalHUD::wireMessages() {
-  if (messagesWired_) return;
-  HUDMessage* messages = getComponent<HUDMessage>();
-  if (!messages) return;
-  messagesWired_ = true;
-  if (messages->messageText || messages->messageGroup) {
-    // The template placed the announcements itself; its layout wins.
-    messageText->gameObject().setActive(false);
-    return;
+  engine::GameObject& parent = gameObject();
+  crosshair = &ui::createElement(parent, "Crosshair", ui::at({0, 0}, {crosshairSize, crosshairSize}));
+  crosshair->setLayer(parent.layer());
+  for (ui::Image*& bar : crosshairBars) {
+    bar = &deaf(ui::createImage(*crosshair, "Bar", ui::at({0, 0}, {0, 0})));
+    bar->gameObject().setLayer(parent.layer());
   }
-  messages->messageText = messageText;
-  messages->messageGroup = messageGroup;
-}
-
-void LocalHUD::onStart() {
-  // The queue may have been added after this component; without one the
-  // HUD brings its own, so announcements always have a place.
-  if (!getComponent<HUDMessage>()) gameObject().addComponent<HUDMessage>();
-  wireMessages();
+  layoutCrosshair(crosshairSize);
+  crosshair->setActive(false);
 }
 
 void LocalHUD::onEnable() {
@@ -111,7 +54,6 @@ void LocalHUD::onEnable() {
   settingsSub_ = SettingsController::shared(context()).onSaveSettings.subscribe([this] { ApplySettings(); });
   pointsSub_ = PlayerScore::shared(context()).onShowPoints.subscribe(
       [this](engine::Vec3 pos, std::int32_t points) { showPoints(pos, points); });
-  refresh();
 }
 
 void LocalHUD::onDisable() {
@@ -131,36 +73,13 @@ void LocalHUD::ApplySettings() {
   hudColor_ = List::hudColors[color >= 0 && static_cast<size_t>(color) < List::hudColors.size()
                                   ? static_cast<size_t>(color)
                                   : 0];
-  ammoCountSize_ = std::max(0, UPlayerPrefs::GetInt(context(), SettingsList::ammo_count_size_key));
   if (!crosshairDriven_)
     for (ui::Image* bar : crosshairBars) bar->setColor(toColor(hudColor_));
-  ammoText->setColor(toColor(hudColor_));
-  pointText->setColor(toColor(hudColor_));
-  if (ammoCountSize_ > 0) ammoText->setFontSize(static_cast<float>(ammoCountSize_) * ammoCounterScale);
-  refresh();
 }
 
-void LocalHUD::onLateUpdate() { refresh(); }
-
-void LocalHUD::setText(ui::Text& text, std::string value) {
-  if (text.text() != value) text.setText(std::move(value));
-}
-
-void LocalHUD::refresh() {
-  const Inputs::Shared& in = Inputs::shared(context());
-  screenBlood->setAlpha(overlayAlphaFor(in.localPlayerHealth, in.localPlayerMaxHealth));
-
-  const bool hasHealth = in.localPlayerMaxHealth > 0.f;
-  healthBack->gameObject().setActive(hasHealth);
-  if (hasHealth) healthFill->setFillAmount(std::clamp(in.localPlayerHealth / in.localPlayerMaxHealth, 0.f, 1.f));
-
-  setText(*pointText, std::to_string(in.localPlayerPoints));
-
-  engine::GameObject* rig = in.localPlayer.get();
-  WeaponController* controller = rig ? rig->getComponent<WeaponController>() : nullptr;
-  refreshAmmo(controller);
-
-  refreshCrosshair(controller);
+void LocalHUD::onLateUpdate() {
+  engine::GameObject* rig = Inputs::shared(context()).localPlayer.get();
+  refreshCrosshair(rig ? rig->getComponent<WeaponController>() : nullptr);
 }
 
 void LocalHUD::refreshCrosshair(WeaponController* controller) {
@@ -197,13 +116,6 @@ void LocalHUD::layoutCrosshair(float size) {
     rect->setAnchoredPosition(bars[i].first);
     rect->setSizeDelta(bars[i].second);
   }
-}
-
-void LocalHUD::refreshAmmo(WeaponController* controller) {
-  const WeaponAmmunition* ammo = controller ? controller->activeWeaponAmmunition : nullptr;
-  const bool show = ammo && ammoCountSize_ > 0 && ammo->gameObject().activeInHierarchy();
-  ammoText->gameObject().setActive(show);
-  if (show) setText(*ammoText, std::to_string(ammo->bulletsInClip) + " / " + std::to_string(ammo->ammoLeft));
 }
 
 void LocalHUD::showPoints(engine::Vec3 pos, std::int32_t points) {

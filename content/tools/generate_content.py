@@ -403,6 +403,8 @@ def player():
              "networkRenderer": "@networkPlayer/Torso", "minimapRenderer": "@networkPlayer/MinimapMarker",
              "shootEffectFrequency": 3},
             {"type": "ReviveController", "localPlayer": "@localPlayer", "networkPlayer": "@networkPlayer"},
+            # The team-mates' name tags on the HUD read this player's name and revive state here.
+            {"type": "IndicatorComponent"},
         ],
         "children": [local, body],
     }

@@ -1,6 +1,6 @@
-// The local HUD in a match: it shows what Inputs and the gun in hand say,
-// follows the stored HUD settings, drives the announcement queue's text and
-// floats the local player's points.
+// The HUD's crosshair and floating points in a match: the crosshair shows
+// with a gun in hand in the HUD colour and hides while aiming a gun without
+// a crosshair part; scored points float, fade and are reused.
 #include "ui/local_hud.h"
 
 #include <gtest/gtest.h>
@@ -11,22 +11,17 @@
 #include "core/player_score.h"
 #include "core/uplayer_prefs.h"
 #include "platform/render/text_mesh.h"
-#include "platform/ui/canvas_group.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "platform/ui/text.h"
+#include "platform/ui/rect_transform.h"
 #include "settings/settings_controller.h"
 #include "settings/settings_list.h"
 #include "tests/weapons/weapon_rig.h"
-#include "ui/hud_message.h"
 #include "ui/point.h"
-#include "weapons/weapon_ammunition.h"
-#include "weapons/weapon_container.h"
 #include "weapons/weapon_controller.h"
 
 namespace bh {
 namespace {
-
-using W = WeaponContainer;
 
 class LocalHUDTest : public test::WeaponMatch {
  protected:
@@ -39,11 +34,10 @@ class LocalHUDTest : public test::WeaponMatch {
       auto deferred = ctx.deferActivation();
       engine::GameObject& ui = ctx.createObject("LocalUI");
       ui.setTag("LocalUI");
-      messages = &ui.addComponent<HUDMessage>();
+      ui.addComponent<ui::RectTransform>();
+      ui.addComponent<ui::Canvas>();
       hud = &ui.addComponent<LocalHUD>();
     }
-    // What the first run stores (an empty store reads 0: no counter).
-    saveSetting(SettingsList::ammo_count_size_key, SettingsList::ammo_count_size_default);
     runSeconds(1.0);
   }
   void setLocalPlayer() { inputs(0).localPlayer = engine::makeRef(rigObject); }
@@ -53,39 +47,16 @@ class LocalHUDTest : public test::WeaponMatch {
   }
 
   engine::GameObject* rigObject = nullptr;
-  HUDMessage* messages = nullptr;
   LocalHUD* hud = nullptr;
 };
 
-TEST_F(LocalHUDTest, ShowsThePointsHealthAndTheAmmoOfTheGunInHand) {
-  // Before the player is spawned: no bar, no counter, no crosshair.
+TEST_F(LocalHUDTest, TheCrosshairShowsWithAGunInHandAndInTheHudColour) {
   step(1);
-  EXPECT_FALSE(hud->healthBack->gameObject().activeInHierarchy());
-  EXPECT_FALSE(hud->ammoText->gameObject().activeInHierarchy());
-  EXPECT_FALSE(hud->crosshair->activeInHierarchy());
-
+  EXPECT_FALSE(hud->crosshair->activeInHierarchy()) << "no player, no crosshair";
   setLocalPlayer();
-  inputs(0).localPlayerPoints = 1250;
-  inputs(0).localPlayerHealth = 46.f;
-  inputs(0).localPlayerMaxHealth = 115.f;
-  WeaponAmmunition& pistol = ammo(0, W::kPistol01);
-  pistol.bulletsInClip = 9;
-  pistol.ammoLeft = 72;
   step(1);
-  EXPECT_EQ(hud->pointText->text(), "1250");
-  EXPECT_TRUE(hud->healthBack->gameObject().activeInHierarchy());
-  EXPECT_NEAR(hud->healthFill->fillAmount(), 0.4f, 1e-5f);
-  ASSERT_TRUE(hud->ammoText->gameObject().activeInHierarchy());
-  EXPECT_EQ(hud->ammoText->text(), "9 / 72");
   EXPECT_TRUE(hud->crosshair->activeInHierarchy());
-
-  pistol.FireWeapon();
-  inputs(0).localPlayerPoints = -30;  // spending never shows stale points
-  step(1);
-  EXPECT_EQ(hud->ammoText->text(), "8 / 72");
-  EXPECT_EQ(hud->pointText->text(), "-30");
-
-  // The sight takes over from the crosshair while aiming.
+  // The sight takes over from a crosshair the gun does not drive.
   rig(0).activeWeaponAiming->SetCurrentlyAiming(true);
   step(1);
   EXPECT_FALSE(hud->crosshair->activeInHierarchy());
@@ -93,97 +64,16 @@ TEST_F(LocalHUDTest, ShowsThePointsHealthAndTheAmmoOfTheGunInHand) {
   step(1);
   EXPECT_TRUE(hud->crosshair->activeInHierarchy());
 
-  // A newly bought gun's own counts show once it is in hand.
-  rig(0).AddNewWeapon(&slot(0, W::kSmg01));
-  runSeconds(1.0);
-  const WeaponAmmunition& smg = ammo(0, W::kSmg01);
-  EXPECT_EQ(hud->ammoText->text(), std::to_string(smg.bulletsInClip) + " / " + std::to_string(smg.ammoLeft));
-}
-
-TEST_F(LocalHUDTest, TheOverlayRisesAsHealthDropsAndFadesAsItComesBack) {
-  setLocalPlayer();
-  inputs(0).localPlayerMaxHealth = 115.f;
-  struct Case {
-    float health;
-    float alpha;  // fraction of the overlay's strongest alpha
-  };
-  // Full, a hit, a heavy hit, down (at 0 or below), regenerating back.
-  for (const Case c : {Case{115.f, 0.f}, Case{86.25f, 0.25f}, Case{23.f, 0.8f}, Case{0.f, 1.f}, Case{-12.f, 1.f},
-                       Case{57.5f, 0.5f}, Case{115.f, 0.f}}) {
-    SCOPED_TRACE(testing::Message() << "health " << c.health);
-    inputs(0).localPlayerHealth = c.health;
-    step(1);
-    EXPECT_NEAR(hud->screenBlood->color().a, c.alpha * hud->overlayMaxAlpha, 1e-5f);
-    EXPECT_GT(hud->screenBlood->color().r, 0.5f) << "red";
-    EXPECT_LT(hud->screenBlood->color().g, 0.1f);
-  }
-  // With the perk's larger maximum, the same health is a weaker overlay.
-  inputs(0).localPlayerHealth = 150.f;
-  inputs(0).localPlayerMaxHealth = 300.f;
-  step(1);
-  EXPECT_NEAR(hud->screenBlood->color().a, 0.5f * hud->overlayMaxAlpha, 1e-5f);
-}
-
-TEST_F(LocalHUDTest, ColoursAndCounterSizeFollowTheSavedSettings) {
-  setLocalPlayer();
   struct Case {
     int color;
     size_t expected;  // index into the palette
   };
-  for (const Case c : {Case{3, 3}, Case{8, 8}, Case{0, 0}, Case{9, 0}, Case{-1, 0}}) {
+  for (const Case c : {Case{3, 3}, Case{8, 8}, Case{9, 0}, Case{-1, 0}}) {
     SCOPED_TRACE(testing::Message() << "hud_color " << c.color);
     saveSetting(SettingsList::hud_color_key, c.color);
-    const ui::Color want{List::hudColors[c.expected].r, List::hudColors[c.expected].g,
-                         List::hudColors[c.expected].b, List::hudColors[c.expected].a};
-    EXPECT_EQ(hud->ammoText->color(), want);
-    EXPECT_EQ(hud->pointText->color(), want);
-    for (ui::Image* bar : hud->crosshairBars) EXPECT_EQ(bar->color(), want);
+    const engine::Vec4 want = List::hudColors[c.expected];
+    for (ui::Image* bar : hud->crosshairBars) EXPECT_EQ(bar->color(), ui::Color(want));
   }
-
-  saveSetting(SettingsList::ammo_count_size_key, 200);
-  step(1);
-  EXPECT_TRUE(hud->ammoText->gameObject().activeInHierarchy());
-  EXPECT_FLOAT_EQ(hud->ammoText->fontSize(), 200 * hud->ammoCounterScale);
-
-  saveSetting(SettingsList::ammo_count_size_key, 0);
-  step(1);
-  EXPECT_FALSE(hud->ammoText->gameObject().activeInHierarchy()) << "size 0 hides the counter";
-
-  // Only the settings-saved event makes the HUD read the store again.
-  UPlayerPrefs::SetInt(client(0), SettingsList::ammo_count_size_key, 120);
-  step(1);
-  EXPECT_FALSE(hud->ammoText->gameObject().activeInHierarchy());
-  SettingsController::shared(client(0)).onSaveSettings.raise();
-  step(1);
-  EXPECT_TRUE(hud->ammoText->gameObject().activeInHierarchy());
-}
-
-TEST_F(LocalHUDTest, AnnouncementsShowOnTheHudTextOneAfterAnother) {
-  ASSERT_EQ(messages->messageText, hud->messageText);
-  ASSERT_EQ(messages->messageGroup, hud->messageGroup);
-  EXPECT_EQ(hud->messageGroup->alpha(), 0.f) << "nothing on screen at first";
-  HUDMessage::Show(client(0), "Round finished!");
-  HUDMessage::Show(client(0), "New round started!");
-  step(1);
-  EXPECT_EQ(hud->messageText->text(), "Round finished!");
-  EXPECT_EQ(hud->messageGroup->alpha(), 1.f);
-  EXPECT_GT(hud->messageText->transform().localScale().x, 2.f) << "it grows in from large";
-
-  std::vector<std::string> seen{hud->messageText->text()};
-  float lastAlpha = 1.f;
-  bool faded = false;
-  for (int i = 0; i < 6 * 60; ++i) {
-    step(1);
-    if (hud->messageText->text() != seen.back()) {
-      EXPECT_TRUE(faded) << "the first faded out before the second came";
-      seen.push_back(hud->messageText->text());
-    }
-    if (hud->messageGroup->alpha() < lastAlpha && hud->messageGroup->alpha() == 0.f) faded = true;
-    lastAlpha = hud->messageGroup->alpha();
-  }
-  EXPECT_EQ(seen, (std::vector<std::string>{"Round finished!", "New round started!"}));
-  EXPECT_EQ(hud->messageGroup->alpha(), 0.f);
-  EXPECT_NEAR(hud->messageText->transform().localScale().x, 1.f, 0.02f);
 }
 
 TEST_F(LocalHUDTest, ScoredPointsFloatUpFadeAndAreReused) {
@@ -222,29 +112,6 @@ TEST_F(LocalHUDTest, ScoredPointsFloatUpFadeAndAreReused) {
   EXPECT_EQ(shown[0], point) << "the finished number is reused";
   EXPECT_EQ(point->text()->text, "130");
   EXPECT_EQ(point->text()->color.a, point->originalColor.a) << "colour restored";
-}
-
-TEST_F(LocalHUDTest, AnnouncementsPlacedByDataKeepTheirText) {
-  engine::GameContext& ctx = client(0);
-  ui::Text* placed = nullptr;
-  LocalHUD* second = nullptr;
-  HUDMessage* queue = nullptr;
-  {
-    auto deferred = ctx.deferActivation();
-    engine::GameObject& ui = ctx.createObject("LocalUI2");
-    engine::GameObject& text = ctx.createObject("Message", &ui.transform());
-    placed = &text.addComponent<ui::Text>();
-    queue = &ui.addComponent<HUDMessage>();
-    queue->messageText = placed;
-    second = &ui.addComponent<LocalHUD>();
-  }
-  step(1);
-  EXPECT_EQ(queue->messageText, placed);
-  EXPECT_EQ(queue->messageGroup, nullptr);
-  EXPECT_FALSE(second->messageText->gameObject().activeInHierarchy()) << "no second, unused text";
-  queue->AddHUDMessage("Game Over!");
-  step(1);
-  EXPECT_EQ(placed->text(), "Game Over!");
 }
 
 }  // namespace

@@ -1,0 +1,514 @@
+// The HUD of the real "LocalUI" template in TestLab matches against an
+// in-process server on loopback: the screen blood by health, the perk slots,
+// the options panel and the pointer, the scoreboard from the scores table,
+// the team-mates' tags, the touch controls, the clock and frame counter.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game/game_client.h"
+#include "app/game/local_match.h"
+#include "content/audio/sound_bank.h"
+#include "core/game_controller.h"
+#include "core/global.h"
+#include "core/player_score.h"
+#include "core/robot_controller.h"
+#include "core/scores_manager.h"
+#include "core/uplayer_prefs.h"
+#include "economy/world_ui_input_controller.h"
+#include "platform/engine/captured_log.h"
+#include "platform/engine/context.h"
+#include "platform/input/context_input.h"
+#include "platform/input/input_state.h"
+#include "platform/net/network.h"
+#include "platform/render/camera.h"
+#include "platform/ui/input_adapter.h"
+#include "platform/ui/ui_builder.h"
+#include "player/player_health.h"
+#include "player/players_setup.h"
+#include "player/revive_controller.h"
+#include "settings/inputs.h"
+#include "settings/settings_controller.h"
+#include "settings/settings_list.h"
+#include "settings/ui_inputs.h"
+#include "tests/platform/input/sdl_events.h"
+#include "ui/clock_ui.h"
+#include "ui/indicator_component.h"
+#include "ui/indicators.h"
+#include "ui/menu_windows.h"
+#include "ui/performance_ui.h"
+#include "ui/ui_controller.h"
+
+namespace bh::test {
+namespace {
+
+using S = SettingsList;
+
+// The game's sounds, made once, as a real client has them.
+const std::vector<content::GeneratedSound>& sounds() {
+  static const std::vector<content::GeneratedSound> bank = content::generateGameSounds(1, 2);
+  return bank;
+}
+
+class HudMatch : public ::testing::Test {
+ protected:
+  void start(int clients) {
+    game::MatchOptions options;
+    options.clients = clients;
+    options.sounds = &sounds();
+    options.onClientCreated = [this](game::GameClient& c) {
+      c.context().log().setEcho(false);
+      logs.push_back(std::make_unique<engine::CapturedLog>(c.context().log()));
+    };
+    match = std::make_unique<game::LocalMatch>(options);
+    ASSERT_TRUE(match->connectAll());
+    ASSERT_TRUE(match->loadMap("TestLab"));
+    ASSERT_TRUE(match->runUntil(
+        [&] {
+          for (int i = 0; i < clients; ++i)
+            if (!PlayersSetup::shared(ctx(i)).localPlayerUI || RobotController::CurrentRound(ctx(i)) < 1) return false;
+          return true;
+        },
+        12));
+    match->step(2);  // the HUDs' components start
+  }
+  engine::GameContext& ctx(int i = 0) { return match->client(i).context(); }
+  engine::GameObject& hudObject(int i = 0) { return *PlayersSetup::shared(ctx(i)).localPlayerUI; }
+  UIController& hud(int i = 0) { return *hudObject(i).getComponent<UIController>(); }
+  PlayerHealth& health(int i = 0) {
+    return *PlayersSetup::shared(ctx(i)).localPlayer->getComponentInChildren<PlayerHealth>();
+  }
+  PlayerScore& score(int i = 0) { return *ctx(i).scenes().findWithTag("PlayerScore")->getComponent<PlayerScore>(); }
+  void runSeconds(double s) { match->runUntil([] { return false; }, s); }
+  void save(int client, std::string_view key, bool value) {
+    UPlayerPrefs::SetBool(ctx(client), key, value);
+    SettingsController::shared(ctx(client)).onSaveSettings.raise();
+  }
+  void save(int client, std::string_view key, int value) {
+    UPlayerPrefs::SetInt(ctx(client), key, value);
+    SettingsController::shared(ctx(client)).onSaveSettings.raise();
+  }
+  void pressEscape(int client = 0) {
+    input::inputState(ctx(client)).pressKey(input::Key::Escape);
+    match->step(1);
+    input::inputState(ctx(client)).releaseKey(input::Key::Escape);
+    match->step(1);
+  }
+  static bool active(const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); }
+  std::vector<std::string> errors(int i = 0) const { return logs[static_cast<size_t>(i)]->texts(engine::LogLevel::Error); }
+
+  std::vector<std::unique_ptr<engine::CapturedLog>> logs;
+  std::unique_ptr<game::LocalMatch> match;
+};
+
+TEST_F(HudMatch, TheTemplateWiresEveryPartAndTheDesktopShowsNoTouchControls) {
+  start(1);
+  EXPECT_TRUE(errors().empty()) << errors().front();
+  UIController& ui = hud();
+  EXPECT_FALSE(logs[0]->containsPart("UIController could not find scoresmanager"));
+  ASSERT_NE(ui.sm.get(), nullptr);
+  for (const auto* list : {&ui.perkIconPlaces, &ui.buttonImages}) EXPECT_EQ(list->size(), 5u);
+  EXPECT_EQ(ui.buttonTexts.size(), 5u);
+  EXPECT_EQ(ui.buttonTextsObs.size(), 5u);
+  for (const auto* rows : {&ui.leadPlayers, &ui.leadScores, &ui.leadKills, &ui.leadRevives}) {
+    EXPECT_EQ(rows->size(), 4u);
+    for (const auto& t : *rows) EXPECT_NE(t.get(), nullptr);
+  }
+  for (const auto& slot : ui.perkIconPlaces) EXPECT_FALSE(slot->gameObject().activeSelf()) << "empty slots hidden";
+  ASSERT_NE(ui.shootButton.get(), nullptr);
+  ASSERT_NE(ui.meleeButton.get(), nullptr);
+  ASSERT_NE(ui.optionsMenu.get(), nullptr);
+  ASSERT_NE(ui.scoreboard.get(), nullptr);
+  EXPECT_EQ(ui.optionsMenu->anchoredPosition(), ui.optionsHiddenPos);
+  EXPECT_EQ(ui.scoreboard->anchoredPosition(), ui.scoreboardHiddenPos);
+  EXPECT_FALSE(UIController::OptionsEnabled(ctx()));
+
+  // No touch screen: the touch controls stay hidden and feed nothing.
+  EXPECT_FALSE(ui.touchControlsShown());
+  EXPECT_FALSE(active(ui.touchControls));
+  ASSERT_NE(ui.movementStick(), nullptr);
+  EXPECT_EQ(ctx().scenes().findObjectOfType<UIInputs>()->joystick.get(), nullptr);
+
+  // The player camera handed itself to the tags; the HUD locked the pointer.
+  EXPECT_NE(hudObject().getComponent<Indicators>()->playerCam.get(), nullptr);
+  EXPECT_TRUE(Global::MouseLocked(ctx()));
+  // Clock and frame counter are off by default (the first run stores false).
+  EXPECT_FALSE(active(ui.time_));
+  EXPECT_FALSE(active(ui.performance));
+  EXPECT_TRUE(active(ui.score));
+}
+
+TEST_F(HudMatch, ScreenBloodAndPointsFollowTheLocalPlayer) {
+  start(1);
+  UIController& ui = hud();
+  ui::Image& blood = *ui.screenBlood;
+  // Headless there is no blood picture: a see-through red sheet at 0.55 of the rule.
+  const float scale = blood.sprite() ? 1.f : 0.55f;
+  EXPECT_NEAR(blood.color().a, 0.f, 1e-6f) << "full health";
+  struct Case {
+    float damage;
+    float alpha;  // 1 - health / 115
+  };
+  // 115 -> 86.25 -> 28.75 -> down at -11.25 (clamped).
+  for (const Case c : {Case{28.75f, 0.25f}, Case{57.5f, 0.75f}, Case{40.f, 1.f}}) {
+    SCOPED_TRACE(testing::Message() << "damage " << c.damage);
+    health().TakeDamage(c.damage);
+    match->step(1);
+    EXPECT_NEAR(blood.color().a, c.alpha * scale, 1e-4f);
+  }
+  EXPECT_FLOAT_EQ(UIController::ScreenBloodAlpha(150.f, 300.f), 0.5f) << "the perk's maximum";
+  EXPECT_FLOAT_EQ(UIController::ScreenBloodAlpha(0.f, 0.f), 0.f) << "no player yet";
+
+  score().ChangePoints(-750);
+  match->step(1);
+  EXPECT_EQ(ui.pointText->text(), std::to_string(score().Points()));
+  EXPECT_EQ(ui.pointText->text(), "250");
+}
+
+TEST_F(HudMatch, PerkIconsFillTheSlotsInPurchaseOrderAndClearOnGoingDown) {
+  start(1);
+  UIController& ui = hud();
+  auto& finished = WorldUIInputController::shared(ctx()).onUpgradeFinished;
+  const std::vector<std::string> bought{"UPGRADE_PERK_SPEED", "UPGRADE_WEAPON_SMG_01", "UPGRADE_PERK_HEALTH",
+                                        "UPGRADE_PERK_HANDS", "UPGRADE_PERK_CARRY", "UPGRADE_PERK_FALL",
+                                        "UPGRADE_PERK_SIXTH"};
+  for (const std::string& sku : bought) finished.raise(sku);
+  match->step(1);
+  // The weapon upgrade takes no slot; the sixth perk finds none left.
+  const std::vector<ui::Image*> icons{ui.speedIcon.get(), ui.healthIcon.get(), ui.handsIcon.get(),
+                                      ui.carryIcon.get(), ui.fallIcon.get()};
+  ASSERT_EQ(ui.perkIconPlaces.size(), icons.size());
+  EXPECT_EQ(ui.currentPerksAmount, 5) << "slots in use";
+  for (size_t i = 0; i < icons.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "slot " << i);
+    ui::Image& slot = *ui.perkIconPlaces[i];
+    EXPECT_TRUE(slot.gameObject().activeSelf());
+    EXPECT_EQ(slot.color(), icons[i]->color());
+    EXPECT_EQ(slot.gameObject().getComponentInChildren<ui::Text>(true)->text(),
+              icons[i]->gameObject().getComponentInChildren<ui::Text>(true)->text());
+  }
+  EXPECT_NE(ui.speedIcon->color(), ui.healthIcon->color()) << "the icons differ";
+
+  health().TakeDamage(1000.f);  // down: every perk is lost
+  match->step(1);
+  EXPECT_EQ(ui.currentPerksAmount, 0);
+  for (const auto& slot : ui.perkIconPlaces) EXPECT_FALSE(slot->gameObject().activeSelf());
+  finished.raise("UPGRADE_PERK_FALL");
+  match->step(1);
+  EXPECT_TRUE(ui.perkIconPlaces[0]->gameObject().activeSelf()) << "the next perk starts at the first slot";
+  EXPECT_EQ(ui.perkIconPlaces[0]->color(), ui.fallIcon->color());
+}
+
+TEST_F(HudMatch, EscapeSlidesTheOptionsPanelInFreesThePointerAndHidesTheButtons) {
+  start(1);
+  UIController& ui = hud();
+  save(0, S::fps_counter_key, true);
+  match->step(1);
+  ASSERT_TRUE(active(ui.performance));
+  ASSERT_TRUE(Global::MouseLocked(ctx()));
+
+  pressEscape();
+  EXPECT_TRUE(UIController::OptionsEnabled(ctx()));
+  for (auto* o : {&ui.optionsButton, &ui.chatButton, &ui.performance, &ui.score, &ui.time_})
+    EXPECT_FALSE(active(*o)) << (*o)->name();
+  EXPECT_FALSE(Global::MouseLocked(ctx())) << "the panel is used with the pointer";
+  const float firstX = ui.optionsMenu->anchoredPosition().x;
+  EXPECT_LT(firstX, ui.optionsHiddenPos.x) << "on its way";
+  EXPECT_GT(firstX, 0.f);
+  runSeconds(2.0);
+  EXPECT_NEAR(ui.optionsMenu->anchoredPosition().x, ui.optionsVisiblePos.x, 0.5f);
+  EXPECT_NEAR(ui.scoreboard->anchoredPosition().y, ui.scoreboardVisiblePos.y, 0.5f);
+
+  // The panel's resume button closes it; the groups come back after 0.2 s.
+  ui.resumeButton->getComponent<ui::Button>()->press();
+  match->step(1);
+  EXPECT_FALSE(UIController::OptionsEnabled(ctx()));
+  EXPECT_TRUE(Global::MouseLocked(ctx())) << "locked again as it was";
+  runSeconds(0.1);
+  EXPECT_FALSE(active(ui.optionsButton));
+  runSeconds(0.15);
+  for (auto* o : {&ui.optionsButton, &ui.chatButton, &ui.performance, &ui.score}) EXPECT_TRUE(active(*o)) << (*o)->name();
+  EXPECT_FALSE(active(ui.time_)) << "the clock setting is off";
+  runSeconds(2.0);
+  EXPECT_NEAR(ui.optionsMenu->anchoredPosition().x, ui.optionsHiddenPos.x, 0.5f);
+  EXPECT_NEAR(ui.scoreboard->anchoredPosition().y, ui.scoreboardHiddenPos.y, 0.5f);
+
+  // With the settings menu open, Escape is the menu's: the panel stays shut
+  // and the HUD canvas is hidden.
+  MenuWindows::SettingsMenuEnabled(ctx(), true);
+  pressEscape();
+  EXPECT_FALSE(UIController::OptionsEnabled(ctx()));
+  EXPECT_FALSE(ui.playerUI->enabled());
+  MenuWindows::SettingsMenuEnabled(ctx(), false);
+  EXPECT_TRUE(ui.playerUI->enabled());
+  pressEscape();
+  EXPECT_TRUE(UIController::OptionsEnabled(ctx()));
+}
+
+TEST_F(HudMatch, TheScoreboardRowsFollowTheScoresTable) {
+  start(2);
+  runSeconds(1.5);
+  UIController& ui = hud(0);
+  const ScoresManager& table = *ui.sm;
+  ASSERT_EQ(table.GetPlayers().size(), 2u);
+  auto shownRows = [&] {
+    int n = 0;
+    for (const auto& row : ui.leadBg) n += row->activeSelf() ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(shownRows(), 2);
+  score(1).ChangePoints(340);
+  score(1).Kills(3);
+  runSeconds(1.6);  // the score's push (1 s) and a refresh (0.5 s)
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(testing::Message() << "row " << i);
+    const net::PlayerState* player = net::Network::of(ctx(0)).player(table.GetPlayers()[i]);
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(ui.leadPlayers[i]->text(), player->nickname);
+    EXPECT_EQ(ui.leadScores[i]->text(), std::to_string(table.GetPoints()[i]));
+    EXPECT_EQ(ui.leadKills[i]->text(), std::to_string(table.GetKills()[i]));
+    EXPECT_EQ(ui.leadRevives[i]->text(), "0");
+  }
+  const auto& points = table.GetPoints();
+  EXPECT_NE(std::find(points.begin(), points.end(), 1340), points.end()) << "the team-mate's 1000 + 340";
+
+  match->removeClient(1);
+  runSeconds(1.0);
+  EXPECT_EQ(shownRows(), 1) << "a player who left loses the row";
+}
+
+class HudTags : public HudMatch {
+ protected:
+  void SetUp() override {
+    start(2);
+    save(0, S::player_indicators_key, true);  // as the first run stores it
+  }
+  engine::GameObject& camera() { return *ctx(0).scenes().findWithTag("PlayerCamera"); }
+  // Puts client 1's player `distance` along client 0's view (negative: behind).
+  void placeMateAlongView(float distance) {
+    const engine::Vec3 eye = camera().transform().position();
+    engine::Vec3 forward = camera().transform().forward();
+    forward.y = 0;
+    forward = glm::normalize(forward);
+    engine::Vec3 at = eye + forward * distance;
+    at.y = PlayersSetup::shared(ctx(0)).localPlayer->transform().position().y;
+    PlayersSetup::shared(ctx(1)).localPlayer->transform().setPosition(at);
+    runSeconds(1.5);
+  }
+  std::vector<engine::GameObject*> shownTags() {
+    std::vector<engine::GameObject*> out;
+    for (auto& t : hudObject(0).getComponent<Indicators>()->pooledPlayerIndicators)
+      if (t && t->activeSelf()) out.push_back(t.get());
+    return out;
+  }
+  static engine::Vec2 at(engine::GameObject& tag) { return tag.getComponent<ui::RectTransform>()->anchoredPosition(); }
+  static ui::Image& icon(engine::GameObject& tag) {
+    return *tag.transform().find("DownedIcon")->gameObject().getComponent<ui::Image>();
+  }
+};
+
+TEST_F(HudTags, ATeamMateInViewHasItsNameOverItAndBehindIsPinnedToTheBottom) {
+  // Only team-mates are registered: one indicator per client.
+  EXPECT_EQ(GameController::shared(ctx(0)).indicatorComps.size(), 1u);
+  EXPECT_EQ(GameController::shared(ctx(1)).indicatorComps.size(), 1u);
+
+  placeMateAlongView(8.f);
+  std::vector<engine::GameObject*> tags = shownTags();
+  ASSERT_EQ(tags.size(), 1u);
+  const net::PlayerState* mate = net::Network::of(ctx(0)).player(net::Network::of(ctx(1)).localActor());
+  ASSERT_NE(mate, nullptr);
+  EXPECT_EQ(tags[0]->getComponentInChildren<ui::Text>()->text(), mate->nickname);
+  EXPECT_FALSE(icon(*tags[0]).gameObject().activeSelf()) << "standing";
+  const engine::Vec2 front = at(*tags[0]);
+  EXPECT_NEAR(front.x, 0.f, 8.f) << "straight ahead";
+  EXPECT_GT(front.y, 0.f) << "over the head, above the view's centre";
+  EXPECT_LT(front.y, 0.4f * 720.f) << "inside the central area";
+
+  placeMateAlongView(-8.f);
+  tags = shownTags();
+  ASSERT_EQ(tags.size(), 1u);
+  const engine::Vec2 behind = at(*tags[0]);
+  // Mirrored and pinned to the box at 80 % of the half screen, at its bottom.
+  const bool onBox = std::abs(std::abs(behind.x) - 0.8f * 640.f) < 0.5f || std::abs(behind.y + 0.8f * 360.f) < 0.5f;
+  EXPECT_TRUE(onBox) << behind.x << ", " << behind.y;
+  EXPECT_LT(behind.y, -0.7f * 360.f) << "pinned low";
+  EXPECT_LE(std::abs(behind.x), 0.8f * 640.f + 0.5f);
+  EXPECT_GE(behind.y, -0.8f * 360.f - 0.5f);
+
+  // Off, no tags.
+  save(0, S::player_indicators_key, false);
+  match->step(2);
+  EXPECT_TRUE(shownTags().empty());
+}
+
+TEST_F(HudTags, ATeamMateBleedingOutShowsAnIconFromYellowTowardsRed) {
+  placeMateAlongView(6.f);
+  health(1).TakeDamage(1000.f);
+  runSeconds(0.5);
+  std::vector<engine::GameObject*> tags = shownTags();
+  ASSERT_EQ(tags.size(), 1u);
+  ui::Image& mark = icon(*tags[0]);
+  EXPECT_TRUE(mark.gameObject().activeSelf());
+  EXPECT_NEAR(mark.color().g, 0.92f, 0.05f) << "yellow at first";
+
+  // Half way through the bleed-out (its counter runs on this client too).
+  auto* mate = dynamic_cast<IndicatorComponent*>(GameController::shared(ctx(0)).indicatorComps.at(0).get());
+  ASSERT_NE(mate, nullptr);
+  ReviveController* revive = mate->getComponent<ReviveController>();
+  ASSERT_NE(revive, nullptr);
+  revive->bleedoutProgress = 50.f;
+  match->step(1);
+  EXPECT_TRUE(mate->downed);
+  EXPECT_NEAR(mate->bleedoutProgress, 50.f, 0.2f);
+  EXPECT_NEAR(mark.color().r, 1.f, 1e-4f);
+  EXPECT_NEAR(mark.color().g, 0.46f, 0.01f) << "orange";
+  EXPECT_NEAR(mark.color().b, 0.008f, 0.001f);
+}
+
+TEST(IndicatorPlacement, PinnedTagsKeepToTheBoxAtEightyPercent) {
+  const float w = 1280.f, h = 720.f;
+  struct Case {
+    engine::Vec3 screen;
+    engine::Vec2 expected;
+  };
+  for (const Case c : {
+           Case{{640, 500, 10}, {0, 140}},           // in view: relative to the centre
+           Case{{640, 700, 10}, {0, 288}},           // above the central area: top edge
+           Case{{1270, 360, 10}, {512, 0}},          // right of it: right edge
+           Case{{640, 360, -10}, {-512, -288}},      // straight behind: bottom (left corner)
+           Case{{100, 100, 10}, {-512, -512 * 260.f / 540.f}},  // low left: the left edge, on the line to it
+       }) {
+    SCOPED_TRACE(testing::Message() << c.screen.x << ", " << c.screen.y << ", " << c.screen.z);
+    const engine::Vec2 p = Indicators::TagPosition(c.screen, w, h);
+    EXPECT_NEAR(p.x, c.expected.x, 0.5f);
+    EXPECT_NEAR(p.y, c.expected.y, 0.5f);
+  }
+}
+
+TEST(IndicatorColour, BleedOutRunsFromYellowToRed) {
+  EXPECT_EQ(Indicators::BleedoutColor(0.f), Indicators::kBleedStartColor);
+  const engine::Vec4 half = Indicators::BleedoutColor(50.f);
+  EXPECT_NEAR(half.g, 0.46f, 0.001f);
+  EXPECT_NEAR(half.b, 0.0078f, 0.0001f);
+  EXPECT_EQ(Indicators::BleedoutColor(150.f), Indicators::kBleedEndColor) << "clamped";
+}
+
+class HudTouch : public HudMatch {
+ protected:
+  void SetUp() override {
+    start(1);
+    input::InputState& in = input::inputState(ctx());
+    in.setWindowSize(1280, 720);
+    ui::connectInput(ctx(), in, [this] { return Global::MouseLocked(ctx()); });
+  }
+  // A finger at canvas point (x, y) from the centre, y up (the window is the reference size).
+  void finger(Uint32 type, SDL_FingerID id, engine::Vec2 canvas) {
+    input::inputState(ctx()).handleEvent(
+        input::test::finger(type, id, (640.f + canvas.x) / 1280.f, (360.f - canvas.y) / 720.f));
+  }
+};
+
+TEST_F(HudTouch, AFingerShowsTheTouchControlsLaidOutAndTintedAsStored) {
+  UIController& ui = hud();
+  UPlayerPrefs::SetFloat(ctx(), S::shoot_button_pos_x_key, 100.f);
+  UPlayerPrefs::SetFloat(ctx(), S::shoot_button_pos_y_key, -50.f);
+  UPlayerPrefs::SetFloat(ctx(), S::shoot_button_width_key, 300.f);
+  UPlayerPrefs::SetFloat(ctx(), S::shoot_button_height_key, 200.f);
+  UPlayerPrefs::SetInt(ctx(), S::button_color_key, 2);  // red
+  UPlayerPrefs::SetBool(ctx(), S::show_button_text_key, false);
+  save(0, S::button_opacity_key, 20);
+  EXPECT_EQ(ui.shootButton->anchoredPosition(), engine::Vec2(100.f, -50.f));
+  EXPECT_EQ(ui.shootButton->sizeDelta(), engine::Vec2(300.f, 200.f));
+  EXPECT_EQ(ui.reloadButton->anchoredPosition(), S::reload_button_pos_default) << "the stored default";
+  struct Case {
+    int opacity;
+    float image, label;
+  };
+  for (const Case c : {Case{20, 0.2f, 0.8f}, Case{50, 0.5f, 1.f}, Case{0, 0.f, 0.f}, Case{100, 1.f, 1.f}}) {
+    SCOPED_TRACE(testing::Message() << "opacity " << c.opacity);
+    save(0, S::button_opacity_key, c.opacity);
+    for (size_t i = 0; i < 5; ++i) {
+      EXPECT_EQ(ui.buttonImages[i]->color(), ui::Color(1, 0, 0, c.image));
+      EXPECT_NEAR(ui.buttonTexts[i]->color().a, c.label, 1e-6f);
+      EXPECT_FALSE(ui.buttonTextsObs[i]->activeSelf()) << "labels hidden by the setting";
+    }
+  }
+
+  EXPECT_FALSE(ui.touchControlsShown());
+  finger(SDL_FINGERDOWN, 7, {-500, 300});  // a first touch anywhere
+  match->step(1);
+  finger(SDL_FINGERUP, 7, {-500, 300});
+  match->step(2);
+  ASSERT_TRUE(ui.touchControlsShown());
+  EXPECT_TRUE(active(ui.touchControls));
+  EXPECT_EQ(ctx().scenes().findObjectOfType<UIInputs>()->joystick.get(), ui.movementStick());
+
+  // Holding the shoot button where it was stored fires; letting go stops.
+  finger(SDL_FINGERDOWN, 8, {100, -50});
+  match->step(1);
+  EXPECT_TRUE(Inputs::shared(ctx()).triggerState);
+  finger(SDL_FINGERUP, 8, {100, -50});
+  match->step(1);
+  EXPECT_FALSE(Inputs::shared(ctx()).triggerState);
+  // The melee button at its default place is held the same way.
+  finger(SDL_FINGERDOWN, 9, S::melee_button_pos_default);
+  match->step(1);
+  EXPECT_TRUE(Inputs::shared(ctx()).meleeState);
+  finger(SDL_FINGERUP, 9, S::melee_button_pos_default);
+  match->step(1);
+  EXPECT_FALSE(Inputs::shared(ctx()).meleeState);
+}
+
+TEST_F(HudMatch, TheClockAndFrameCounterShowOnlyWithTheirSettings) {
+  start(1);
+  UIController& ui = hud();
+  auto* clock = hudObject().getComponent<ClockUI>();
+  clock->localTime = [] { return ClockUI::LocalTime{9, 5}; };
+  clock->ShowTime();
+  EXPECT_FALSE(active(ui.time_));
+  EXPECT_FALSE(active(ui.performance));
+  save(0, S::local_time_key, true);
+  save(0, S::fps_counter_key, true);
+  runSeconds(0.5);
+  ASSERT_TRUE(active(ui.time_));
+  ASSERT_TRUE(active(ui.performance));
+  EXPECT_EQ(ui.timeText->text(), "9:05");
+  EXPECT_EQ(ui.performanceText->text(), "16.7 ms 60.0 fps");
+  clock->localTime = [] { return ClockUI::LocalTime{14, 30}; };
+  health().currentHealth = 1e9f;  // the robots must not end the HUD meanwhile
+  runSeconds(29.0);
+  EXPECT_EQ(ui.timeText->text(), "9:05");
+  runSeconds(1.0);
+  EXPECT_EQ(ui.timeText->text(), "14:30") << "refreshed every 30 s";
+  save(0, S::local_time_key, false);
+  EXPECT_FALSE(active(ui.time_));
+  EXPECT_TRUE(active(ui.performance));
+}
+
+TEST(ClockAndCounter, Texts) {
+  struct ClockCase {
+    int hour, minute;
+    const char* text;
+  };
+  for (const ClockCase c : {ClockCase{9, 5, "9:05"}, ClockCase{14, 30, "14:30"}, ClockCase{0, 0, "0:00"},
+                            ClockCase{23, 59, "23:59"}})
+    EXPECT_EQ(ClockUI::Format({c.hour, c.minute}), c.text);
+  struct FrameCase {
+    float seconds;
+    const char* text;
+  };
+  for (const FrameCase c : {FrameCase{1.f / 60.f, "16.7 ms 60.0 fps"}, FrameCase{1.f / 59.5f, "16.8 ms 60.0 fps"},
+                            FrameCase{1.f / 59.f, "16.9 ms 59.0 fps"}, FrameCase{1.f / 30.f, "33.3 ms 30.0 fps"},
+                            FrameCase{0.004f, "4.0 ms 250.0 fps"}}) {
+    const PerformanceUI::Reading r = PerformanceUI::Measure(c.seconds);
+    EXPECT_EQ(PerformanceUI::Format(r.fps, r.ms), c.text);
+  }
+}
+
+}  // namespace
+}  // namespace bh::test
