@@ -62,6 +62,7 @@ void Matchmaker::onEnable() {
   });
   joinedSub_ = net.joinedRoom.subscribe([this] { StartGame(); });
   disconnectedSub_ = net.disconnected.subscribe([this](net::DisconnectCause cause) {
+    if (cause == net::DisconnectCause::DisconnectByClient) return;  // the game closing, not a failure
     log().warning("Failed to connect to vorlink, reason: {}", net::toString(cause));
   });
 }

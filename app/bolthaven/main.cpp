@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   windowed.bots = bots;
-  windowed.directMap = true;
+  windowed.directMap = mapOption->count() > 0;
   if (headless) {
     run.map = windowed.map;
     run.seed = windowed.seed;

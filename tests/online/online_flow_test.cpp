@@ -3,6 +3,7 @@
 // player to the menu on the connection it has.
 #include <gtest/gtest.h>
 
+#include "app/game/bot_team.h"
 #include "app/game/game_client.h"
 #include "online/matchmaker.h"
 #include "platform/engine/context.h"
@@ -57,6 +58,36 @@ TEST(OnlineFlowTest, TwoPlayersGoFromTheMenuThroughTheLobbyIntoTestLabAndBackToT
   EXPECT_EQ(disconnects, 0);
   EXPECT_FALSE(f.log(1).containsPart("Failed to connect"));
   EXPECT_EQ(f.activeScene(0), kSceneLobby) << "the other player stays in the lobby";
+}
+
+TEST(OnlineFlowTest, ABotFollowsThePersonIntoTheLobbyPressesReadyAndPlaysTheMatchWithThem) {
+  OnlineFixture f(1);
+  ASSERT_TRUE(f.openMenu(0));
+  f.matchmaker(0)->JoinRandomRoom();
+  ASSERT_TRUE(f.runUntil([&] { return f.activeScene(0) == kSceneLobby; }, 5));
+  game::BotTeamOptions team;
+  team.bots = 1;
+  team.port = f.match().port();
+  game::BotTeam bots(f.match().content(), f.match().registry(), team);
+  bots.follow(f.client(0).network().room()->name);
+  auto both = [&](const std::function<bool()>& pred, double seconds) {
+    return f.runUntil(
+        [&] {
+          bots.frame(1.f / 60.f);
+          return pred();
+        },
+        seconds);
+  };
+  engine::GameContext& bot = bots.client(0).context();
+  ASSERT_TRUE(both([&] { return bot.scenes().activeScene().buildIndex == kSceneLobby; }, 5));
+  EXPECT_EQ(bots.client(0).network().nickname(), "Bot 1");
+  both([] { return false; }, 1.5);
+  EXPECT_EQ(f.activeScene(0), kSceneLobby) << "the person is not ready yet";
+  ASSERT_TRUE(f.pressReady(0));
+  ASSERT_TRUE(both([&] { return f.activeScene(0) == kSceneTestLab && bot.scenes().activeScene().buildIndex == kSceneTestLab; }, 3));
+  // The person goes back to the menu: the bot leaves the room too.
+  bots.follow("");
+  ASSERT_TRUE(both([&] { return !bots.client(0).network().inRoom(); }, 3));
 }
 
 }  // namespace
