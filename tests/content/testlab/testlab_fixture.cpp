@@ -14,7 +14,7 @@ const std::vector<content::GeneratedSound>& gameSounds() {
   return sounds;
 }
 
-TestLabMatch::TestLabMatch(int clients, bool withSounds) {
+TestLabMatch::TestLabMatch(int clients, bool withSounds, std::string_view map) {
   game::MatchOptions options;
   options.clients = clients;
   if (withSounds) options.sounds = &gameSounds();
@@ -24,7 +24,7 @@ TestLabMatch::TestLabMatch(int clients, bool withSounds) {
   };
   match_ = std::make_unique<game::LocalMatch>(options);
   EXPECT_TRUE(match_->connectAll());
-  EXPECT_TRUE(match_->loadMap("TestLab"));
+  EXPECT_TRUE(match_->loadMap(map));
 }
 
 TestLabMatch::~TestLabMatch() {

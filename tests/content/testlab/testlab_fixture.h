@@ -2,6 +2,7 @@
 // A match on the real TestLab map and templates, as a player's client has
 // them (sounds included), with every client's log captured.
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "app/game/local_match.h"
@@ -15,7 +16,8 @@ const std::vector<content::GeneratedSound>& gameSounds();
 
 class TestLabMatch {
  public:
-  explicit TestLabMatch(int clients, bool withSounds = true);
+  // `map`: another map's scene, for the tests of that map.
+  explicit TestLabMatch(int clients, bool withSounds = true, std::string_view map = "TestLab");
   ~TestLabMatch();
 
   game::LocalMatch& match() { return *match_; }

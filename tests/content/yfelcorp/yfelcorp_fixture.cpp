@@ -1,7 +1,5 @@
 #include "tests/content/yfelcorp/yfelcorp_fixture.h"
 
-#include <cstdlib>
-
 #include <gtest/gtest.h>
 
 #include "core/spawner.h"
@@ -10,45 +8,13 @@
 #include "platform/engine/context.h"
 #include "platform/pathfinding/grid_graph.h"
 #include "player/players_setup.h"
-#include "tests/content/testlab/testlab_fixture.h"
 
 namespace bh::test {
 
-YfelCorpMatch::YfelCorpMatch(int clients, bool withSounds) {
-  game::MatchOptions options;
-  options.clients = clients;
-  if (withSounds) options.sounds = &gameSounds();
-  options.onClientCreated = [this](game::GameClient& c) {
-    c.context().log().setEcho(std::getenv("BH_TEST_ECHO") != nullptr);
-    logs_.push_back(std::make_unique<engine::CapturedLog>(c.context().log()));
-  };
-  match_ = std::make_unique<game::LocalMatch>(options);
-  EXPECT_TRUE(match_->connectAll());
-  EXPECT_TRUE(match_->loadMap("YfelCorp"));
-}
-
-YfelCorpMatch::~YfelCorpMatch() {
-  match_.reset();
-  logs_.clear();
-}
-
-std::vector<std::string> YfelCorpMatch::errors() const {
-  std::vector<std::string> out;
-  for (size_t i = 0; i < logs_.size(); ++i)
-    for (const std::string& line : logs_[i]->texts(engine::LogLevel::Error))
-      out.push_back("client" + std::to_string(i + 1) + ": " + line);
-  return out;
-}
-
-void YfelCorpMatch::runFor(double seconds) {
-  const double end = match_->gameTime() + seconds;
-  match_->runUntil([&] { return match_->gameTime() >= end - 1e-9; }, seconds + 1.0);
-}
-
 bool YfelCorpMatch::waitForPlayers(double maxSeconds) {
-  return match_->runUntil(
+  return match().runUntil(
       [&] {
-        for (int i = 0; i < match_->clientCount(); ++i)
+        for (int i = 0; i < match().clientCount(); ++i)
           if (!PlayersSetup::shared(ctx(i)).localPlayer.get()) return false;
         return true;
       },
@@ -73,9 +39,9 @@ std::vector<engine::Vec3> YfelCorpMatch::playerSlots() {
 
 bool YfelCorpMatch::openDoor(const std::string& id) {
   PurchaseEvents::of(ctx()).onObstacleRemoved.raise(id);
-  return match_->runUntil(
+  return match().runUntil(
       [&] {
-        for (int i = 0; i < match_->clientCount(); ++i) {
+        for (int i = 0; i < match().clientCount(); ++i) {
           engine::GameObject* o = ctx(i).scenes().find(id);
           const ObstacleController* door = o ? o->getComponent<ObstacleController>() : nullptr;
           if (!door || !door->opened) return false;
