@@ -4,8 +4,6 @@
 // past round 3.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <sstream>
 
 #include "app/game/match_runner.h"
@@ -114,16 +112,8 @@ TEST(YfelCorpPlay, RobotsWalkFromEverySpawnPointToTheLobby) {
     }
   // Lobby floor: x -16..10, z -14..4, at the ground.
   auto inLobby = [](engine::Vec3 p) { return p.x > -16 && p.x < 10 && p.z > -14 && p.z < 4 && p.y < 0.6f; };
-  int frame = 0;
   map.match().runUntil(
       [&] {
-        if (std::getenv("BH_TRACE") && ++frame % 300 == 0) {
-          std::printf("t=%.0f\n", map.match().gameTime());
-          for (const Walker& w : walkers) {
-            const engine::Vec3 p = w.robot->transform().position();
-            std::printf("  %6.1f %4.1f %6.1f -> %6.1f %5.2f %6.1f\n", w.from.x, w.from.y, w.from.z, p.x, p.y, p.z);
-          }
-        }
         for (const Walker& w : walkers)
           if (!inLobby(w.robot->transform().position())) return false;
         return true;
