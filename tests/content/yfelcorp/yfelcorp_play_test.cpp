@@ -10,6 +10,7 @@
 #include "core/robot_controller.h"
 #include "core/spawner.h"
 #include "platform/engine/context.h"
+#include "platform/engine/ref.h"
 #include "platform/net/network.h"
 #include "platform/physics/character_controller.h"
 #include "player/players_setup.h"
@@ -100,7 +101,7 @@ TEST(YfelCorpPlay, RobotsWalkFromEverySpawnPointToTheLobby) {
 
   struct Walker {
     engine::Vec3 from;
-    engine::GameObject* robot;
+    engine::Ref<engine::GameObject> robot;  // null once removed
   };
   std::vector<Walker> walkers;
   for (const auto& [area, points] : map.spawnsByArea())
@@ -108,18 +109,19 @@ TEST(YfelCorpPlay, RobotsWalkFromEverySpawnPointToTheLobby) {
       engine::GameObject* robot = net::Network::of(ctx).instantiateRoomObject("Robot", p, engine::identityRotation());
       ASSERT_NE(robot, nullptr);
       if (auto* attack = robot->getComponent<RobotAttack>()) attack->attackDamage = 0.f;  // the player stays up
-      walkers.push_back({p, robot});
+      walkers.push_back({p, engine::makeRef(robot)});
     }
   // Lobby floor: x -16..10, z -14..4, at the ground.
   auto inLobby = [](engine::Vec3 p) { return p.x > -16 && p.x < 10 && p.z > -14 && p.z < 4 && p.y < 0.6f; };
   map.match().runUntil(
       [&] {
         for (const Walker& w : walkers)
-          if (!inLobby(w.robot->transform().position())) return false;
+          if (!w.robot || !inLobby(w.robot->transform().position())) return false;
         return true;
       },
       75.0);
   for (const Walker& w : walkers) {
+    ASSERT_TRUE(w.robot) << "the robot from " << w.from.x << ", " << w.from.z << " was removed";
     const engine::Vec3 p = w.robot->transform().position();
     EXPECT_TRUE(inLobby(p)) << "the robot from " << w.from.x << ", " << w.from.y << ", " << w.from.z << " is at "
                             << p.x << ", " << p.y << ", " << p.z;
