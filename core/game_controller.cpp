@@ -45,7 +45,7 @@ void GameController::onDisable() {
 void GameController::onStart() {
   engine::GameObject* scoreObject = context().scenes().findWithTag("PlayerScore");
   playerScore = engine::makeRef(scoreObject ? scoreObject->getComponent<PlayerScore>() : nullptr);
-  if (!playerScore) log().error("gamecontroller could not find playerscore");
+  // A score that is not there yet is looked up again when the match ends.
   engine::GameObject* controller = context().scenes().findWithTag("Controller");
   playersSetup = controller ? controller->getComponent<PlayersSetupLink>() : nullptr;
   TryGameOverProperty();  // a client arriving after the end still ends
@@ -90,10 +90,24 @@ engine::Routine GameController::endOfMatch() {
   shared(context()).onGameOver.raise();
 }
 
+// The local score is made on the room when the match starts, which may be
+// after this controller woke (always so for the room's creator): look again
+// rather than end the match without paying.
+PlayerScore* GameController::localScore() {
+  if (!playerScore) {
+    engine::GameObject* scoreObject = context().scenes().findWithTag("PlayerScore");
+    playerScore = engine::makeRef(scoreObject ? scoreObject->getComponent<PlayerScore>() : nullptr);
+  }
+  return playerScore.get();
+}
+
 void GameController::AddCoins(bool penalty) {
   if (hasAdded) return;
-  PlayerScore* score = playerScore.get();
-  if (!score) return;  // reported when first active
+  PlayerScore* score = localScore();
+  if (!score) {
+    log().error("gamecontroller could not find playerscore");
+    return;
+  }
   const std::int32_t round = RobotController::CurrentRound(context());
   float roundsPart = static_cast<float>(round - 1) * static_cast<float>(List::cfr);
   if (roundsPart < 0.f) roundsPart = 0.f;
@@ -106,7 +120,7 @@ void GameController::AddCoins(bool penalty) {
 }
 
 void GameController::AddXP() {
-  PlayerScore* score = playerScore.get();
+  PlayerScore* score = localScore();
   if (!score) return;
   xpAdded += score->totalPoints;  // the score moves its total once; later calls add 0
   score->SaveTotalPointsAsXP();

@@ -67,6 +67,7 @@ class GameController : public engine::Component {
   void onDisable() override;
 
  private:
+  PlayerScore* localScore();
   void GOloop();
   engine::Routine endOfMatch();
 

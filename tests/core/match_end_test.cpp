@@ -95,10 +95,24 @@ TEST_F(MatchRewardsTest, TheCoinsOfAMatchArePaidOnce) {
 TEST_F(MatchRewardsTest, WithoutALocalScoreNothingIsPaidAndTheLogSaysSo) {
   gc = &context.createObject("Controller").addComponent<GameController>();
   context.step();
-  EXPECT_TRUE(log.contains(engine::LogLevel::Error, "gamecontroller could not find playerscore"));
   RobotController::CurrentRound(context, 6);
   gc->AddCoins(false);
+  EXPECT_TRUE(log.contains(engine::LogLevel::Error, "gamecontroller could not find playerscore"));
   EXPECT_EQ(coins(), 0);
+}
+
+// The room's creator gets its score object from the server after the
+// scene woke: the match's end still finds and pays it.
+TEST_F(MatchRewardsTest, AScoreMadeAfterTheControllerWokeIsStillPaid) {
+  gc = &context.createObject("Controller").addComponent<GameController>();
+  context.step();
+  score = &context.createObject("Score").addComponent<PlayerScore>();
+  context.step();
+  RobotController::CurrentRound(context, 3);
+  score->Kills(4);
+  gc->AddCoins(false);
+  EXPECT_EQ(coins(), 2 * 20 + 4 * 2);
+  EXPECT_FALSE(log.contains(engine::LogLevel::Error, "gamecontroller could not find playerscore"));
 }
 
 TEST_F(MatchRewardsTest, TheBestRoundOnAMapIsKept) {
