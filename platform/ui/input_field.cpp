@@ -30,6 +30,8 @@ void InputField::onCreate() {
   refresh();
 }
 
+void InputField::setPlaceholder(Graphic* g) { placeholder_ = engine::makeRef(g); }
+
 void InputField::setTextComponent(Text* t) {
   text_component_ = engine::makeRef(t);
   if (t) {

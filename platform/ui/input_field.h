@@ -35,7 +35,7 @@ class InputField : public Selectable {
   Text* textComponent() const { return text_component_.get(); }
   void setTextComponent(Text* t);
   Graphic* placeholder() const { return placeholder_.get(); }
-  void setPlaceholder(Graphic* g) { placeholder_ = engine::makeRef(g); }
+  void setPlaceholder(Graphic* g);
 
   bool isFocused() const { return focused_; }
   // Takes or gives up the keyboard focus from code.

@@ -90,7 +90,9 @@ TEST_P(LobbyVoteTest, TheMapGoesByTheVotesAndATieByChance) {
   OnlineFixture f(n);
   ASSERT_TRUE(intoLobby(f, n));
   for (int i = 0; i < n; ++i) {
-    if (c.votes[i] != 0) ASSERT_TRUE(f.pressVote(i, c.votes[i]));
+    if (c.votes[i] != 0) {
+      ASSERT_TRUE(f.pressVote(i, c.votes[i]));
+    }
   }
   int expected[2] = {0, 0};
   for (int v : c.votes)
