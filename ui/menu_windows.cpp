@@ -18,22 +18,49 @@ void MenuWindows::ChatEnabled(engine::GameContext& context, bool open) {
   s.onEnableChat.raise(open);
 }
 
-void MenuWindows::RequestSettings(engine::GameContext& context) {
+void MenuWindows::ProfileMenuEnabled(engine::GameContext& context, bool open) {
   Shared& s = shared(context);
-  if (!s.onRequestSettings.hasSubscribers()) {
-    context.log().info("OpenSettings: no settings window in this scene");
+  s.profileMenuOpen = open;
+  s.onEnableProfileMenu.raise(open);
+}
+
+void MenuWindows::ArmoryEnabled(engine::GameContext& context, bool open) {
+  Shared& s = shared(context);
+  s.armoryOpen = open;
+  s.onEnableArmory.raise(open);
+}
+
+bool MenuWindows::AnyOpen(engine::GameContext& context) {
+  const Shared& s = shared(context);
+  return s.settingsMenuOpen || s.chatOpen || s.profileMenuOpen || s.armoryOpen;
+}
+
+namespace {
+
+void request(engine::GameContext& context, engine::Event<>& event, const char* operation, const char* window) {
+  if (!event.hasSubscribers()) {
+    context.log().info("{}: no {} window in this scene", operation, window);
     return;
   }
-  s.onRequestSettings.raise();
+  event.raise();
+}
+
+}  // namespace
+
+void MenuWindows::RequestSettings(engine::GameContext& context) {
+  request(context, shared(context).onRequestSettings, "OpenSettings", "settings");
 }
 
 void MenuWindows::RequestChat(engine::GameContext& context) {
-  Shared& s = shared(context);
-  if (!s.onRequestChat.hasSubscribers()) {
-    context.log().info("OpenChat: no chat window in this scene");
-    return;
-  }
-  s.onRequestChat.raise();
+  request(context, shared(context).onRequestChat, "OpenChat", "chat");
+}
+
+void MenuWindows::RequestProfile(engine::GameContext& context) {
+  request(context, shared(context).onRequestProfile, "OpenProfile", "profile");
+}
+
+void MenuWindows::RequestArmory(engine::GameContext& context) {
+  request(context, shared(context).onRequestArmory, "OpenArmory", "armory");
 }
 
 }  // namespace bh
