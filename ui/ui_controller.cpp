@@ -133,8 +133,11 @@ void UIController::onStart() {
   ApplySettings();
   optionsCurrentPos = optionsHiddenPos;
   scoreboardCurrentPos = scoreboardHiddenPos;
-  if (ui::RectTransform* m = optionsMenu.get()) m->setAnchoredPosition(optionsHiddenPos);
-  if (ui::RectTransform* b = scoreboard.get()) b->setAnchoredPosition(scoreboardHiddenPos);
+  for (auto [rect, pos] : {std::pair{optionsMenu.get(), optionsHiddenPos}, {scoreboard.get(), scoreboardHiddenPos}})
+    if (rect) {
+      rect->setAnchoredPosition(pos);
+      rect->gameObject().setActive(false);
+    }
 
   if (engine::GameObject* controller = context().scenes().findWithTag("Controller"))
     if (auto* table = controller->getComponent<ScoresManager>()) sm = engine::makeRef(table);
@@ -242,8 +245,8 @@ void UIController::onUpdate() {
   }
   setText(pointText.get(), std::to_string(in.localPlayerPoints));
 
-  moveTowards(optionsMenu.get(), optionsCurrentPos, optionsMenuSpeed);
-  moveTowards(scoreboard.get(), scoreboardCurrentPos, scoreboardSpeed);
+  moveTowards(optionsMenu.get(), optionsCurrentPos, optionsHiddenPos, optionsMenuSpeed);
+  moveTowards(scoreboard.get(), scoreboardCurrentPos, scoreboardHiddenPos, scoreboardSpeed);
 
   const MenuWindows::Shared& windows = MenuWindows::shared(ctx);
   if (!windows.settingsMenuOpen && !windows.chatOpen && input::inputState(ctx).keyDown(input::Key::Escape))
@@ -253,11 +256,19 @@ void UIController::onUpdate() {
   if (buttonFrames.empty() && !buttonImages.empty() && !buttonFrameSprites(ctx).empty()) ApplySettings();
 }
 
-void UIController::moveTowards(ui::RectTransform* rect, engine::Vec2 target, float speed) {
+void UIController::moveTowards(ui::RectTransform* rect, engine::Vec2 target, engine::Vec2 hidden, float speed) {
   if (!rect) return;
-  const float t = std::clamp(clock().deltaTime * speed, 0.f, 1.f);
   const engine::Vec2 p = rect->anchoredPosition();
-  if (p != target) rect->setAnchoredPosition(p + (target - p) * t);
+  if (p == target) return;
+  const float t = std::clamp(clock().deltaTime * speed, 0.f, 1.f);
+  engine::Vec2 next = p + (target - p) * t;
+  // Arrived (within half a unit): a panel put away off screen is switched
+  // off, so its texts are not laid out and drawn every frame for nothing.
+  if (glm::length(target - next) < 0.5f) {
+    next = target;
+    if (target == hidden) rect->gameObject().setActive(false);
+  }
+  rect->setAnchoredPosition(next);
 }
 
 void UIController::updateTouchControls() {
@@ -284,6 +295,8 @@ void UIController::ShowHideOptions(bool show) {
   cancelInvoke(showGroupsCall_);
   if (show) {
     showOptionsGroups(false);
+    for (ui::RectTransform* rect : {optionsMenu.get(), scoreboard.get()})
+      if (rect) rect->gameObject().setActive(true);
     optionsCurrentPos = optionsVisiblePos;
     scoreboardCurrentPos = scoreboardVisiblePos;
     RebuildScoreboard();

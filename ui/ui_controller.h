@@ -138,7 +138,7 @@ class UIController : public engine::Component {
   void updateTouchControls();
   void showPerkIcon(ui::Image& slot, const ui::Image* icon);
   void showOptionsGroups(bool show);
-  void moveTowards(ui::RectTransform* rect, engine::Vec2 target, float speed);
+  void moveTowards(ui::RectTransform* rect, engine::Vec2 target, engine::Vec2 hidden, float speed);
 
   UIInputs* inputs_ = nullptr;
   engine::Ref<ui::TouchJoystick> stick_, pad_;

@@ -237,6 +237,8 @@ TEST_F(HudMatch, EscapeSlidesTheOptionsPanelInFreesThePointerAndHidesTheButtons)
   runSeconds(2.0);
   EXPECT_NEAR(ui.optionsMenu->anchoredPosition().x, ui.optionsHiddenPos.x, 0.5f);
   EXPECT_NEAR(ui.scoreboard->anchoredPosition().y, ui.scoreboardHiddenPos.y, 0.5f);
+  EXPECT_FALSE(ui.optionsMenu->gameObject().activeSelf()) << "put away, not drawn";
+  EXPECT_FALSE(ui.scoreboard->gameObject().activeSelf());
 
   // With the settings menu open, Escape is the menu's: the panel stays shut
   // and the HUD canvas is hidden.

@@ -21,6 +21,7 @@
 #include "platform/render/image_file.h"
 #include "platform/render/render_world.h"
 #include "platform/render/window.h"
+#include "tests/ui/match_pixels.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/render_bridge.h"
 #include "platform/ui/text.h"
@@ -36,35 +37,13 @@ namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
 
-struct Rgb {
-  int r = 0, g = 0, b = 0;
-};
-Rgb at(const render::Image& img, int x, int y) {
-  const std::uint8_t* p = img.pixel(x, y);
-  return {p[0], p[1], p[2]};
-}
-// Pixels of a window rectangle (top-left origin) that `pred` accepts.
-template <class Pred>
-int count(const render::Image& img, int x0, int y0, int x1, int y1, Pred pred) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) n += pred(at(img, x, y)) ? 1 : 0;
-  return n;
-}
-
 TEST(HudPixels, TheTeamMatesTagThePointsAndTheOptionsPanelThroughThePlayersEyes) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  render::WindowOptions wo;
-  wo.width = kWidth;
-  wo.height = kHeight;
-  wo.hidden = true;
-  wo.resizable = false;
-  wo.vsync = false;
+  OffscreenWindow offscreen;
   std::string why;
-  auto window = render::Window::create(wo, &why);
-  if (!window) GTEST_SKIP() << "no GL context can be made here: " << why;
-  auto renderer = render::createGlRenderer(*window, &why);
-  ASSERT_NE(renderer, nullptr) << why;
+  if (!offscreen.open(kWidth, kHeight, why)) GTEST_SKIP() << "no GL context can be made here: " << why;
+  ASSERT_NE(offscreen.renderer, nullptr) << why;
+  render::Renderer* renderer = offscreen.renderer.get();
+  render::Window* window = offscreen.window.get();
 
   static const std::vector<content::GeneratedSound> sounds = content::generateGameSounds(1, 2);
   game::MatchOptions options;
@@ -109,8 +88,8 @@ TEST(HudPixels, TheTeamMatesTagThePointsAndTheOptionsPanelThroughThePlayersEyes)
   match.runUntil([] { return false; }, 1.5);
 
   render::RenderWorld& world = render::RenderWorld::of(ctx);
-  world.setRenderer(renderer.get());
-  world.setWindow(window.get());
+  world.setRenderer(renderer);
+  world.setWindow(window);
   world.autoPresent = false;
   ui::RenderBridge::attach(ctx);
   match.step(2);
@@ -146,7 +125,7 @@ TEST(HudPixels, TheTeamMatesTagThePointsAndTheOptionsPanelThroughThePlayersEyes)
   world.setRenderer(nullptr);  // no drawing while it slides
   hud.ShowHideOptions(true);
   match.runUntil([] { return false; }, 2.0);
-  world.setRenderer(renderer.get());
+  world.setRenderer(renderer);
   match.step(2);
   const render::Image panel = renderer->readPixels();
   if (dir) render::writePng(panel, std::string(dir) + "/hud-options-testlab.png");
@@ -170,7 +149,7 @@ TEST(HudPixels, TheTeamMatesTagThePointsAndTheOptionsPanelThroughThePlayersEyes)
   SettingsController::shared(ctx).onSaveSettings.raise();
   UIController::shared(ctx).touchScreen = true;
   match.runUntil([] { return false; }, 1.0);
-  world.setRenderer(renderer.get());
+  world.setRenderer(renderer);
   match.step(2);
   const render::Image touch = renderer->readPixels();
   if (dir) render::writePng(touch, std::string(dir) + "/hud-touch-testlab.png");
