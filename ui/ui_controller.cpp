@@ -113,10 +113,10 @@ void UIController::onDisable() {
 }
 
 void UIController::onDestroy() {
-  // The panel's freeing of the pointer ends with the HUD.
-  if (unlockedPointer_) Global::SetMouseLocked(context(), true);
+  // A HUD that goes with its player (bled out) leaves the pointer free, as
+  // its touch-input bridge does; nothing of its panel stays open.
   unlockedPointer_ = false;
-  if (shared(context()).OptionsEnabled) shared(context()).OptionsEnabled = false;
+  shared(context()).OptionsEnabled = false;
 }
 
 void UIController::onStart() {
