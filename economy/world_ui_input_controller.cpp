@@ -6,6 +6,7 @@
 #include "platform/ui/rect_transform.h"
 #include "player/player_setup.h"
 #include "settings/inputs.h"
+#include "ui/menu_windows.h"
 
 namespace bh {
 
@@ -94,10 +95,8 @@ void WorldUIInputController::ChangeUpgradeSpeed(bool hasPerk) {
   upgradeSpeed = hasPerk ? upgradeSpeedUpgraded : upgradeSpeedNormal;
 }
 
-void WorldUIInputController::OpenSettings() {
-  log().info("OpenSettings: this build has no in-match settings window yet");
-}
+void WorldUIInputController::OpenSettings() { MenuWindows::RequestSettings(context()); }
 
-void WorldUIInputController::OpenChat() { log().info("OpenChat: this build has no chat window yet"); }
+void WorldUIInputController::OpenChat() { MenuWindows::RequestChat(context()); }
 
 }  // namespace bh
