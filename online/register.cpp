@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/loader/component_registry.h"
+#include "online/discord_controller.h"
 #include "online/lobby_cam.h"
 #include "online/lobby_manager.h"
 #include "online/lobby_ui_controller.h"
@@ -94,6 +95,7 @@ void registerOnlineComponents(content::ComponentRegistry& registry) {
 
   registry.type<LobbyUIController>("LobbyUIController").field("menuGroup", &LobbyUIController::menuGroup);
   registry.type<LobbyCam>("LobbyCam").field("waitingUI", &LobbyCam::waitingUI);
+  registry.type<DiscordController>("DiscordController");
   registry.type<OnlineUIAction>("OnlineUIAction")
       .field("operation", &OnlineUIAction::operation)
       .field("map", &OnlineUIAction::map);

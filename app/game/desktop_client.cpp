@@ -8,6 +8,7 @@
 #include "content/audio/sound_bank.h"
 #include "core/desktop_input.h"
 #include "core/global.h"
+#include "online/discord_controller.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/context_audio.h"
 #include "platform/engine/context.h"
@@ -118,6 +119,9 @@ void DesktopClient::attach(const DesktopOptions& options) {
     object.addComponent<SettingsApplier>();
   }
   desktopObject_ = engine::makeRef(object);
+  // Rich presence in the local Discord client, for a person's game only
+  // (BOLTHAVEN_DISCORD=0 turns it off); it waits quietly without Discord.
+  DiscordController::GameStart(ctx);
 }
 
 DesktopClient::~DesktopClient() {
