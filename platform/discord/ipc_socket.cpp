@@ -1,6 +1,7 @@
 #include "platform/discord/ipc_socket.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -57,7 +58,11 @@ std::vector<std::string> defaultSocketPaths() {
 
 bool IpcSocket::connect(const std::vector<std::string>& paths) {
   close();
+  error_ = "no Discord socket found";
   for (const std::string& path : paths) {
+    // Most paths name nothing: a stat is far cheaper than a socket.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode)) continue;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) {
       error_ = errnoText("socket");
