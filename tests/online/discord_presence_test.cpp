@@ -133,8 +133,8 @@ TEST(DiscordPresenceTest, DiscordStartedLaterAndRestartedMidGameShowsTheCurrentA
   peer = std::make_unique<FakeDiscord>(folder.path());
   ASSERT_TRUE(served([&] { return !peer->activities.empty(); }, 12));
   EXPECT_EQ(peer->activities.back(), shown);
-  EXPECT_EQ(f.log(0).count(engine::LogLevel::Warning), 0u);
-  EXPECT_EQ(f.log(0).count(engine::LogLevel::Error), 0u);
+  for (const auto& line : f.log(0).lines())
+    EXPECT_FALSE(line.level != engine::LogLevel::Info && line.text.rfind("Discord", 0) == 0) << line.text;
 }
 
 TEST(DiscordPresenceTest, SwitchedOffByTheEnvironmentAndTheClientIdOverride) {

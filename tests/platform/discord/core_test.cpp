@@ -108,6 +108,12 @@ TEST_F(DiscordCoreTest, HandshakeThenActivityWithEveryField) {
   for (const Json& m : peer.received)
     if (m["op"] == 1) nonces.insert(m["body"]["nonce"].get<std::string>());
   EXPECT_EQ(nonces.size(), 2u);
+
+  // Quitting says goodbye, so the client clears the presence at once.
+  core.reset();
+  peer.poll();
+  EXPECT_EQ(peer.received.back()["op"], 2);
+  EXPECT_FALSE(peer.hasClient());
 }
 
 TEST_F(DiscordCoreTest, ActivityWithoutPartyLeavesPartyAndSecretOut) {

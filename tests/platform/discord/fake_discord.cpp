@@ -69,16 +69,14 @@ void FakeDiscord::poll() {
   }
   if (client_ < 0) return;
   char chunk[4096];
+  bool closedByGame = false;
   for (;;) {
     const ssize_t n = ::recv(client_, chunk, sizeof(chunk), 0);
     if (n > 0) {
       inbox_.append(chunk, static_cast<size_t>(n));
       continue;
     }
-    if (n == 0) {  // the game closed its end
-      closeClient();
-      return;
-    }
+    closedByGame = n == 0;
     break;
   }
   while (inbox_.size() >= 8) {
@@ -90,6 +88,7 @@ void FakeDiscord::poll() {
     handle(op, body);
     if (client_ < 0) return;
   }
+  if (closedByGame) closeClient();
 }
 
 void FakeDiscord::handle(uint32_t opcode, const std::string& body) {
