@@ -11,6 +11,9 @@
 #ifdef BH_HAVE_PROGRESSION
 #include "progression/register.h"
 #endif
+#ifdef BH_HAVE_ARMORY
+#include "progression/armory_register.h"
+#endif
 #include "robots/register.h"
 #include "settings/register.h"
 #include "ui/register.h"
@@ -41,6 +44,9 @@ void registerGameComponents(content::ComponentRegistry& registry) {
 #endif
 #ifdef BH_HAVE_ECONOMY
   registerEconomyComponents(registry);
+#endif
+#ifdef BH_HAVE_ARMORY
+  registerArmoryComponents(registry);
 #endif
   registerOnlineComponents(registry);
 }
