@@ -3,6 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include "content/loader/component_registry.h"
+#include "online/chat_controller.h"
+#include "online/chat_key.h"
+#include "online/chat_ui_controller.h"
+#include "online/chat_window.h"
+#include "online/custom_chat_input.h"
 #include "online/discord_controller.h"
 #include "online/lobby_cam.h"
 #include "online/lobby_manager.h"
@@ -11,10 +16,12 @@
 #include "online/network_controller.h"
 #include "online/online_ui_action.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
 namespace bh {
@@ -60,10 +67,39 @@ void registerControls(content::ComponentRegistry& registry) {
   });
 }
 
+void registerChat(content::ComponentRegistry& registry) {
+  registry.type<ChatController>("ChatController").field("chatWindow", &ChatController::chatWindow);
+  registry.type<ChatWindow>("ChatWindow")
+      .field("chatText", &ChatWindow::chatText)
+      .field("maxMsgs", &ChatWindow::maxMsgs)
+      .field("msgLifeTime", &ChatWindow::msgLifeTime);
+  registry.type<ChatUIController>("ChatUIController")
+      .field("typing", &ChatUIController::typing)
+      .field("gr", &ChatUIController::gr)
+      .field("chatCanvas", &ChatUIController::chatCanvas)
+      .field("typingHiddenPos", &ChatUIController::typingHiddenPos)
+      .field("typingVisiblePos", &ChatUIController::typingVisiblePos)
+      .field("currentTypingPos", &ChatUIController::currentTypingPos)
+      .field("chatMoveSpeed", &ChatUIController::chatMoveSpeed);
+  registry.type<CustomChatInput>("CustomChatInput")
+      .field("charLimit", &CustomChatInput::charLimit)
+      .field("upperCase", &CustomChatInput::upperCase)
+      .field("inputText", &CustomChatInput::inputText)
+      .field("buttonsAffectedUpperCase", &CustomChatInput::buttonsAffectedUpperCase)
+      .field("changeKeyboardButtonText", &CustomChatInput::changeKeyboardButtonText)
+      .field("qwertyKeyboard", &CustomChatInput::qwertyKeyboard)
+      .field("symbolsKeyboard", &CustomChatInput::symbolsKeyboard)
+      .field("removalSpeed", &CustomChatInput::removalSpeed);
+  registry.type<ChatKey>("ChatKey").field("operation", &ChatKey::operation).field("character", &ChatKey::character);
+  // The typing panel's own raycaster comes from data.
+  if (!registry.find("GraphicRaycaster")) registry.type<ui::GraphicRaycaster>("GraphicRaycaster");
+}
+
 }  // namespace
 
 void registerOnlineComponents(content::ComponentRegistry& registry) {
   registerControls(registry);
+  registerChat(registry);
 
   registry.type<Matchmaker>("Matchmaker")
       .field("nameInput", &Matchmaker::nameInput)
