@@ -75,7 +75,7 @@ void centreOn(engine::Transform& model, engine::Transform& pivot, const std::vec
 
 render::MaterialPtr lockedMaterial() {
   auto m = std::make_shared<render::Material>();
-  m->color = {0.08f, 0.09f, 0.11f, 1.f};
+  m->color = {0.2f, 0.21f, 0.24f, 1.f};
   return m;
 }
 
