@@ -39,6 +39,8 @@ void ArmoryMenuController::onCreate() {
   // The stage exists before the row's selector wakes, so it finds the models.
   stage_ = buildArmoryStage(context());
   stageRoot_ = engine::makeRef(stage_.root);
+  // A window that outlives scene loads keeps its stage with it.
+  if (transform().root().gameObject().persistent()) stage_.root->markPersistent();
   if (auto* selector = getComponent<WeaponSelector>(); selector && !selector->weaponParent)
     selector->weaponParent = stage_.row;
   if (armory && armory->weaponModelControllers.empty()) armory->weaponModelControllers = stage_.models;

@@ -168,6 +168,18 @@ TEST_F(ArmoryTest, ACamouflageIsBoughtOnceByChoosingItAndThenServesEveryWeapon) 
   EXPECT_EQ(prefInt("WEAPON_SMG_01_CAMO"), 0);
 }
 
+TEST_F(ArmoryTest, BrowsingToAWeaponWhoseStoredCamouflageIsNotOwnedSpendsNothing) {
+  startClient(1000);
+  open();
+  click(kBuy);
+  ASSERT_EQ(coins(), 700);
+  UPlayerPrefs::SetInt(ctx(), "WEAPON_PISTOL_01_CAMO", 5);  // camo_blue, never bought
+  startClient();
+  EXPECT_EQ(coins(), 700);
+  EXPECT_FALSE(shop().owns("camo_blue"));
+  EXPECT_EQ(prefInt("WEAPON_PISTOL_01_CAMO"), 0);
+}
+
 TEST_F(ArmoryTest, ChoicesAreStoredUnderTheWeaponKeysAndSurviveARestart) {
   startClient(2000);
   open();
