@@ -14,6 +14,10 @@
 #include "platform/store/scratch_dir.h"
 #include "platform/ui/render_bridge.h"
 #include "ui/music_manager.h"
+#ifdef BH_HAVE_HUD
+#include "settings/settings_ui_controller.h"
+#include "ui/hud_sprites.h"
+#endif
 
 namespace bh::game {
 
@@ -59,6 +63,10 @@ GameClient::GameClient(const content::ContentLibrary& content, const content::Co
   // The interface sees through the scene's cameras (world canvases are hit
   // and drawn through them), with or without a window.
   ui::RenderBridge::attach(*context_);
+#ifdef BH_HAVE_HUD
+  // The settings window's touch-button preview wears the HUD's frames.
+  SettingsUIController::shared(*context_).buttonFrameSource = &buttonFrameSprites;
+#endif
   net::Network& net = net::Network::of(*context_);
   net.setNickname(options_.nickname.empty() ? options_.name : options_.nickname);
   Global::GameStart(*context_);

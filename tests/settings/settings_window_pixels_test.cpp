@@ -11,10 +11,8 @@
 #include "platform/render/image_file.h"
 #include "platform/render/render_world.h"
 #include "platform/ui/render_bridge.h"
-#include "settings/settings_ui_controller.h"
 #include "tests/settings/settings_window_fixture.h"
 #include "tests/ui/match_pixels.h"
-#include "ui/hud_sprites.h"
 
 namespace bh {
 namespace {
@@ -37,7 +35,6 @@ class SettingsWindowPixelsTest : public OffscreenFirst, public testing::Settings
     world.setWindow(offscreen.window.get());
     world.autoPresent = false;
     ui::RenderBridge::attach(ctx());  // glyph pages into this renderer
-    SettingsUIController::shared(ctx()).buttonFrameSource = &buttonFrameSprites;
     render::Camera& camera = ctx().createObject("Camera").addComponent<render::Camera>();
     camera.clearFlags = render::ClearFlags::SolidColor;
     camera.backgroundColor = {0.1f, 0.2f, 0.35f, 1};
