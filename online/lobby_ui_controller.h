@@ -1,7 +1,11 @@
 #pragma once
-// The lobby's own menu controls: leaving the room for the main menu, and
-// hiding the controls (`menuGroup`) while another window covers the lobby.
+// The lobby's own menu controls: leaving the room for the main menu, the
+// buttons that open the shared windows (settings, profile, armory, chat),
+// and hiding the controls (`menuGroup`) while the settings, profile or
+// armory window covers the lobby. A saved profile name goes out as this
+// player's name at once.
 #include "platform/engine/component.h"
+#include "platform/engine/event.h"
 #include "platform/engine/ref.h"
 
 namespace bh::ui {
@@ -16,8 +20,19 @@ class LobbyUIController : public engine::Component {
 
   // Hidden: transparent and deaf; shown: opaque and interactable.
   void ShowHideUI(bool hide);
+  // Ask the shared windows to open (MenuWindows).
+  void OpenSettings();
+  void OpenProfile();
+  void OpenArmory();
+  void OpenChat();
   // Leaves the room and loads the main menu.
   void LeaveGame();
+
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  engine::Subscription settingsSub_, profileSub_, armorySub_, savedSub_;
 };
 
 }  // namespace bh

@@ -5,6 +5,7 @@
 #include "platform/physics/character_controller.h"
 #include "platform/render/camera.h"
 #include "settings/inputs.h"
+#include "ui/black_fade.h"
 
 namespace bh {
 
@@ -37,6 +38,8 @@ void PlayerSetup::onStart() {
   if (!mine_) return;
   mainCam = engine::makeRef(render::Camera::main(context()));
   if (mainCam) mainCam->gameObject().setActive(false);
+  // The picture comes in from black as the player's own view takes over.
+  if (BlackFade* fade = BlackFade::current(context())) fade->FadeOut(0);
   isLocalPlayer = true;
   if (localPlayer) localPlayer->setActive(true);
   if (networkPlayer) networkPlayer->setActive(false);

@@ -1,11 +1,13 @@
 #include "ui/register.h"
 
 #include "content/loader/component_registry.h"
+#include "platform/audio/audio_service.h"
 #include "platform/audio/context_audio.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/text.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
+#include "ui/black_fade.h"
 #include "ui/hud_message.h"
 #include "ui/iap_message.h"
 #include "ui/music_manager.h"
@@ -37,6 +39,12 @@ void registerUiComponents(content::ComponentRegistry& registry) {
       .field("waitTime", &IAPMessage::waitTime)
       .field("fadeSpeed", &IAPMessage::fadeSpeed);
 
+  // Without a layout from data the fade builds its own black canvas.
+  registry.type<BlackFade>("BlackFade")
+      .field("black", &BlackFade::black)
+      .field("canvas", &BlackFade::canvas)
+      .field("standardFadeSpeed", &BlackFade::standardFadeSpeed);
+
   // Clips are named by resource path ("Sounds/RoundEnded").
   auto clip = [](audio::ClipPtr SoundEffectsManager::*member) {
     return [member](SoundEffectsManager& m, const content::Json& v, content::FieldContext& ctx) {
@@ -53,11 +61,15 @@ void registerUiComponents(content::ComponentRegistry& registry) {
       .field("purchaseVolume", &SoundEffectsManager::purchaseVolume)
       .field("countVolume", &SoundEffectsManager::countVolume);
 
+  // A client made without sounds (headless runs, logic tests) has no clips
+  // at all: its menus' press sound stays silent without an error line.
   registry.type<UISoundsManger>("UISoundsManger")
       .setter("buttonPress",
               [](UISoundsManger& m, const content::Json& v, content::FieldContext& ctx) {
                 std::string path;
-                if (content::readField(v, path, ctx)) m.buttonPress = audio::loadClip(m.context(), path);
+                if (!content::readField(v, path, ctx)) return;
+                if (audio::audioService(m.context()).clips().size() == 0) return;
+                m.buttonPress = audio::loadClip(m.context(), path);
               })
       .field("buttonPressVolume", &UISoundsManger::buttonPressVolume);
   registry.type<AudioPlayer>("AudioPlayer");

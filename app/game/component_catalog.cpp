@@ -17,6 +17,9 @@
 #include "robots/register.h"
 #include "settings/register.h"
 #include "ui/register.h"
+#ifdef BH_HAVE_MENUS
+#include "ui/menus_register.h"
+#endif
 #ifdef BH_HAVE_HUD
 #include "ui/hud_register.h"
 #endif
@@ -49,6 +52,9 @@ void registerGameComponents(content::ComponentRegistry& registry) {
   registerArmoryComponents(registry);
 #endif
   registerOnlineComponents(registry);
+#ifdef BH_HAVE_MENUS
+  registerMenuComponents(registry);
+#endif
 }
 
 }  // namespace bh::game

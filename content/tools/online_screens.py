@@ -62,8 +62,35 @@ def button(name, label, pos, size, operation, color=BUTTON, label_color=TEXT, fo
            extra=None, children=None, label_pos=(0, 0)):
     action = {"type": "OnlineUIAction", "operation": operation}
     action.update(extra or {})
-    return node(name, [rect(pos, size, anchor), {"type": "Image", "color": color}, {"type": "Button"}, action],
+    return node(name, [rect(pos, size, anchor), {"type": "Image", "color": color}, {"type": "Button"}, action,
+                       {"type": "ButtonPress"}],
                 [text("Label", label, label_pos, size, font, label_color, bold=True)] + (children or []))
+
+
+def menu_button(name, label, pos, size, operation, color=BUTTON, label_color=TEXT, font=28, anchor=(0.5, 0.5),
+                screen=None):
+    """A button bound to a menu operation (MenuUIAction); `screen` for ChangeScreen."""
+    action = {"type": "MenuUIAction", "operation": operation}
+    if screen:
+        action["screen"] = screen
+    return node(name, [rect(pos, size, anchor), {"type": "Image", "color": color}, {"type": "Button"}, action,
+                       {"type": "ButtonPress"}],
+                [text("Label", label, (0, 0), size, font, label_color, bold=True)])
+
+
+def shared_windows(match=False):
+    """AddScreens: the settings, profile, armory and chat windows this build has, the black fade."""
+    screens = {"type": "AddScreens"}
+    if match:
+        screens["matchScene"] = True
+    return {"name": "Screens", "layer": L_UI, "components": [screens]}
+
+
+def ui_sounds():
+    # The buttons' press sound (ButtonPress plays it through UISoundsManger.current).
+    return {"name": "UISounds", "components": [
+        {"type": "AudioSource", "outputAudioMixerGroup": "Effects", "playOnAwake": False},
+        {"type": "UISoundsManger", "buttonPress": "Sounds/ButtonPress"}]}
 
 
 def canvas(name, children):
@@ -96,32 +123,117 @@ def stretch_top(obj):
 
 # ---------------------------------------------------------------- menu
 
-def menu():
-    root = "@/MenuCanvas"
-    body = backdrop()
-    stretch_top(body[1])
-    body += [
-        text("Title", "BOLTHAVEN", (0, -90), (1000, 120), 104, ACCENT, bold=True, anchor=(0.5, 1)),
-        text("Subtitle", "CO-OP SURVIVAL  -  UP TO FOUR PLAYERS", (0, -212), (900, 40), 24, MUTED, anchor=(0.5, 1)),
-        text("GameInfo", "", (0, -264), (1100, 36), 22, TEXT, anchor=(0.5, 1)),
-        image("Panel", (0, -135), (560, 300), PANEL, children=[
-            button("Play", "PLAY", (0, 85), (460, 96), "JoinRandomRoom", ACCENT, ACCENT_DARK, 44),
-            text("JoinLabel", "JOIN A ROOM BY NAME", (0, 14), (460, 30), 20, MUTED),
-            node("RoomName", [rect((0, -32), (460, 56)), {"type": "Image", "color": [0.03, 0.035, 0.05, 1]},
+BG_ANCHORS = 7
+ABOUT_TEXT = ("Bolthaven is a co-op survival shooter for up to four players.\n"
+              "Hold out against endless rounds of path-finding robots, buy doors,\n"
+              "weapons, upgrades and perks with your points, and revive your team.\n"
+              "Every third round brings a boss, every fifth changes the rules.\n\n"
+              "Coins and experience earned in matches unlock weapons, sights\n"
+              "and camouflages in the armory. Controls are in the settings.")
+
+
+def background():
+    """BgController's drifting points joined by lines, and the robot that drives round the edge."""
+    dot = [0.3, 0.38, 0.5, 0.9]
+    line = [0.22, 0.28, 0.38, 0.7]
+    anchors = [image(f"Anchor{i}", (0, 0), (10, 10), dot) for i in range(BG_ANCHORS)]
+    lines = [image(f"Line{i}", (0, 0), (10, 2), line, anchor=(0, 0), pivot=(0, 0.5)) for i in range(BG_ANCHORS - 1)]
+    bg = node("Lines", [stretch(), {"type": "BgController", "anchors": [f"@./Anchor{i}" for i in range(BG_ANCHORS)],
+                                    "lines": [f"@./Line{i}" for i in range(BG_ANCHORS - 1)], "lineWidth": 2}],
+              lines + anchors)
+    robot = {"name": "Robot", "tag": "Robot", "layer": L_UI, "components": [
+        rect((0, -320), (64, 64)), {"type": "Image", "color": [0.55, 0.6, 0.68, 1]}, {"type": "Button"},
+        {"type": "MenuUIAction", "operation": "IncreaseSpeed"},
+        {"type": "MenuRobot", "halfWidth": 600, "halfHeight": 320}],
+        "children": [image("Visor", (0, 10), (44, 14), [0.05, 0.06, 0.08, 1], children=[
+                         image("Eye", (0, 0), (30, 6), [1, 0.35, 0.2, 1])]),
+                     image("Grille", (0, -16), (36, 6), [0.35, 0.38, 0.44, 1])]}
+    return [bg, robot]
+
+
+def main_screen():
+    # PLAY in the middle, the windows' row under it, QUIT at the bottom.
+    return node("MainMenu", [stretch(), {"type": "CanvasGroup"}], [
+        menu_button("Play", "PLAY", (0, -50), (460, 96), "ChangeScreen", ACCENT, ACCENT_DARK, 44,
+                    screen="@/MenuCanvas/Menu/PlayMenu"),
+        menu_button("Settings", "SETTINGS", (-345, -160), (210, 58), "OpenSettings", font=24),
+        menu_button("Profile", "PROFILE", (-115, -160), (210, 58), "OpenProfile", font=24),
+        menu_button("Armory", "ARMORY", (115, -160), (210, 58), "OpenArmory", font=24),
+        menu_button("About", "ABOUT", (345, -160), (210, 58), "ChangeScreen", font=24,
+                    screen="@/MenuCanvas/Menu/About"),
+        button("Quit", "QUIT", (0, -250), (220, 52), "Quit", font=24),
+    ])
+
+
+def play_screen():
+    return node("PlayMenu", [stretch(), {"type": "CanvasGroup"}], [
+        image("Panel", (0, -110), (560, 330), PANEL, children=[
+            button("QuickPlay", "QUICK PLAY", (0, 100), (460, 90), "JoinRandomRoom", ACCENT, ACCENT_DARK, 40),
+            text("JoinLabel", "JOIN A ROOM BY NAME", (0, 32), (460, 30), 20, MUTED),
+            node("RoomName", [rect((0, -12), (460, 56)), {"type": "Image", "color": [0.03, 0.035, 0.05, 1]},
                               {"type": "InputField", "textComponent": "@./Text", "placeholder": "@./Placeholder",
                                "characterLimit": 64}],
                  [text("Text", "", (0, 0), (430, 56), 24, TEXT, align="MiddleLeft"),
                   text("Placeholder", "Room name, then Enter", (0, 0), (430, 56), 24, [0.45, 0.49, 0.55, 1],
                        align="MiddleLeft")]),
-            button("Quit", "QUIT", (0, -108), (220, 56), "Quit", font=26),
-        ]),
-        text("Hint", "PLAY joins a free room or opens a new one", (0, 22), (900, 30), 18, MUTED, anchor=(0.5, 0)),
-    ]
+            text("Hint", "QUICK PLAY joins a free room or opens a new one", (0, -62), (520, 28), 18, MUTED),
+            menu_button("Back", "BACK", (0, -122), (220, 52), "ChangeScreen", font=24,
+                        screen="@/MenuCanvas/Menu/MainMenu"),
+        ])])
+
+
+def about_screen():
+    return node("About", [stretch(), {"type": "CanvasGroup"}], [
+        image("Panel", (0, -110), (900, 360), PANEL, children=[
+            text("Heading", "ABOUT", (0, 140), (800, 44), 34, ACCENT, bold=True),
+            text("Body", ABOUT_TEXT, (0, 10), (840, 200), 21, TEXT),
+            menu_button("Back", "BACK", (0, -135), (220, 52), "ChangeScreen", font=24,
+                        screen="@/MenuCanvas/Menu/MainMenu"),
+        ])])
+
+
+def tutorial():
+    return node("Tutorial", [stretch(), {"type": "Image", "color": [0, 0, 0, 0.7], "raycastTarget": True}], [
+        image("Box", (0, -40), (820, 300), PANEL, children=[
+            image("Accent", (0, 147), (820, 6), ACCENT),
+            text("Text", "", (0, 30), (760, 180), 26, TEXT),
+            menu_button("Next", "NEXT", (0, -105), (240, 60), "TutorialNext", ACCENT, ACCENT_DARK, 30),
+        ])])
+
+
+def menu():
+    root = "@/MenuCanvas"
+    body = backdrop()
+    stretch_top(body[1])
+    body += background()
+    body.append(node("Menu", [stretch(), {"type": "CanvasGroup"}], [
+        text("Title", "BOLTHAVEN", (0, -80), (1000, 120), 104, ACCENT, bold=True, anchor=(0.5, 1)),
+        text("Subtitle", "CO-OP SURVIVAL  -  UP TO FOUR PLAYERS", (0, -196), (900, 40), 24, MUTED, anchor=(0.5, 1)),
+        text("GameInfo", "", (0, -238), (1100, 36), 22, TEXT, anchor=(0.5, 1)),
+        main_screen(), play_screen(), about_screen(),
+        text("Version", "", (-18, 12), (300, 28), 18, MUTED, align="MiddleRight", anchor=(1, 0)),
+    ]))
+    body.append(tutorial())
+    menu_path = f"{root}/Menu"
+    main_buttons = [f"{menu_path}/MainMenu/{b}" for b in ("Play", "Settings", "Profile", "Armory", "About", "Quit")]
     objects = [
         camera([0.035, 0.045, 0.065, 1]),
+        # The profile window shows the player's level from it.
+        {"name": "LevelController", "components": [{"type": "LevelController", "rankIcons": RANK_ICONS}]},
         canvas("MenuCanvas", body),
+        {"name": "MenuController", "components": [
+            {"type": "MenuUIController", "menuGroup": menu_path, "mainMenu": f"{menu_path}/MainMenu",
+             "playMenu": f"{menu_path}/PlayMenu", "about": f"{menu_path}/About",
+             "versionNumber": f"{menu_path}/Version",
+             "highlights": [f"{menu_path}/MainMenu/Play"], "lightColor": [[1, 0.93, 0.7, 1]]},
+            {"type": "TutorialController", "tutorial": f"{root}/Tutorial", "tutorialText": f"{root}/Tutorial/Box/Text",
+             "buttonsToDisable": main_buttons},
+            {"type": "QuitOnEscapeOrBack"}]},
         {"name": "Matchmaker", "components": [
-            {"type": "Matchmaker", "nameInput": f"{root}/Panel/RoomName", "gameInfoText": f"{root}/GameInfo"}]},
+            {"type": "Matchmaker", "nameInput": f"{menu_path}/PlayMenu/Panel/RoomName",
+             "gameInfoText": f"{menu_path}/GameInfo"}]},
+        ui_sounds(),
+        shared_windows(),
         popup(),
     ]
     return {"scene": "Menu", "objects": objects}
@@ -167,6 +279,10 @@ def lobby():
                  image("Check", (0, 0), (34, 34), [0.25, 0.75, 0.35, 1])]),
               text("Label", "READY", (30, 0), (180, 60), 36, TEXT, bold=True)]),
         button("Leave", "LEAVE", (440, -250), (300, 60), "LeaveLobby", font=26),
+        menu_button("Settings", "SETTINGS", (-445, -250), (160, 54), "OpenSettings", font=22),
+        menu_button("Profile", "PROFILE", (-275, -250), (160, 54), "OpenProfile", font=22),
+        menu_button("Armory", "ARMORY", (-105, -250), (160, 54), "OpenArmory", font=22),
+        menu_button("Chat", "CHAT", (65, -250), (160, 54), "OpenChat", font=22),
     ])
     body.append(group)
     menu_path = f"{root}/Menu"
@@ -188,6 +304,8 @@ def lobby():
              "yfelCorpVotesText": f"{menu_path}/VoteYfelCorp/Votes",
              "readyColor": [0.3, 0.85, 0.4, 1], "notReadyColor": [0.85, 0.27, 0.22, 1]},
             {"type": "LobbyUIController", "menuGroup": menu_path}]},
+        ui_sounds(),
+        shared_windows(),
         popup(),
     ]
     return {"scene": "Lobby", "objects": objects}
@@ -209,8 +327,10 @@ def write(path, data, header):
 
 if __name__ == "__main__":
     write("maps/Menu.json", menu(),
-          ["The main menu: status line, PLAY (a random room), a room name to join, QUIT.",
+          ["The main menu: PLAY (quick play, a room name to join), SETTINGS, PROFILE, ARMORY, ABOUT, QUIT,",
+           "the status line, the version, the moving background and robot, the first-start tutorial.",
            "Generated by content/tools/online_screens.py."])
     write("maps/Lobby.json", lobby(),
-          ["The lobby: the room, four player slots, the map votes, READY, the countdown, LEAVE.",
+          ["The lobby: the room, four player slots, the map votes, READY, the countdown, LEAVE,",
+           "SETTINGS, PROFILE, ARMORY, CHAT.",
            "Generated by content/tools/online_screens.py."])

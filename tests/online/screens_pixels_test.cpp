@@ -7,6 +7,8 @@
 #include <cstdlib>
 
 #include "app/game/game_client.h"
+#include "core/list.h"
+#include "core/uplayer_prefs.h"
 #include "online/matchmaker.h"
 #include "platform/engine/context.h"
 #include "platform/net/network.h"
@@ -62,6 +64,8 @@ TEST(ScreensPixels, TheMenuAndTheLobbyReadAsAPersonSeesThem) {
   world.autoPresent = false;
   ui::RenderBridge::attach(ctx);
 
+  // The first-start tutorial read already: the menu itself is the picture.
+  UPlayerPrefs::SetBool(f.ctx(0), List::has_viewed_tut_key, true);
   ASSERT_TRUE(f.openMenu(0));
   ASSERT_TRUE(f.openMenu(1));
   f.runUntil([] { return false; }, 3.5);  // the status line has its counts

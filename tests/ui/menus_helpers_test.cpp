@@ -1,0 +1,186 @@
+// The scene pieces: AddScreens makes only the window templates the build
+// has and the black fade once; Escape quits only when no window or field
+// has it; the tutorial pages and is stored; the menu robot's lap and taps;
+// a web link opens only the build's own pages.
+#include <gtest/gtest.h>
+
+#include "core/client_stores.h"
+#include "core/list.h"
+#include "core/uplayer_prefs.h"
+#include "platform/engine/captured_log.h"
+#include "platform/engine/context.h"
+#include "platform/input/context_input.h"
+#include "platform/input/input_state.h"
+#include "platform/store/scratch_dir.h"
+#include "platform/store/shop_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "ui/add_screens.h"
+#include "ui/black_fade.h"
+#include "ui/menu_robot.h"
+#include "ui/menu_windows.h"
+#include "ui/on_click_load_something.h"
+#include "ui/quit_on_escape_or_back.h"
+#include "ui/tutorial_controller.h"
+
+namespace bh {
+namespace {
+
+class MenuPiecesTest : public ::testing::Test {
+ protected:
+  MenuPiecesTest() {
+    context.log().setEcho(false);
+    openClientStores(context, dir.path());
+  }
+  store::ScratchDir dir{"menus-test"};
+  engine::GameContext context{"menus"};
+  engine::CapturedLog log{context.log()};
+};
+
+TEST_F(MenuPiecesTest, AddScreensMakesOnlyTheWindowsThereAreAndOneBlackFade) {
+  context.templates().add("Windows/Settings", [](engine::GameObject& root) { root.setTag("SettingsWindow"); });
+  context.templates().add("BlackFade", [](engine::GameObject& root) {
+    root.setTag("BlackFade");
+    root.addComponent<BlackFade>();
+  });
+  auto& screens = context.createObject("Screens").addComponent<AddScreens>();
+  screens.addChat = false;
+  context.step();
+  ASSERT_TRUE(screens.settingsMenu);
+  EXPECT_EQ(screens.settingsMenu->transform().parent(), &screens.transform());
+  EXPECT_FALSE(screens.profileMenu) << "no profile template in this build";
+  EXPECT_FALSE(screens.armoryMenu);
+  EXPECT_FALSE(screens.chat);
+  EXPECT_EQ(context.scenes().findGameObjectsWithTag("BlackFade").size(), 1u);
+
+  // A second scene's AddScreens finds the run's fade and makes none.
+  context.scenes().loadScene(engine::kSceneLobby);
+  context.step();
+  context.createObject("Screens").addComponent<AddScreens>();
+  context.step();
+  EXPECT_EQ(context.scenes().findGameObjectsWithTag("BlackFade").size(), 1u);
+  EXPECT_EQ(context.scenes().findGameObjectsWithTag("SettingsWindow").size(), 1u)
+      << "the first scene's window went with its scene";
+}
+
+TEST_F(MenuPiecesTest, EscapeQuitsUnlessAWindowIsOpen) {
+  context.createObject("Quit").addComponent<QuitOnEscapeOrBack>();
+  context.step();
+  input::InputState& in = input::inputState(context);
+
+  MenuWindows::ProfileMenuEnabled(context, true);
+  in.pressKey(input::Key::Escape);
+  context.step();
+  in.releaseKey(input::Key::Escape);
+  context.step();
+  EXPECT_FALSE(context.quitting()) << "Escape was the window's";
+
+  // The window closes on this Escape before the quitter looks.
+  in.pressKey(input::Key::Escape);
+  MenuWindows::ProfileMenuEnabled(context, false);
+  context.step();
+  EXPECT_FALSE(context.quitting()) << "the Escape that closed the window";
+  in.releaseKey(input::Key::Escape);
+  context.step();
+  in.pressKey(input::Key::Escape);
+  context.step();
+  EXPECT_TRUE(context.quitting());
+}
+
+TEST_F(MenuPiecesTest, TheTutorialShowsOnFirstStartOnlyAndPagesThrough) {
+  auto build = [&](engine::GameObject*& panel, ui::Text*& page, ui::Button*& play) {
+    engine::GameObject& root = context.createObject("Menu");
+    panel = &context.createObject("Tutorial", &root.transform());
+    page = &context.createObject("Text", &panel->transform()).addComponent<ui::Text>();
+    play = &context.createObject("Play", &root.transform()).addComponent<ui::Button>();
+    auto& tut = root.addComponent<TutorialController>();
+    tut.tutorial = engine::makeRef(panel);
+    tut.tutorialText = engine::makeRef(page);
+    tut.buttonsToDisable = {engine::makeRef(play)};
+    return &tut;
+  };
+  engine::GameObject* panel = nullptr;
+  ui::Text* page = nullptr;
+  ui::Button* play = nullptr;
+  TutorialController* tut = build(panel, page, play);
+  context.step();
+  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_FALSE(play->interactable());
+  EXPECT_EQ(page->text(),
+            "Hi there!\nBefore playing, go ahead and unlock the starter weapon in the armory.\n(1/3)");
+  tut->Next();
+  EXPECT_EQ(page->text(),
+            "To play with friends - create a custom lobby.\nLeaving a game before it ends will reduce earned coins "
+            "by 40%.\n(2/3)");
+  tut->Next();
+  EXPECT_TRUE(page->text().ends_with("in the settings menu.\n(3/3)"));
+  EXPECT_FALSE(UPlayerPrefs::GetBool(context, List::has_viewed_tut_key));
+  tut->Next();
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_TRUE(play->interactable());
+  EXPECT_TRUE(UPlayerPrefs::GetBool(context, List::has_viewed_tut_key));
+
+  // The next menu: no tutorial, buttons as they are.
+  build(panel, page, play);
+  context.step();
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_TRUE(play->interactable());
+}
+
+TEST_F(MenuPiecesTest, TheMenuRobotDrivesRoundTheEdgeAndThe74thTapPays) {
+  engine::GameObject& o = context.createObject("Robot");
+  o.addComponent<ui::RectTransform>();
+  auto& robot = o.addComponent<MenuRobot>();
+  context.step();
+  const auto pos = [&] { return o.getComponent<ui::RectTransform>()->anchoredPosition(); };
+  EXPECT_FLOAT_EQ(pos().y, -360.f);
+  context.step(60);
+  EXPECT_NEAR(pos().x, -50.f * 60 / 60, 1.5f) << "leftwards along the bottom at 50 a second";
+  robot.moveSpeed = 6000.f;  // a lap in well under a second of frames
+  bool wentUp = false, wentRight = false, wentDown = false;
+  for (int i = 0; i < 120; ++i) {
+    const auto before = pos();
+    context.step();
+    const auto d = pos() - before;
+    wentUp |= d.y > 0 && before.x <= -640.f;
+    wentRight |= d.x > 0 && before.y >= 360.f;
+    wentDown |= d.y < 0 && before.x >= 640.f;
+  }
+  EXPECT_TRUE(wentUp && wentRight && wentDown);
+
+  robot.moveSpeed = robot.standardSpeed;
+  store::ShopStore& shop = *clientStores(context).shop();
+  const int coins = shop.balance(List::currencyName);
+  for (int tap = 1; tap <= 73; ++tap) robot.IncreaseSpeed();
+  EXPECT_EQ(shop.balance(List::currencyName), coins);
+  robot.IncreaseSpeed();
+  EXPECT_EQ(shop.balance(List::currencyName), coins + 10);
+  EXPECT_FLOAT_EQ(robot.moveSpeed, robot.standardSpeed);
+}
+
+TEST_F(MenuPiecesTest, WebLinksOpenOnlyTheBuildsOwnPages) {
+  engine::GameObject& holder = context.createObject("Link");
+  holder.markPersistent();
+  auto& link = holder.addComponent<OnClickLoadSomething>();
+  link.ResourceTypeToLoad = ResourceTypeOption::Web;
+  for (const char* page : {"https://example.com/evil", "file:///etc/passwd", "unknown"}) {
+    SCOPED_TRACE(page);
+    link.ResourceToLoad = page;
+    link.OnClick();
+    EXPECT_TRUE(log.containsPart("this build has no address for the page"));
+    EXPECT_FALSE(log.containsPart("opening"));
+  }
+  link.ResourceTypeToLoad = ResourceTypeOption::Scene;
+  link.ResourceToLoad = "1";
+  link.OnClick();
+  context.step();
+  EXPECT_EQ(context.scenes().activeScene().buildIndex, engine::kSceneLobby);
+  link.ResourceToLoad = "Menu";
+  link.OnClick();
+  context.step();
+  EXPECT_EQ(context.scenes().activeScene().buildIndex, engine::kSceneMenu);
+}
+
+}  // namespace
+}  // namespace bh

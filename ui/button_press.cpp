@@ -1,0 +1,20 @@
+#include "ui/button_press.h"
+
+#include "platform/engine/context.h"
+#include "platform/ui/button.h"
+#include "ui/ui_sounds_manger.h"
+
+namespace bh {
+
+void ButtonPress::onStart() {
+  if (!button) button = engine::makeRef(getComponent<ui::Button>());
+  if (!button) {
+    log().warning("ButtonPress on {}: no button", name());
+    return;
+  }
+  button->onClick.addListener(*this, [this] {
+    if (UISoundsManger* sounds = UISoundsManger::current(context())) sounds->PlayButtonPress();
+  });
+}
+
+}  // namespace bh
