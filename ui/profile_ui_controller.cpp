@@ -18,9 +18,13 @@ namespace {
 
 // 1500 -> "1,500".
 std::string grouped(std::int32_t n) {
-  std::string digits = std::to_string(n < 0 ? -static_cast<std::int64_t>(n) : static_cast<std::int64_t>(n));
-  for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<size_t>(i), ",");
-  return n < 0 ? "-" + digits : digits;
+  const std::string digits = std::to_string(n < 0 ? -static_cast<std::int64_t>(n) : static_cast<std::int64_t>(n));
+  std::string out = n < 0 ? "-" : "";
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
 }
 
 }  // namespace
@@ -51,7 +55,7 @@ void ProfileUIController::UpdateRank() {
   if (levelText) levelText->setText(fmt::format("LEVEL {}", rank.level));
   if (progressText)
     progressText->setText(fmt::format("{}XP / {}XP", grouped(rank.xpDoneThisLevel),
-                                      grouped(rank.xpDoneThisLevel + rank.xpLeftThisLevel)));
+                                      grouped(LevelController::GetLevelXp(rank.level))));
   if (ui::Image* icon = rankIcon.get()) {
     std::optional<ui::Sprite> sprite = online::RankIconSprite(context(), rank.rankIcon);
     icon->gameObject().setActive(true);

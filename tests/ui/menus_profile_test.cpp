@@ -7,12 +7,15 @@
 #include <string>
 
 #include "core/client_stores.h"
+#include "core/list.h"
 #include "core/uplayer_prefs.h"
 #include "platform/engine/captured_log.h"
 #include "platform/engine/context.h"
 #include "platform/store/scratch_dir.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/text.h"
+#include "progression/level_controller.h"
 #include "ui/menu_windows.h"
 #include "ui/profile_controller.h"
 #include "ui/profile_events.h"
@@ -107,6 +110,22 @@ TEST_F(ProfileTest, TheFieldsEndOfEditSavesTheName) {
   field->setText("Nightowl");
   field->onEndEdit.invoke(field->text());
   EXPECT_EQ(stored(), "Nightowl");
+}
+
+TEST_F(ProfileTest, TheWindowShowsTheLevelAndTheExperienceInsideIt) {
+  UPlayerPrefs::SetInt(context, List::total_xp_key, 1501);
+  context.createObject("Levels").addComponent<LevelController>();
+  makeController();
+  engine::GameObject& o = *context.scenes().find("Profile");
+  auto* view = o.getComponent<ProfileUIController>();
+  auto& level = context.createObject("Level", &o.transform()).addComponent<ui::Text>();
+  auto& progress = context.createObject("Progress", &o.transform()).addComponent<ui::Text>();
+  view->levelText = engine::makeRef(&level);
+  view->progressText = engine::makeRef(&progress);
+  context.step();
+  view->UpdateRank();
+  EXPECT_EQ(level.text(), "LEVEL 1");
+  EXPECT_EQ(progress.text(), "1XP / 3,250XP");
 }
 
 TEST_F(ProfileTest, TheWindowFadesInOnARequestAndOutOnClose) {
