@@ -14,6 +14,7 @@
 #include "player/players_setup.h"
 #include "settings/inputs.h"
 #include "ui/add_screens.h"
+#include "ui/black_fade.h"
 #include "ui/menu_windows.h"
 #include "ui/profile_menu_controller.h"
 
@@ -33,6 +34,10 @@ class MenusMatch : public ::testing::Test {
     options.onClientCreated = [this](game::GameClient& c) {
       c.context().log().setEcho(false);
       log = std::make_unique<engine::CapturedLog>(c.context().log());
+      // The run's fade, as the menu would have made it.
+      engine::GameObject& fade = c.context().createObject("BlackFade");
+      fade.setTag("BlackFade");
+      fade.addComponent<BlackFade>();
     };
     match = std::make_unique<game::LocalMatch>(options);
     ASSERT_TRUE(match->connectAll());
@@ -49,6 +54,15 @@ class MenusMatch : public ::testing::Test {
   std::unique_ptr<engine::CapturedLog> log;
   std::unique_ptr<game::LocalMatch> match;
 };
+
+TEST_F(MenusMatch, TheLocalPlayersSetUpFadesInFromBlackWithTheRunsFade) {
+  // The scene load's fade ended long ago; the player's own view came in just now.
+  BlackFade* fade = BlackFade::current(ctx());
+  ASSERT_NE(fade, nullptr);
+  EXPECT_TRUE(fade->busy());
+  EXPECT_GT(fade->alpha(), 0.8f);
+  EXPECT_EQ(ctx().scenes().findGameObjectsWithTag("BlackFade").size(), 1u) << "the HUD's AddScreens made none";
+}
 
 TEST_F(MenusMatch, OneAddScreensPerSceneOutsideTheHud) {
   AddScreens* s = screens();

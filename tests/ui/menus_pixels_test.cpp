@@ -10,50 +10,27 @@
 #include "core/list.h"
 #include "core/uplayer_prefs.h"
 #include "platform/engine/context.h"
-#include "platform/render/gl/gl_renderer.h"
-#include "platform/render/image_file.h"
 #include "platform/render/render_world.h"
-#include "platform/render/window.h"
 #include "platform/ui/render_bridge.h"
 #include "tests/online/online_fixture.h"
+#include "tests/ui/match_pixels.h"
 #include "ui/menu_windows.h"
 
 namespace bh::test {
 namespace {
 
-struct Rgb {
-  int r = 0, g = 0, b = 0;
-};
-template <class Pred>
-int count(const render::Image& img, int x0, int y0, int x1, int y1, Pred pred) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const std::uint8_t* p = img.pixel(x, y);
-      n += pred(Rgb{p[0], p[1], p[2]}) ? 1 : 0;
-    }
-  return n;
-}
-
 TEST(MenusPixels, TheProfileWindowCoversTheMenu) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  render::WindowOptions wo;
-  wo.width = 1280;
-  wo.height = 720;
-  wo.hidden = true;
-  wo.resizable = false;
-  wo.vsync = false;
+  OffscreenWindow window;
   std::string why;
-  auto window = render::Window::create(wo, &why);
-  if (!window) GTEST_SKIP() << "no GL context can be made here: " << why;
-  auto renderer = render::createGlRenderer(*window, &why);
-  ASSERT_NE(renderer, nullptr) << why;
+  if (!window.open(1280, 720, why)) GTEST_SKIP() << "no GL context can be made here: " << why;
+  ASSERT_NE(window.renderer, nullptr) << why;
+  render::Renderer* renderer = window.renderer.get();
 
   OnlineFixture f(1);
   engine::GameContext& ctx = f.ctx(0);
   render::RenderWorld& world = render::RenderWorld::of(ctx);
-  world.setRenderer(renderer.get());
-  world.setWindow(window.get());
+  world.setRenderer(renderer);
+  world.setWindow(window.window.get());
   world.autoPresent = false;
   ui::RenderBridge::attach(ctx);
   UPlayerPrefs::SetBool(ctx, List::has_viewed_tut_key, true);
