@@ -15,7 +15,7 @@ struct Weapon {
 
 // Armory names and coin prices of the weapons.
 constexpr Weapon kWeapons[] = {
-    {"WEAPON_PISTOL_01", "Niner", 300},         {"WEAPON_PISTOL_02", "GFS-18", 200},
+    {"WEAPON_PISTOL_01", "Niner", 0},           {"WEAPON_PISTOL_02", "GFS-18", 200},
     {"WEAPON_PISTOL_03", ".44 Magnum Opus", 1200}, {"WEAPON_SMG_01", "MPK-5", 800},
     {"WEAPON_SMG_02", "Quaternion", 1500},      {"WEAPON_SMG_03", "Tacky Ten", 1000},
     {"WEAPON_SMG_04", "Rush B90", 1200},        {"WEAPON_RIFLE_01", "MA14-T", 2000},

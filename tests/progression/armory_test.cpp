@@ -72,7 +72,7 @@ TEST_F(ArmoryTest, NothingCanBeBoughtBeforeTheNinerAndTheRowGoesBackToIt) {
   browseTo(3);
   click(kBuy);
   EXPECT_TRUE(shop().owns("WEAPON_SMG_01"));
-  EXPECT_EQ(coins(), 5000 - 300 - 800);
+  EXPECT_EQ(coins(), 5000 - 800);  // the Niner, the starter weapon, is free
   EXPECT_TRUE(popupSaid("MPK-5 unlocked!"));
 }
 
@@ -82,17 +82,22 @@ TEST_F(ArmoryTest, ThePriceExactlyLeavesNothingAndOneCoinShortBuysNothingAndSays
     bool bought;
     std::int32_t left;
   };
-  for (const Case& c : {Case{300, true, 0}, Case{299, false, 299}}) {
+  // The GFS-18 costs 200, after the free Niner.
+  for (const Case& c : {Case{200, true, 0}, Case{199, false, 199}}) {
     SCOPED_TRACE(c.coins);
     freshInstall();
     startClient(c.coins);
     open();
     click(kBuy);
-    EXPECT_EQ(shop().owns(kNiner), c.bought);
+    ASSERT_TRUE(shop().owns(kNiner));
+    EXPECT_TRUE(popupSaid("Niner unlocked!"));
+    browseTo(1);
+    click(kBuy);
+    EXPECT_EQ(shop().owns("WEAPON_PISTOL_02"), c.bought);
     EXPECT_EQ(coins(), c.left);
     EXPECT_EQ(textAt(*window_, "Window/Coins"), std::to_string(c.left));
     EXPECT_EQ(popupSaid("Not enough coins!"), !c.bought);
-    EXPECT_EQ(popupSaid("Niner unlocked!"), c.bought);
+    EXPECT_EQ(popupSaid("GFS-18 unlocked!"), c.bought);
     EXPECT_EQ(child(*window_, kBuy).activeSelf(), !c.bought);
   }
 }
@@ -102,8 +107,11 @@ TEST_F(ArmoryTest, AnOwnedItemIsNotChargedAgain) {
   open();
   click(kBuy);
   ASSERT_TRUE(shop().owns(kNiner));
+  browseTo(1);
+  click(kBuy);  // GFS-18, 200
+  ASSERT_TRUE(shop().owns("WEAPON_PISTOL_02"));
   armory().UnlockWeapon();
-  EXPECT_EQ(coins(), 700);
+  EXPECT_EQ(coins(), 800);
   EXPECT_FALSE(child(*window_, kBuy).activeSelf());
   EXPECT_EQ(textAt(*window_, "Window/BuyPanel/Owned"), "OWNED");
 }
@@ -131,7 +139,7 @@ TEST_F(ArmoryTest, ASightNeedsItsWeaponAndASightOnlyLookedAtIsNotKept) {
   EXPECT_EQ(textAt(*window_, "Window/SightPanel/BuySight/Price"), "350");
   click("Window/SightPanel/BuySight");
   EXPECT_TRUE(shop().owns("WEAPON_PISTOL_01_ACOG"));
-  EXPECT_EQ(coins(), 1000 - 300 - 350);
+  EXPECT_EQ(coins(), 1000 - 350);
   EXPECT_TRUE(popupSaid("Niner ACOG sight unlocked!"));
   EXPECT_FALSE(child(*window_, "Window/SightPanel/BuySight").activeSelf());
   selector().NextWeapon();
@@ -141,16 +149,16 @@ TEST_F(ArmoryTest, ASightNeedsItsWeaponAndASightOnlyLookedAtIsNotKept) {
 TEST_F(ArmoryTest, ACamouflageIsBoughtOnceByChoosingItAndThenServesEveryWeapon) {
   startClient(2000);
   open();
-  click(kBuy);                               // Niner, 300
+  click(kBuy);                               // Niner, free
   browseTo(1);
   click(kBuy);                               // GFS-18, 200
-  ASSERT_EQ(coins(), 1500);
+  ASSERT_EQ(coins(), 1800);
   click("Window/SightPanel/Camouflage");
   ctx().advance(1.f);
   ASSERT_TRUE(camo().open);
   click("Window/CamoPanel/Camo04");          // camo_red, 400: bought, not yet in use
   EXPECT_TRUE(shop().owns("camo_red"));
-  EXPECT_EQ(coins(), 1100);
+  EXPECT_EQ(coins(), 1400);
   EXPECT_EQ(prefInt("WEAPON_PISTOL_02_CAMO"), 0);
   EXPECT_FALSE(child(*window_, "Window/CamoPanel/Camo04/Locked").activeSelf());
   click("Window/CamoPanel/Camo04");
@@ -158,7 +166,7 @@ TEST_F(ArmoryTest, ACamouflageIsBoughtOnceByChoosingItAndThenServesEveryWeapon) 
   browseTo(0);
   camo().SelectCamo(4);
   EXPECT_EQ(prefInt("WEAPON_PISTOL_01_CAMO"), 4);
-  EXPECT_EQ(coins(), 1100);
+  EXPECT_EQ(coins(), 1400);
   // Always-owned camouflages need no coins; a weapon not owned cannot open the panel.
   camo().SelectCamo(10);
   EXPECT_EQ(prefInt("WEAPON_PISTOL_01_CAMO"), 10);
@@ -172,10 +180,10 @@ TEST_F(ArmoryTest, BrowsingToAWeaponWhoseStoredCamouflageIsNotOwnedSpendsNothing
   startClient(1000);
   open();
   click(kBuy);
-  ASSERT_EQ(coins(), 700);
+  ASSERT_EQ(coins(), 1000);
   UPlayerPrefs::SetInt(ctx(), "WEAPON_PISTOL_01_CAMO", 5);  // camo_blue, never bought
   startClient();
-  EXPECT_EQ(coins(), 700);
+  EXPECT_EQ(coins(), 1000);
   EXPECT_FALSE(shop().owns("camo_blue"));
   EXPECT_EQ(prefInt("WEAPON_PISTOL_01_CAMO"), 0);
 }
@@ -191,7 +199,7 @@ TEST_F(ArmoryTest, ChoicesAreStoredUnderTheWeaponKeysAndSurviveARestart) {
   ASSERT_EQ(prefInt("WEAPON_PISTOL_01_SIGHT"), 2);
   ASSERT_EQ(prefInt("WEAPON_PISTOL_01_CAMO"), 5);
   startClient();
-  EXPECT_EQ(coins(), 2000 - 300 - 200 - 400);
+  EXPECT_EQ(coins(), 2000 - 200 - 400);
   EXPECT_TRUE(shop().owns("WEAPON_PISTOL_01_RDS"));
   EXPECT_EQ(prefInt("WEAPON_PISTOL_01_SIGHT"), 2);
   EXPECT_EQ(prefInt("WEAPON_PISTOL_01_CAMO"), 5);

@@ -35,7 +35,7 @@ TEST_F(ShopStoreTest, CataloguePricesTitlesAndIcons) {
   };
   const Case cases[] = {
       {"WEAPON_MELEE_01", "Wrench", 0, false},          {"WEAPON_MELEE_02", "Crowbar", 2000, false},
-      {"WEAPON_PISTOL_01", "Niner", 300, false},        {"WEAPON_PISTOL_02", "GFS-18", 200, false},
+      {"WEAPON_PISTOL_01", "Niner", 0, false},          {"WEAPON_PISTOL_02", "GFS-18", 200, false},
       {"WEAPON_PISTOL_03", ".44 Magnum Opus", 1200, false}, {"WEAPON_SMG_01", "MPK-5", 800, false},
       {"WEAPON_SMG_02", "Quaternion", 1500, false},     {"WEAPON_SMG_03", "Tacky Ten", 1000, false},
       {"WEAPON_SMG_04", "Rush B90", 1200, false},       {"WEAPON_RIFLE_01", "MA14-T", 2000, false},
@@ -86,15 +86,15 @@ TEST_F(ShopStoreTest, PurchasePaysAndOwnsAndPersists) {
 
 TEST_F(ShopStoreTest, RefusedPurchasesChangeNothing) {
   auto shop = open();
-  shop->add("coins", 799);
-  ASSERT_TRUE(shop->purchase("WEAPON_PISTOL_01"));  // 300 -> 499 left
+  shop->add("coins", 699);
+  ASSERT_TRUE(shop->purchase("WEAPON_PISTOL_02"));  // 200 -> 499 left
   struct Case {
     const char* id;
     std::string error;
   };
   const Case cases[] = {
       {"WEAPON_SMG_01", "Insufficient funds."},      // 800 > 499
-      {"WEAPON_PISTOL_01", "Item already owned."},   // no second charge
+      {"WEAPON_PISTOL_02", "Item already owned."},   // no second charge
       {"camo_fade", "Item already owned."},          // owned from the start
       {"WEAPON_LASER_01", "Unknown item: WEAPON_LASER_01"},
       {"", "Unknown item: "},
@@ -175,16 +175,16 @@ TEST_F(ShopStoreTest, HandEditedRecordsAreResetNotTrusted) {
     log.lines.clear();
     {
       auto shop = open();
-      shop->add("coins", 1800);
+      shop->add("coins", 1700);
       shop->purchase("WEAPON_SMG_01");     // 800
-      shop->purchase("WEAPON_PISTOL_01");  // 300
+      shop->purchase("WEAPON_PISTOL_02");  // 200
     }
     testing::editByHand(file(), c.sql);
     auto shop = open();
     EXPECT_TRUE(log.contains(c.logged));
     EXPECT_EQ(shop->balance("coins"), c.balance);
     EXPECT_EQ(shop->owns("WEAPON_SMG_01"), c.ownsSmg);
-    EXPECT_EQ(shop->owns("WEAPON_PISTOL_01"), c.ownsPistol);
+    EXPECT_EQ(shop->owns("WEAPON_PISTOL_02"), c.ownsPistol);
     EXPECT_FALSE(shop->owns("WEAPON_RIFLE_03"));
     // The repaired store keeps working and reports nothing further.
     log.lines.clear();
