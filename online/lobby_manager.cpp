@@ -5,7 +5,7 @@
 #include "online/map_scenes.h"
 #include "online/online_keys.h"
 #include "online/popup_carry.h"
-#include "online/rank_icon_sprite.h"
+#include "platform/ui/texture_sprite.h"
 #include "online/network_controller.h"
 #include "online/player_name.h"
 #include "platform/engine/context.h"
@@ -219,7 +219,7 @@ void LobbyManager::UpdatePlayers() {
       }
       if (ui::Image* icon = slot(playerRanksIcons, i)) {
         icon->setEnabled(true);
-        icon->setSprite(levels ? RankIconSprite(context(), levels->GetRankIcon(rank)) : std::nullopt);
+        icon->setSprite(levels ? ui::textureSprite(context(), levels->GetRankIcon(rank)) : std::nullopt);
       }
     }
   }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <map>
 
 #include "core/game_controller.h"
 #include "core/global.h"
@@ -12,11 +11,9 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine/context.h"
 #include "platform/input/context_input.h"
-#include "platform/render/material_library.h"
 #include "platform/render/render_world.h"
-#include "platform/render/renderer.h"
-#include "platform/render/texture.h"
 #include "platform/ui/image.h"
+#include "platform/ui/texture_sprite.h"
 #include "platform/ui/text.h"
 #include "progression/level_controller.h"
 #include "ui/iap_message.h"
@@ -30,41 +27,11 @@ constexpr float kExperienceDelay = 2.f;   // the match end has paid the experien
 constexpr float kCoinsPopupDelay = 12.f;  // the popup comes at the latest this long after the end
 constexpr std::int32_t kExperienceTicks = 300;
 
-// Renderer textures of the icons, per client and renderer: the icons are
-// textures of the material library, and an interface image draws a
-// renderer texture.
-struct IconSprites {
-  render::Renderer* renderer = nullptr;
-  std::map<std::string, ui::Sprite, std::less<>> sprites;
-};
-
-// The sprite for an icon path, or none without a renderer or texture.
-std::optional<ui::Sprite> iconSprite(engine::GameContext& context, const std::string& path) {
-  render::RenderWorld& world = render::RenderWorld::of(context);
-  render::Renderer* renderer = world.renderer();
-  if (!renderer || path.empty()) return std::nullopt;
-  IconSprites& cache = context.state<IconSprites>();
-  if (cache.renderer != renderer) {
-    cache.renderer = renderer;
-    cache.sprites.clear();
-  }
-  if (auto it = cache.sprites.find(path); it != cache.sprites.end()) return it->second;
-  render::TexturePtr texture = world.materials().texture(path);
-  if (!texture || texture->format() != render::TextureFormat::RGBA8) return std::nullopt;
-  ui::Sprite sprite;
-  sprite.texture = renderer->createTexture(texture->width(), texture->height(), render::TextureFormat::RGBA8,
-                                           texture->pixels().data(), true);
-  if (sprite.texture == render::kWhiteTexture) return std::nullopt;
-  sprite.size = {static_cast<float>(texture->width()), static_cast<float>(texture->height())};
-  cache.sprites.emplace(path, sprite);
-  return sprite;
-}
-
 void showIcon(engine::GameContext& context, ui::Image* image, const std::string& path) {
   if (!image) return;
   // A band without an icon shows nothing rather than a blank square.
   image->setEnabled(!path.empty());
-  image->setSprite(iconSprite(context, path));
+  image->setSprite(ui::textureSprite(context, path));
 }
 
 }  // namespace

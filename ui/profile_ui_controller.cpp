@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/uplayer_prefs.h"
-#include "online/rank_icon_sprite.h"
+#include "platform/ui/texture_sprite.h"
 #include "platform/engine/context.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
@@ -57,7 +57,7 @@ void ProfileUIController::UpdateRank() {
     progressText->setText(fmt::format("{}XP / {}XP", grouped(rank.xpDoneThisLevel),
                                       grouped(LevelController::GetLevelXp(rank.level))));
   if (ui::Image* icon = rankIcon.get()) {
-    std::optional<ui::Sprite> sprite = online::RankIconSprite(context(), rank.rankIcon);
+    std::optional<ui::Sprite> sprite = ui::textureSprite(context(), rank.rankIcon);
     icon->gameObject().setActive(true);
     if (sprite) icon->setSprite(*sprite);
   }

@@ -1,4 +1,4 @@
-#include "online/rank_icon_sprite.h"
+#include "platform/ui/texture_sprite.h"
 
 #include <map>
 
@@ -8,18 +8,18 @@
 #include "platform/render/renderer.h"
 #include "platform/render/texture.h"
 
-namespace bh::online {
+namespace bh::ui {
 
 namespace {
 
 struct Sprites {
   render::Renderer* renderer = nullptr;
-  std::map<std::string, ui::Sprite, std::less<>> byPath;
+  std::map<std::string, Sprite, std::less<>> byPath;
 };
 
 }  // namespace
 
-std::optional<ui::Sprite> RankIconSprite(engine::GameContext& context, const std::string& path) {
+std::optional<Sprite> textureSprite(engine::GameContext& context, const std::string& path) {
   render::RenderWorld& world = render::RenderWorld::of(context);
   render::Renderer* renderer = world.renderer();
   if (!renderer || path.empty()) return std::nullopt;
@@ -31,7 +31,7 @@ std::optional<ui::Sprite> RankIconSprite(engine::GameContext& context, const std
   if (auto it = sprites.byPath.find(path); it != sprites.byPath.end()) return it->second;
   render::TexturePtr texture = world.materials().texture(path);
   if (!texture || texture->format() != render::TextureFormat::RGBA8) return std::nullopt;
-  ui::Sprite sprite;
+  Sprite sprite;
   sprite.texture = renderer->createTexture(texture->width(), texture->height(), render::TextureFormat::RGBA8,
                                            texture->pixels().data(), true);
   if (sprite.texture == render::kWhiteTexture) return std::nullopt;
@@ -40,4 +40,4 @@ std::optional<ui::Sprite> RankIconSprite(engine::GameContext& context, const std
   return sprite;
 }
 
-}  // namespace bh::online
+}  // namespace bh::ui
