@@ -1,27 +1,13 @@
 #include "online/map_scenes.h"
 
-#include <filesystem>
-
-#include "content/loader/content_library.h"
 #include "platform/engine/context.h"
 #include "platform/engine/scene.h"
 
 namespace bh::online {
 
-MapData& mapData(engine::GameContext& context) {
-  MapData& data = context.state<MapData>();
-  if (!data.known) {
-    data.known = true;
-    std::error_code ec;
-    const std::filesystem::path maps = content::ContentLibrary::defaultDirectory() / "maps";
-    for (const auto& entry : std::filesystem::directory_iterator(maps, ec))
-      if (entry.path().extension() == ".json") data.scenes.insert(entry.path().stem().string());
-  }
-  return data;
-}
-
 bool HasMapData(engine::GameContext& context, const std::string& sceneName) {
-  return mapData(context).scenes.contains(sceneName);
+  const std::optional<engine::SceneInfo> scene = context.scenes().scene(sceneName);
+  return scene && context.scenes().hasBuilder(scene->buildIndex);
 }
 
 int SceneForMap(engine::GameContext& context, int map) {

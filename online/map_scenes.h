@@ -1,10 +1,9 @@
 #pragma once
 // The scene a map vote plays: map 1 is TestLab (scene 2), map 2 YfelCorp
-// (scene 3). A client plays YfelCorp only when it has that map's data (the
-// content folder's maps/YfelCorp.json); without it a vote for YfelCorp
-// plays TestLab, with a log line, so a match always has a map to load.
-// Every client of a build has the same data, so all of them decide alike.
-#include <set>
+// (scene 3). A client plays YfelCorp only when that scene has a builder
+// (its map data is installed); without it a vote for YfelCorp plays
+// TestLab, with a log line, so a match always has a map to load. Every
+// client of a build has the same data, so all of them decide alike.
 #include <string>
 
 namespace bh::engine {
@@ -13,13 +12,7 @@ class GameContext;
 
 namespace bh::online {
 
-struct MapData {
-  // Scene names with map data; read from the content folder on first use
-  // unless set before (tests).
-  std::set<std::string> scenes;
-  bool known = false;
-};
-MapData& mapData(engine::GameContext& context);
+// Whether the build-list scene named `sceneName` has its map data.
 bool HasMapData(engine::GameContext& context, const std::string& sceneName);
 
 // Scene index for the map vote value `map` (anything but 2 plays TestLab).

@@ -31,6 +31,11 @@ std::optional<SceneInfo> SceneManager::scene(int buildIndex) const {
   return SceneInfo{buildIndex, it->second.name};
 }
 
+bool SceneManager::hasBuilder(int buildIndex) const {
+  auto it = scenes_.find(buildIndex);
+  return it != scenes_.end() && static_cast<bool>(it->second.build);
+}
+
 std::optional<SceneInfo> SceneManager::scene(std::string_view name) const {
   for (const auto& [index, entry] : scenes_)
     if (entry.name == name) return SceneInfo{index, entry.name};

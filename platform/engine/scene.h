@@ -43,6 +43,8 @@ class SceneManager {
   // log) when the index is not in the build list.
   bool setBuilder(int buildIndex, Builder build);
   std::optional<SceneInfo> scene(int buildIndex) const;
+  // Whether the scene at buildIndex has a builder (its content is installed).
+  bool hasBuilder(int buildIndex) const;
   std::optional<SceneInfo> scene(std::string_view name) const;
   int sceneCount() const { return static_cast<int>(scenes_.size()); }
 

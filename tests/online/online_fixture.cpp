@@ -37,11 +37,9 @@ OnlineFixture::OnlineFixture(int clients, std::function<void(LobbyManager&)> onL
     settings.address = "127.0.0.1";
     settings.port = match_.port();
     client(i).network().setConnectSettings(settings);
-    // The maps the votes may play: TestLab only, whatever else the content
-    // folder holds at the moment (a test of YfelCorp's vote says so itself).
-    online::MapData& maps = online::mapData(c);
-    maps.known = true;
-    maps.scenes = {"TestLab"};
+    // The votes play TestLab only: YfelCorp's builder is taken away, as a
+    // build without that map would have it.
+    c.scenes().setBuilder(engine::kSceneYfelCorp, {});
     if (onLobbyBuilt) {
       subs_.push_back(c.scenes().sceneLoaded().subscribe([&c, onLobbyBuilt](const engine::SceneInfo& scene) {
         if (scene.buildIndex != engine::kSceneLobby) return;
