@@ -7,7 +7,6 @@
 
 #include "app/game/game_client.h"
 #include "app/game/local_match.h"
-#include "content/audio/sound_bank.h"
 #include "core/client_stores.h"
 #include "core/game_controller.h"
 #include "core/list.h"
@@ -23,21 +22,16 @@
 #include "progression/level_controller.h"
 #include "ui/game_over_ui_controller.h"
 #include "ui/iap_message.h"
+#include "tests/support/game_sounds.h"
 
 namespace bh::test {
 namespace {
-
-// The game's sounds (the level-up and tick sounds among them), made once.
-const std::vector<content::GeneratedSound>& sounds() {
-  static const std::vector<content::GeneratedSound> bank = content::generateGameSounds(1, 2);
-  return bank;
-}
 
 class GameOverMatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
     game::MatchOptions options;
-    options.sounds = &sounds();
+    options.sounds = &test::gameSounds();
     options.onClientCreated = [this](game::GameClient& c) {
       c.context().log().setEcho(false);
       log = std::make_unique<engine::CapturedLog>(c.context().log());

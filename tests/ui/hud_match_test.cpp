@@ -13,7 +13,6 @@
 
 #include "app/game/game_client.h"
 #include "app/game/local_match.h"
-#include "content/audio/sound_bank.h"
 #include "core/game_controller.h"
 #include "core/global.h"
 #include "core/player_score.h"
@@ -43,24 +42,19 @@
 #include "ui/menu_windows.h"
 #include "ui/performance_ui.h"
 #include "ui/ui_controller.h"
+#include "tests/support/game_sounds.h"
 
 namespace bh::test {
 namespace {
 
 using S = SettingsList;
 
-// The game's sounds, made once, as a real client has them.
-const std::vector<content::GeneratedSound>& sounds() {
-  static const std::vector<content::GeneratedSound> bank = content::generateGameSounds(1, 2);
-  return bank;
-}
-
 class HudMatch : public ::testing::Test {
  protected:
   void start(int clients) {
     game::MatchOptions options;
     options.clients = clients;
-    options.sounds = &sounds();
+    options.sounds = &test::gameSounds();
     options.onClientCreated = [this](game::GameClient& c) {
       c.context().log().setEcho(false);
       logs.push_back(std::make_unique<engine::CapturedLog>(c.context().log()));

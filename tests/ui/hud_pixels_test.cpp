@@ -12,7 +12,6 @@
 
 #include "app/game/game_client.h"
 #include "app/game/local_match.h"
-#include "content/audio/sound_bank.h"
 #include "core/robot_controller.h"
 #include "core/uplayer_prefs.h"
 #include "economy/world_ui_input_controller.h"
@@ -31,6 +30,7 @@
 #include "settings/settings_list.h"
 #include "ui/indicators.h"
 #include "ui/ui_controller.h"
+#include "tests/support/game_sounds.h"
 
 namespace bh::test {
 namespace {
@@ -45,10 +45,9 @@ TEST(HudPixels, TheTeamMatesTagThePointsAndTheOptionsPanelThroughThePlayersEyes)
   render::Renderer* renderer = offscreen.renderer.get();
   render::Window* window = offscreen.window.get();
 
-  static const std::vector<content::GeneratedSound> sounds = content::generateGameSounds(1, 2);
   game::MatchOptions options;
   options.clients = 2;
-  options.sounds = &sounds;
+  options.sounds = &test::gameSounds();
   options.onClientCreated = [](game::GameClient& c) { c.context().log().setEcho(false); };
   game::LocalMatch match(options);
   ASSERT_TRUE(match.connectAll());

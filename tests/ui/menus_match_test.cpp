@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "app/game/local_match.h"
-#include "content/audio/sound_bank.h"
 #include "core/global.h"
 #include "platform/engine/captured_log.h"
 #include "platform/engine/context.h"
@@ -17,20 +16,16 @@
 #include "ui/black_fade.h"
 #include "ui/menu_windows.h"
 #include "ui/profile_menu_controller.h"
+#include "tests/support/game_sounds.h"
 
 namespace bh {
 namespace {
-
-const std::vector<content::GeneratedSound>& sounds() {
-  static const std::vector<content::GeneratedSound> bank = content::generateGameSounds(1, 2);
-  return bank;
-}
 
 class MenusMatch : public ::testing::Test {
  protected:
   void SetUp() override {
     game::MatchOptions options;
-    options.sounds = &sounds();
+    options.sounds = &test::gameSounds();
     options.onClientCreated = [this](game::GameClient& c) {
       c.context().log().setEcho(false);
       log = std::make_unique<engine::CapturedLog>(c.context().log());

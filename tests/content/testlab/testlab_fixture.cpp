@@ -8,12 +8,6 @@
 
 namespace bh::test {
 
-const std::vector<content::GeneratedSound>& gameSounds() {
-  // Immutable once made; shared by every test of the process.
-  static const std::vector<content::GeneratedSound> sounds = content::generateGameSounds(1, 2);
-  return sounds;
-}
-
 TestLabMatch::TestLabMatch(int clients, bool withSounds, std::string_view map) {
   game::MatchOptions options;
   options.clients = clients;

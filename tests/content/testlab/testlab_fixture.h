@@ -8,11 +8,10 @@
 #include "app/game/local_match.h"
 #include "content/audio/sound_bank.h"
 #include "platform/engine/captured_log.h"
+#include "tests/support/game_sounds.h"
 
 namespace bh::test {
 
-// The game's sounds, made once for the test process.
-const std::vector<content::GeneratedSound>& gameSounds();
 
 class TestLabMatch {
  public:
