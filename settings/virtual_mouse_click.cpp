@@ -45,6 +45,7 @@ void VirtualMouseClick::releaseAll() {
 
 void VirtualMouseClick::hitTest() {
   ui::UiSystem& ui = ui::UiSystem::of(context());
+  ui.layoutIfStale();
   const glm::vec2 centre = ui.screenSize() * 0.5f;
 
   eventData.reset();

@@ -81,12 +81,11 @@ void UiSystem::removeRaycaster(GraphicRaycaster& r) { std::erase(raycasters_, &r
 
 void UiSystem::beforeFrame() {
   if (screenSource_) setScreenSize(screenSource_());
-  // Without pointers of its own (a headless client) the layout is still
-  // kept current: virtual pointers hit-test it during the frame.
-  if (inputSource_)
-    processInput(inputSource_());
-  else
-    layout();
+  if (inputSource_) processInput(inputSource_());
+}
+
+void UiSystem::layoutIfStale() {
+  if (!context_ || laidOutFrame_ != context_->clock().frameCount + 1) layout();
 }
 
 bool UiSystem::keyboardFocused() const { return events_->selected() != nullptr; }
@@ -218,6 +217,7 @@ void UiSystem::layout() {
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder() < b->sortOrder(); });
   frames_.resize(roots.size());
   for (std::size_t i = 0; i < roots.size(); ++i) layoutCanvas(*roots[i], frames_[i]);
+  laidOutFrame_ = context_ ? context_->clock().frameCount + 1 : 0;
 }
 
 // ---- ray casts ---------------------------------------------------------------

@@ -5,6 +5,7 @@
 // state), reached with UiSystem::of(context). It drives itself as an engine
 // system: before each frame's updates it lays the canvases out and turns the
 // frame's input into events.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -120,6 +121,9 @@ class UiSystem : public engine::System {
   // ---- layout and drawing -------------------------------------------------
   // Lays every canvas out now (also run by processInput and buildDrawLists).
   void layout();
+  // Lays out unless that was done already this frame: for hit tests outside
+  // the frame's own pointer pass (a virtual pointer in a headless client).
+  void layoutIfStale();
   const std::vector<CanvasFrame>& frames() const { return frames_; }
   // One list per visible root canvas in draw order, glyph atlases uploaded.
   const std::vector<CanvasDrawList>& buildDrawLists();
@@ -139,6 +143,7 @@ class UiSystem : public engine::System {
   void layoutCanvas(Canvas& canvas, CanvasFrame& frame);
 
   engine::GameContext* context_ = nullptr;
+  std::uint64_t laidOutFrame_ = 0;  // frame number + 1 of the last layout, 0 for none
   glm::vec2 screen_{1280, 720};
   std::unique_ptr<FontFace> regular_, bold_;
   bool fontsTried_ = false;
