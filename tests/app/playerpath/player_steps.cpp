@@ -153,8 +153,9 @@ AssertionResult voteReadyAndPlay(GameWindow& w) {
 AssertionResult renameInProfile(GameWindow& w, const std::string& name, bool inLobby) {
   w.clickAt(inLobby ? lobby::kProfile : menu::kProfile);
   if (!w.waitFor("profile", kScreenSeconds, [&](const ScreenShot& s) {
-        return s.inkWidth(w.box(screens::profile::kClose, 200, 40), 200) > 30 &&
-               shareOf(w, s, {-330, 0}, 40, 200, screens::kBackground) < 0.2;
+        // The accent title and the CLOSE button on the window's panel.
+        return shareOf(w, s, {0, 175}, 200, 40, screens::kAccent) > 0.2 &&
+               shareOf(w, s, screens::profile::kClose, 220, 50, screens::kButton) > 0.4;
       }))
     return failed(w, "PROFILE does not open the profile window");
   w.clickAt(screens::profile::kNameInput);
