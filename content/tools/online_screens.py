@@ -94,9 +94,11 @@ def ui_sounds():
 
 
 def canvas(name, children):
+    # The raycaster is what lets the pointer press the screen's controls.
     return node(name, [{"type": "RectTransform"},
                        {"type": "Canvas", "renderMode": "ScreenSpace", "sortOrder": 0,
-                        "referenceResolution": [1280, 720]}], children)
+                        "referenceResolution": [1280, 720]},
+                       {"type": "GraphicRaycaster"}], children)
 
 
 def camera(color):
