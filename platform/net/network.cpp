@@ -306,6 +306,9 @@ bool Network::loadScene(int buildIndex) {
                (loadingScene_ == buildIndex || context_.scenes().activeScene().buildIndex == buildIndex)) {
       return true;  // the room's load already brings this client there
     }
+    // Ahead of the room (the master's call came before its load): what the
+    // new scene creates waits until the room is there too.
+    if (!isMasterClient()) session_.awaitRoomScene(buildIndex);
   }
   startLoad(buildIndex);
   return true;
