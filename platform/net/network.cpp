@@ -19,6 +19,7 @@ Network& Network::of(engine::GameContext& context) {
 
 Network::Network(engine::GameContext& context) : context_(context), session_(this) {
   context_.addSystem(this);
+  session_.setErrorLog([this](const std::string& line) { context_.log().warning("network: {}", line); });
   sceneLoadedSub_ = context_.scenes().sceneLoaded().subscribe([this](engine::SceneInfo info) {
     if (loadingScene_ >= 0 && info.buildIndex == loadingScene_) {
       loadingScene_ = -1;

@@ -69,7 +69,9 @@ class Client {
     context.templates().add("Player", [](GameObject& root) { root.addComponent<Probe>(); });
     context.templates().add("Robot", [](GameObject& root) { root.addComponent<Probe>(); });
     context.scenes().setBuilder(2, [](GameContext& c) { c.createObject("TestLabMarker"); });
-    net().setConnectSettings(ConnectSettings{"127.0.0.1", port, "bolthaven", "", {}});
+    ConnectSettings s;
+    s.port = port;
+    net().setConnectSettings(s);
     net().setNickname(name);
     subs.push_back(net().joinedRoom.subscribe([this] { joined = true; }));
     subs.push_back(net().masterSwitched.subscribe([this](const PlayerState& p) { newMaster = p.actor; }));
