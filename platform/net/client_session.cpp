@@ -44,6 +44,9 @@ bool ClientSession::connect(const ConnectSettings& settings, const std::string& 
   TransportOptions o;
   o.peerLimit = 1;
   o.faults = settings.faults;
+  o.liveness = settings.liveness;
+  o.localAddress = settings.localAddress;
+  o.onSendError = [this](const std::string& why) { reportError(why); };
   transport_ = Transport::create(o, error_);
   if (!transport_) return false;
   peer_ = transport_->connect(settings.address, settings.port, 0, error_);
@@ -105,15 +108,29 @@ void ClientSession::onTransportEvent(const TransportEvent& ev) {
       inbox_.push_back(Lost{ev.data});
       break;
     case TransportEvent::Type::Received: {
+      if (packetHook_) packetHook_(ev.channel, ev.bytes);
       DecodeError error;
       if (!decodeToClient(ev.bytes, ev.channel, decoded_, error)) {
-        error_ = "malformed packet from the server: " + error.text();
+        reportError("malformed packet from the server dropped: " + error.text());
         break;
       }
       for (auto& m : decoded_) inbox_.push_back(std::move(m));
       decoded_.clear();
       break;
     }
+  }
+}
+
+void ClientSession::deliverForTesting(Channel channel, std::span<const uint8_t> packet) {
+  TransportEvent ev;
+  ev.type = TransportEvent::Type::Received;
+  ev.channel = channel;
+  ev.bytes = packet;
+  onTransportEvent(ev);
+  while (!hold_ && !inbox_.empty()) {
+    Item item = std::move(inbox_.front());
+    inbox_.pop_front();
+    handle(item);
   }
 }
 
@@ -126,7 +143,7 @@ void ClientSession::handleLost(uint32_t data) {
   DisconnectCause cause;
   if (leaving_) cause = DisconnectCause::DisconnectByClient;
   else if (serverCause_ != DisconnectCause::None) cause = serverCause_;
-  else if (data != 0 && data <= static_cast<uint32_t>(DisconnectCause::InvalidHandshake)) cause = static_cast<DisconnectCause>(data);
+  else if (data != 0 && data <= static_cast<uint32_t>(DisconnectCause::AddressLimit)) cause = static_cast<DisconnectCause>(data);
   else if (!everConnected_) cause = DisconnectCause::ConnectFailed;
   else cause = DisconnectCause::Timeout;
   const std::string text = serverText_;
@@ -394,10 +411,23 @@ bool ClientSession::loadScene(int32_t buildIndex) {
   return true;
 }
 
+bool ClientSession::queueEncoded(const char* name, Channel channel) {
+  if (scratch_.size() > kMaxMessageBytes) {
+    reportError(std::string(name) + " of " + std::to_string(scratch_.size()) + " bytes is over the limit of " +
+                std::to_string(kMaxMessageBytes) + " bytes a message may have; not sent");
+    return false;
+  }
+  return transport_->queue(peer_, channel, scratch_);
+}
+
+void ClientSession::reportError(const std::string& text) {
+  error_ = text;
+  if (errorLog_) errorLog_(text);
+}
+
 bool ClientSession::sendPacket(Channel channel, const Bytes& packet) {
   if (!transport_ || !transport_->connected(peer_)) return false;
-  transport_->sendPacket(peer_, channel, packet);
-  return true;
+  return transport_->sendPacket(peer_, channel, packet);
 }
 
 }  // namespace bh::net

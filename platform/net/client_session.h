@@ -5,6 +5,7 @@
 // tool build on it. Single-threaded: call everything from one thread.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,8 @@ struct ConnectSettings {
   std::string appId = "bolthaven";
   std::string userId;
   FaultSettings faults;
+  LivenessSettings liveness;  // how soon a silent server is given up
+  std::string localAddress;   // the address to send from (empty: the system's choice)
 };
 
 struct RoomOptions {
@@ -96,6 +99,16 @@ class ClientSession {
   explicit ClientSession(SessionListener* listener = nullptr);
   ~ClientSession();
   void setListener(SessionListener* l) { listener_ = l; }
+  // Receives a line for every message that could not be sent (too large, or
+  // refused by the transport); the operation also returns false and sets
+  // error().
+  void setErrorLog(std::function<void(const std::string&)> log) { errorLog_ = std::move(log); }
+  // Sees every packet from the server before it is decoded (recording real
+  // sessions for the fuzz corpus).
+  void setPacketHook(std::function<void(Channel, std::span<const uint8_t>)> hook) { packetHook_ = std::move(hook); }
+  // Handles a packet as if the server had sent it (the fuzz target drives
+  // the message handling this way, without a connection).
+  void deliverForTesting(Channel channel, std::span<const uint8_t> packet);
 
   // Starts connecting; onConnectedToMaster or onDisconnected follows.
   // False (and `error()`) when it cannot even start.
@@ -163,6 +176,8 @@ class ClientSession {
 
   // Sends any message (for the tools and tests that exercise the server).
   template <class M> bool sendRaw(const M& m);
+  // The largest encoded message a client may send (one client packet).
+  static constexpr size_t kMaxMessageBytes = limits::kClientPacketBytes;
   bool sendPacket(Channel channel, const Bytes& packet);
 
  private:
@@ -177,6 +192,8 @@ class ClientSession {
   void resetRoom();
   bool ready() const;
   void sendDeferred();
+  bool queueEncoded(const char* name, Channel channel);
+  void reportError(const std::string& text);
 
   SessionListener* listener_;
   std::unique_ptr<Transport> transport_;
@@ -201,6 +218,8 @@ class ClientSession {
   static constexpr size_t kMaxDeferred = 4096;
   int32_t awaitScene_ = -1;
   std::vector<std::variant<msg::Instantiate, msg::Destroy, msg::Rpc>> deferred_;
+  std::function<void(const std::string&)> errorLog_;
+  std::function<void(Channel, std::span<const uint8_t>)> packetHook_;
 };
 
 template <class M>
@@ -208,8 +227,7 @@ bool ClientSession::sendRaw(const M& m) {
   if (!transport_ || !transport_->connected(peer_)) return false;
   scratch_.clear();
   encode(m, scratch_);
-  transport_->queue(peer_, M::kChannel, scratch_);
-  return true;
+  return queueEncoded(M::kName, M::kChannel);
 }
 
 }  // namespace bh::net
