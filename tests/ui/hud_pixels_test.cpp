@@ -17,6 +17,7 @@
 #include "core/uplayer_prefs.h"
 #include "economy/world_ui_input_controller.h"
 #include "platform/engine/context.h"
+#include "platform/net/network.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/image_file.h"
 #include "platform/render/render_world.h"
@@ -61,8 +62,16 @@ TEST(HudPixels, TheTeamMatesTagThePointsAndTheOptionsPanelThroughThePlayersEyes)
   UPlayerPrefs::SetBool(ctx, S::fps_counter_key, true);
   UPlayerPrefs::SetInt(ctx, S::ammo_count_size_key, S::ammo_count_size_default);
   ASSERT_TRUE(match.loadMap("TestLab"));
+  // The robots must not end the pictures: each player is made unhurtable as
+  // soon as it spawns (a slow machine may see the first robots early).
+  auto unhurtable = [&] {
+    for (engine::GameContext* c : {&ctx, &mate})
+      if (engine::GameObject* p = PlayersSetup::shared(*c).localPlayer.get())
+        if (auto* h = p->getComponentInChildren<PlayerHealth>(); h && !h->downed) h->currentHealth = 1e9f;
+  };
   ASSERT_TRUE(match.runUntil(
       [&] {
+        unhurtable();
         return PlayersSetup::shared(ctx).localPlayerUI && PlayersSetup::shared(mate).localPlayer &&
                RobotController::CurrentRound(ctx) >= 1;
       },
@@ -80,9 +89,7 @@ TEST(HudPixels, TheTeamMatesTagThePointsAndTheOptionsPanelThroughThePlayersEyes)
   engine::Vec3 spot = eye.transform().position() + forward * 7.f + right * 1.2f;
   spot.y = PlayersSetup::shared(ctx).localPlayer->transform().position().y;
   PlayersSetup::shared(mate).localPlayer->transform().setPosition(spot);
-  for (PlayerHealth* h : {PlayersSetup::shared(ctx).localPlayer->getComponentInChildren<PlayerHealth>(),
-                          PlayersSetup::shared(mate).localPlayer->getComponentInChildren<PlayerHealth>()})
-    h->currentHealth = 1e9f;  // the robots must not end the picture
+  unhurtable();
   WorldUIInputController::shared(ctx).onUpgradeFinished.raise("UPGRADE_PERK_HEALTH");
   WorldUIInputController::shared(ctx).onUpgradeFinished.raise("UPGRADE_PERK_SPEED");
   match.runUntil([] { return false; }, 1.5);
@@ -93,6 +100,10 @@ TEST(HudPixels, TheTeamMatesTagThePointsAndTheOptionsPanelThroughThePlayersEyes)
   world.autoPresent = false;
   ui::RenderBridge::attach(ctx);
   match.step(2);
+  // A first frame that stalls the thread past the service's silence
+  // timeout drops the connection and, with it, the match and this HUD.
+  ASSERT_TRUE(match.client(0).network().inRoom() && PlayersSetup::shared(ctx).localPlayerUI.get() == &hudObject)
+      << "the connection was lost while the first frame was drawn";
   const render::Image img = renderer->readPixels();
   const char* dir = std::getenv("BH_UI_TEST_PNG");
   if (dir) render::writePng(img, std::string(dir) + "/hud-testlab.png");
