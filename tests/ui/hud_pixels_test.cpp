@@ -2,7 +2,8 @@
 // into an offscreen window through the first player's eyes: the team-mate's
 // name tag over them, the points, the perk slots, the clock and frame
 // counter, the ammo counter and the round; then the options panel slid in
-// with the scoreboard; the touch layout; the downed panel. The match runs
+// with the scoreboard; the touch layout; the downed panel, and the
+// team-mate's "HOLD F TO REVIVE" on its own screen. The match runs
 // headless; the renderer is attached for the frames that are drawn, as the
 // headless runner's screenshot does. BH_UI_TEST_PNG=dir keeps the pictures.
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@
 #include "settings/settings_controller.h"
 #include "settings/settings_list.h"
 #include "ui/indicators.h"
+#include "ui/revive_ui.h"
 #include "ui/ui_controller.h"
 #include "tests/support/game_sounds.h"
 
@@ -194,6 +196,27 @@ TEST(HudPixels, TheTeamMatesTagThePointsAndTheOptionsPanelThroughThePlayersEyes)
   EXPECT_GT(count(downed, 440, 454, 840, 490, white), 300) << "YOU ARE DOWN";
   world.setRenderer(nullptr);
   world.setWindow(nullptr);
+
+  // The team-mate steps up to the downed player: its own screen, drawn
+  // now, tells it to hold F (no bar yet: nobody has started a revive).
+  const engine::Vec3 body = PlayersSetup::shared(ctx).localPlayer->transform().position();
+  PlayersSetup::shared(mate).localPlayer->transform().setPosition(body + engine::Vec3{1.f, 0.f, 0.f});
+  match.runUntil([] { return false; }, 0.6);
+  render::RenderWorld& mateWorld = render::RenderWorld::of(mate);
+  mateWorld.setRenderer(renderer);
+  mateWorld.setWindow(window);
+  mateWorld.autoPresent = false;
+  ui::RenderBridge::attach(mate);
+  match.step(2);
+  const render::Image prompt = renderer->readPixels();
+  if (dir) render::writePng(prompt, std::string(dir) + "/hud-revive-prompt-testlab.png");
+  auto* mateRevive = PlayersSetup::shared(mate).localPlayerUI->getComponent<ReviveUI>();
+  ASSERT_NE(mateRevive, nullptr);
+  EXPECT_EQ(mateRevive->state(), ReviveUI::State::CanRevive);
+  EXPECT_GT(count(prompt, 400, 454, 880, 490, white), 400) << "HOLD F TO REVIVE";
+  EXPECT_LT(count(prompt, 432, 504, 840, 516, bleed), 20) << "no bar before a revive starts";
+  mateWorld.setRenderer(nullptr);
+  mateWorld.setWindow(nullptr);
 }
 
 }  // namespace
