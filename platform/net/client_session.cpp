@@ -1,6 +1,7 @@
 #include "platform/net/client_session.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace bh::net {
 
@@ -158,6 +159,26 @@ void ClientSession::handleLost(uint32_t data) {
 void ClientSession::resetRoom() {
   room_ = RoomState{};
   actor_ = 0;
+  awaitScene_ = -1;
+  deferred_.clear();
+}
+
+void ClientSession::awaitRoomScene(int32_t buildIndex) {
+  deferred_.clear();  // what waited belonged to the scene being left
+  awaitScene_ = inRoom() && !isMasterClient() && room_.scene != buildIndex ? buildIndex : -1;
+}
+
+void ClientSession::sendDeferred() {
+  awaitScene_ = -1;
+  auto waiting = std::move(deferred_);
+  deferred_.clear();
+  for (auto& item : waiting)
+    std::visit(
+        [&](auto& m) {
+          if constexpr (std::is_same_v<std::decay_t<decltype(m)>, msg::Instantiate>) m.sceneEpoch = room_.sceneEpoch;
+          sendRaw(m);
+        },
+        item);
 }
 
 void ClientSession::handleMessage(msg::ToClient& m) {
@@ -238,6 +259,9 @@ void ClientSession::handleMessage(msg::ToClient& m) {
         } else if constexpr (std::is_same_v<M, msg::MasterSwitched>) {
           if (!inRoom()) return;
           room_.master = x.actor;
+          // The master that was taking the room to the scene this client
+          // already loaded is gone: this client takes it there.
+          if (awaitScene_ >= 0 && isMasterClient() && loadScene(awaitScene_)) sendDeferred();
           if (const PlayerState* p = room_.player(x.actor)) l.onMasterSwitched(*p);
         } else if constexpr (std::is_same_v<M, msg::RoomPropertiesChanged>) {
           if (!inRoom()) return;
@@ -274,6 +298,12 @@ void ClientSession::handleMessage(msg::ToClient& m) {
           if (!inRoom()) return;
           room_.scene = x.buildIndex;
           room_.sceneEpoch = x.sceneEpoch;
+          if (awaitScene_ == x.buildIndex) {
+            sendDeferred();
+          } else if (awaitScene_ >= 0) {
+            awaitScene_ = -1;
+            deferred_.clear();
+          }
           l.onSceneLoad(x.buildIndex, x.actor);
         }
       },
@@ -342,18 +372,33 @@ int32_t ClientSession::instantiate(const std::string& path, glm::vec3 position, 
   m.position = position;
   m.rotation = rotation;
   m.roomObject = roomObject;
+  if (awaitScene_ >= 0) {
+    if (deferred_.size() >= kMaxDeferred) return 0;
+    deferred_.emplace_back(std::in_place_type<msg::Instantiate>, std::move(m));
+    return request;
+  }
   return sendRaw(m) ? request : 0;
 }
 
-bool ClientSession::destroy(int32_t viewRef) { return inRoom() && sendRaw(msg::Destroy{viewRef}); }
+bool ClientSession::destroy(int32_t viewRef) {
+  if (!inRoom()) return false;
+  if (awaitScene_ < 0) return sendRaw(msg::Destroy{viewRef});
+  if (deferred_.size() >= kMaxDeferred) return false;
+  deferred_.emplace_back(std::in_place_type<msg::Destroy>, msg::Destroy{viewRef});
+  return true;
+}
 
 bool ClientSession::rpc(int32_t viewRef, const std::string& method, RpcTarget target, std::vector<Value> args) {
   if (!inRoom()) return false;
-  return sendRaw(msg::Rpc{viewRef, method, target, std::move(args)});
+  msg::Rpc m{viewRef, method, target, std::move(args)};
+  if (awaitScene_ < 0) return sendRaw(m);
+  if (deferred_.size() >= kMaxDeferred) return false;
+  deferred_.emplace_back(std::in_place_type<msg::Rpc>, std::move(m));
+  return true;
 }
 
 bool ClientSession::stream(int32_t view, uint16_t seq, const Bytes& payload) {
-  if (!inRoom()) return false;
+  if (!inRoom() || awaitScene_ >= 0) return false;
   return sendRaw(msg::Stream{view, seq, payload});
 }
 

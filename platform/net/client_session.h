@@ -162,6 +162,17 @@ class ClientSession {
   bool stream(int32_t view, uint16_t seq, const Bytes& payload);
   // The master's load: the room and every later joiner follow.
   bool loadScene(int32_t buildIndex);
+  // A client that is not the master loads `buildIndex` before the room's
+  // load has reached it (the master's call to go there came first). The
+  // server counts scenes by the master's loads and drops creations stamped
+  // with an earlier count, so until the room is in that scene too, what
+  // this client sends about objects (creations, removals, remote calls)
+  // waits in order and state streams are skipped. The room's load of that
+  // scene sends them, creations stamped with the new count; a load of any
+  // other scene, leaving the room or the connection drops them. Becoming the
+  // master meanwhile takes the room there itself.
+  void awaitRoomScene(int32_t buildIndex);
+  bool awaitingRoomScene() const { return awaitScene_ >= 0; }
 
   // Sends any message (for the tools and tests that exercise the server).
   template <class M> bool sendRaw(const M& m);
@@ -180,6 +191,7 @@ class ClientSession {
   void handleLost(uint32_t data);
   void resetRoom();
   bool ready() const;
+  void sendDeferred();
   bool queueEncoded(const char* name, Channel channel);
   void reportError(const std::string& text);
 
@@ -202,6 +214,10 @@ class ClientSession {
   DisconnectCause lastCause_ = DisconnectCause::None;
   std::vector<msg::ToClient> decoded_;
   Bytes scratch_;
+  // While awaiting the room's load of a scene (awaitRoomScene).
+  static constexpr size_t kMaxDeferred = 4096;
+  int32_t awaitScene_ = -1;
+  std::vector<std::variant<msg::Instantiate, msg::Destroy, msg::Rpc>> deferred_;
   std::function<void(const std::string&)> errorLog_;
   std::function<void(Channel, std::span<const uint8_t>)> packetHook_;
 };

@@ -198,6 +198,11 @@ void Network::onObjectCreated(const msg::ObjectCreated& m) {
     return;
   }
   if (views_.count(m.view)) return;
+  if (m.owner != kRoomOwner && roomOwnedTemplates_.count(m.path)) {
+    context_.log().warning("network object '{}' (view {}) from actor {} refused: only the room owns it; its messages are dropped",
+                           m.path, m.view, m.creator);
+    return;
+  }
   if (!context_.templates().has(m.path)) {
     context_.log().warning("network object '{}' (view {}) has no template here; its messages are dropped", m.path, m.view);
     return;
@@ -302,6 +307,9 @@ bool Network::loadScene(int buildIndex) {
                (loadingScene_ == buildIndex || context_.scenes().activeScene().buildIndex == buildIndex)) {
       return true;  // the room's load already brings this client there
     }
+    // Ahead of the room (the master's call came before its load): what the
+    // new scene creates waits until the room is there too.
+    if (!isMasterClient()) session_.awaitRoomScene(buildIndex);
   }
   startLoad(buildIndex);
   return true;
