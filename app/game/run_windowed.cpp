@@ -91,7 +91,9 @@ int runWindowed(const WindowedOptions& options) {
 
   ClientOptions clientOptions;
   clientOptions.name = "player";
-  clientOptions.profileName = true;  // a --map start plays under the profile's name too
+  // A --map start plays under the profile's name too; the menu sets it itself
+  // (after the profile window has given a fresh install its first name).
+  clientOptions.profileName = options.directMap;
   clientOptions.seed = options.seed;
   clientOptions.dataDir = store::defaultDataDir();
   clientOptions.sounds = &sounds;
