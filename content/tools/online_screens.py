@@ -131,7 +131,7 @@ ABOUT_TEXT = ("Bolthaven is a co-op survival shooter for up to four players.\n"
               "weapons, upgrades and perks with your points, and revive your team.\n"
               "Every third round brings a boss, every fifth changes the rules.\n\n"
               "Coins and experience earned in matches unlock weapons, sights\n"
-              "and camouflages in the armory. Controls are in the settings.")
+              "and camouflages in the armory. The settings tune look, sound and aim.")
 
 
 def background():
