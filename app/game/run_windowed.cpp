@@ -96,6 +96,7 @@ int runWindowed(const WindowedOptions& options) {
 
   ClientOptions clientOptions;
   clientOptions.name = "player";
+  clientOptions.profileName = true;  // a --map start plays under the profile's name too
   clientOptions.seed = options.seed;
   clientOptions.dataDir = store::defaultDataDir();
   clientOptions.sounds = &sounds;
