@@ -81,6 +81,9 @@ int runWindowed(const WindowedOptions& options) {
     config.countersIntervalSeconds = 0;
     config.logLevel = server::LogLevel::Warning;
     config.name = "embedded";
+    // The player's own machine: nobody to hand the match to, and a long
+    // frame (a map loading) must not count as the player having gone.
+    config.peerTimeoutMs = 10000;
     if (!server->start(config, error)) {
       spdlog::error("the embedded server cannot start: {}", error);
       return 1;

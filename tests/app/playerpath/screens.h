@@ -47,6 +47,8 @@ inline constexpr CanvasPoint slotReady(int i) { return {-190 - 318, 140.f - 66.f
 // A slot's name: left-aligned from here, 400 x 40, 27 px bold.
 inline constexpr CanvasPoint slotName(int i) { return {-190 - 225 + 200, 140.f - 66.f * i}; }
 inline constexpr int kSlotNameFont = 27;
+// The chat's lines, under the slots: 680 x 120, from the bottom up.
+inline constexpr CanvasPoint kChatLines{-190, -156};
 inline constexpr CanvasPoint kVoteTestLab{440, 130};
 inline constexpr CanvasPoint kVoteTestLabCount{440, 130 - 28};
 inline constexpr CanvasPoint kVoteYfelCorp{440, 10};
