@@ -45,6 +45,7 @@ void PurchaseController::RequestPurchase(const std::string& sku) {
   const std::int32_t price = Inventory::ReturnPointsPrice(sku);
   if (score->points < price) {
     log().info("Not enough points to complete purchase of {}", sku);
+    RefusePurchase(context(), sku);
     return;
   }
   if (sku.find("AMMO") != std::string::npos) {
@@ -66,6 +67,12 @@ void PurchaseController::RequestPurchase(const std::string& sku) {
 }
 
 bool PurchaseController::buyWeapon(const std::string& sku, std::int32_t price) {
+  // A switch in progress would swallow the new gun after it was paid for:
+  // refuse before charging (the player buys again once it is done).
+  if (weaponController && weaponController->ChangingWeapons()) {
+    log().info("purchase of {} refused: a weapon switch is running", sku);
+    return false;
+  }
   canPurchase = false;
   invoke([this] { canPurchase = true; }, kWeaponRequestPause);
   if (playerHealth && playerHealth->downed) return false;
@@ -83,6 +90,11 @@ bool PurchaseController::buyWeapon(const std::string& sku, std::int32_t price) {
   else
     weaponController->AddNewWeapon(weapon);
   return true;
+}
+
+void PurchaseController::RefusePurchase(engine::GameContext& context, const std::string& sku) {
+  if (SoundEffectsManager* sounds = SoundEffectsManager::current(context)) sounds->PlayRefusedSound();
+  shared(context).onPurchaseRefused.raise(sku);
 }
 
 void PurchaseController::GiveAllAmmo() { shared(context()).onAmmoBought.raise(); }

@@ -80,7 +80,10 @@ void registerChat(content::ComponentRegistry& registry) {
       .field("typingHiddenPos", &ChatUIController::typingHiddenPos)
       .field("typingVisiblePos", &ChatUIController::typingVisiblePos)
       .field("currentTypingPos", &ChatUIController::currentTypingPos)
-      .field("chatMoveSpeed", &ChatUIController::chatMoveSpeed);
+      .field("chatMoveSpeed", &ChatUIController::chatMoveSpeed)
+      .field("keyboard", &ChatUIController::keyboard)
+      .field("keyboardHint", &ChatUIController::keyboardHint)
+      .field("typingFieldOnlyPos", &ChatUIController::typingFieldOnlyPos);
   registry.type<CustomChatInput>("CustomChatInput")
       .field("charLimit", &CustomChatInput::charLimit)
       .field("upperCase", &CustomChatInput::upperCase)
@@ -129,7 +132,9 @@ void registerOnlineComponents(content::ComponentRegistry& registry) {
       .field("minPlayersToStart", &LobbyManager::minPlayersToStart)
       .field("pingSyncTime", &LobbyManager::pingSyncTime);
 
-  registry.type<LobbyUIController>("LobbyUIController").field("menuGroup", &LobbyUIController::menuGroup);
+  registry.type<LobbyUIController>("LobbyUIController")
+      .field("menuGroup", &LobbyUIController::menuGroup)
+      .field("backdropGroup", &LobbyUIController::backdropGroup);
   registry.type<LobbyCam>("LobbyCam").field("waitingUI", &LobbyCam::waitingUI);
   registry.type<DiscordController>("DiscordController");
   registry.type<OnlineUIAction>("OnlineUIAction")

@@ -12,6 +12,7 @@
 #include "app/game/component_catalog.h"
 #include "app/game/game_client.h"
 #include "app/game/match_watch.h"
+#include "app/game/required_content.h"
 #include "app/game/room_join.h"
 #include "content/loader/component_registry.h"
 #include "content/loader/content_library.h"
@@ -53,6 +54,10 @@ RunnerResult runRemoteHeadlessMatch(const RunnerOptions& options, const ServerAd
     engine::GameContext loaderLog("content");
     content.load(content::ContentLibrary::defaultDirectory(), loaderLog.log());
   }
+  if (std::string missing = content.missingRequired(requiredTemplates(), options.map); !missing.empty()) {
+    result.error = missing;
+    return result;
+  }
 
   std::vector<Player> players;
   for (int i = 0; i < options.clients; ++i) {
@@ -91,8 +96,11 @@ RunnerResult runRemoteHeadlessMatch(const RunnerOptions& options, const ServerAd
     const auto now = Clock::now();
     const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
     last = now;
+    // The first client opens the room before the others look for it, so
+    // the room has one creator and a known master whatever the timing.
+    const bool roomOpen = players.front().join->playing();
     for (Player& p : players) {
-      p.join->step();
+      if (roomOpen || &p == &players.front()) p.join->step();
       if (p.join->failed()) {
         result.error = p.client->name() + ": " + p.join->error();
         return false;

@@ -94,9 +94,11 @@ def ui_sounds():
 
 
 def canvas(name, children):
+    # The raycaster is what lets the pointer press the screen's controls.
     return node(name, [{"type": "RectTransform"},
                        {"type": "Canvas", "renderMode": "ScreenSpace", "sortOrder": 0,
-                        "referenceResolution": [1280, 720]}], children)
+                        "referenceResolution": [1280, 720]},
+                       {"type": "GraphicRaycaster"}], children)
 
 
 def camera(color):
@@ -129,7 +131,7 @@ ABOUT_TEXT = ("Bolthaven is a co-op survival shooter for up to four players.\n"
               "weapons, upgrades and perks with your points, and revive your team.\n"
               "Every third round brings a boss, every fifth changes the rules.\n\n"
               "Coins and experience earned in matches unlock weapons, sights\n"
-              "and camouflages in the armory. Controls are in the settings.")
+              "and camouflages in the armory. The settings tune look, sound and aim.")
 
 
 def background():
@@ -201,11 +203,18 @@ def tutorial():
         ])])
 
 
+def backdrop_group(children):
+    # Hidden with the menu while a window is open (MenuUIController's and
+    # LobbyUIController's backdropGroup): the armory's stage is a camera, and
+    # this canvas would draw over it.
+    return node("Backdrop", [stretch(), {"type": "CanvasGroup"}], children)
+
+
 def menu():
     root = "@/MenuCanvas"
     body = backdrop()
     stretch_top(body[1])
-    body += background()
+    body = [backdrop_group(body + background())]
     body.append(node("Menu", [stretch(), {"type": "CanvasGroup"}], [
         text("Title", "BOLTHAVEN", (0, -80), (1000, 120), 104, ACCENT, bold=True, anchor=(0.5, 1)),
         text("Subtitle", "CO-OP SURVIVAL  -  UP TO FOUR PLAYERS", (0, -196), (900, 40), 24, MUTED, anchor=(0.5, 1)),
@@ -222,7 +231,8 @@ def menu():
         {"name": "LevelController", "components": [{"type": "LevelController", "rankIcons": RANK_ICONS}]},
         canvas("MenuCanvas", body),
         {"name": "MenuController", "components": [
-            {"type": "MenuUIController", "menuGroup": menu_path, "mainMenu": f"{menu_path}/MainMenu",
+            {"type": "MenuUIController", "menuGroup": menu_path, "backdropGroup": f"{root}/Backdrop",
+             "mainMenu": f"{menu_path}/MainMenu",
              "playMenu": f"{menu_path}/PlayMenu", "about": f"{menu_path}/About",
              "versionNumber": f"{menu_path}/Version",
              "highlights": [f"{menu_path}/MainMenu/Play"], "lightColor": [[1, 0.93, 0.7, 1]]},
@@ -242,14 +252,23 @@ def menu():
 # ---------------------------------------------------------------- lobby
 
 def slot(i):
-    y = 130 - i * 92
-    return image(f"Slot{i}", (-190, y), (680, 80), SLOT, children=[
-        image("Ready", (-318, 0), (16, 64), [0.5, 0.5, 0.5, 1]),
-        node("RankIcon", [rect((-270, 0), (60, 60)), {"type": "Image", "raycastTarget": False}]),
-        text("Rank", "", (-270, -34), (60, 20), 16, MUTED),
+    # Rows of 60 leave room under the list for the chat's lines.
+    y = 140 - i * 66
+    return image(f"Slot{i}", (-190, y), (680, 60), SLOT, children=[
+        image("Ready", (-318, 0), (16, 48), [0.5, 0.5, 0.5, 1]),
+        node("RankIcon", [rect((-270, 6), (42, 42)), {"type": "Image", "raycastTarget": False}]),
+        text("Rank", "", (-270, -21), (60, 16), 13, MUTED),
         text("Name", "", (-225, 0), (360, 44), 30, TEXT, bold=True, align="MiddleLeft", pivot=(0, 0.5)),
         text("Ping", "", (300, 0), (100, 30), 20, MUTED, align="MiddleRight", pivot=(1, 0.5)),
     ])
+
+
+def chat_lines():
+    # Where the lobby shows the chat (ChatWindow takes a scene's "ChatLines"):
+    # under the player list, above the buttons, six lines.
+    lines = text("ChatLines", "", (-190, -156), (680, 120), 16, TEXT, align="LowerLeft")
+    lines["components"][1]["richText"] = True
+    return lines
 
 
 def vote(name, label, map_number, y):
@@ -261,6 +280,7 @@ def lobby():
     root = "@/LobbyCanvas"
     body = backdrop()
     stretch_top(body[1])
+    body = [backdrop_group(body)]
     group = node("Menu", [stretch(), {"type": "CanvasGroup"}], [
         text("RoomLabel", "ROOM", (60, -40), (300, 30), 20, MUTED, align="MiddleLeft", anchor=(0, 1)),
         text("RoomName", "", (60, -78), (700, 50), 40, ACCENT, bold=True, align="MiddleLeft", anchor=(0, 1)),
@@ -269,6 +289,7 @@ def lobby():
              align="MiddleRight", anchor=(1, 1)),
         text("SlotsLabel", "PLAYERS", (-380, 192), (300, 30), 20, MUTED, align="MiddleLeft"),
         *[slot(i) for i in range(SLOTS)],
+        chat_lines(),
         text("VoteLabel", "VOTE FOR A MAP", (440, 192), (300, 30), 20, MUTED),
         vote("VoteTestLab", "TESTLAB", 1, 130),
         vote("VoteYfelCorp", "YFELCORP", 2, 10),
@@ -303,7 +324,7 @@ def lobby():
              "testLabVotesText": f"{menu_path}/VoteTestLab/Votes",
              "yfelCorpVotesText": f"{menu_path}/VoteYfelCorp/Votes",
              "readyColor": [0.3, 0.85, 0.4, 1], "notReadyColor": [0.85, 0.27, 0.22, 1]},
-            {"type": "LobbyUIController", "menuGroup": menu_path}]},
+            {"type": "LobbyUIController", "menuGroup": menu_path, "backdropGroup": f"{root}/Backdrop"}]},
         ui_sounds(),
         shared_windows(),
         popup(),

@@ -22,8 +22,8 @@ namespace bh::test {
 
 class EconomyMatch : public TestLabMatch {
  public:
-  // Without sounds: these tests listen to no clip.
-  explicit EconomyMatch(int clients) : TestLabMatch(clients, false) {}
+  // Without sounds unless asked: most of these tests listen to no clip.
+  explicit EconomyMatch(int clients, bool withSounds = false) : TestLabMatch(clients, withSounds) {}
 
   // Every error line but the missing sounds.
   std::vector<std::string> errors() const;
