@@ -99,7 +99,9 @@ int runWindowed(const WindowedOptions& options) {
 
   ClientOptions clientOptions;
   clientOptions.name = "player";
-  clientOptions.profileName = true;  // a --map start plays under the profile's name too
+  // A --map start plays under the profile's name too; through the menu the
+  // profile's own first start names a fresh install, as the menu shows it.
+  clientOptions.profileName = options.directMap;
   clientOptions.seed = options.seed;
   clientOptions.dataDir = store::defaultDataDir();
   clientOptions.sounds = &sounds;
