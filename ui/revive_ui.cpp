@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "core/game_controller.h"
 #include "platform/engine/context.h"
 #include "platform/input/bindings.h"
 #include "platform/input/context_input.h"
@@ -14,6 +15,7 @@
 #include "player/revive_controller.h"
 #include "player/revive_input.h"
 #include "settings/inputs.h"
+#include "ui/indicator_component.h"
 #include "ui/indicators.h"
 
 namespace bh {
@@ -72,7 +74,13 @@ void ReviveUI::onLateUpdate() {
       show(State::Reviving, mate->reviveProgress, reviveColor, mate->ownerName());
       return;
     }
-    if (const ReviveController* mate = control->candidate()) {
+    // Looking for one in reach scans the scene: only while a team-mate is down.
+    const auto& mates = GameController::shared(ctx).indicatorComps;
+    const bool mateDown = std::any_of(mates.begin(), mates.end(), [](const engine::Ref<engine::Component>& c) {
+      const auto* tag = dynamic_cast<const IndicatorComponent*>(c.get());
+      return tag && tag->downed;
+    });
+    if (const ReviveController* mate = mateDown ? control->candidate() : nullptr) {
       show(State::CanRevive, mate->reviveProgress, reviveColor, mate->ownerName());
       return;
     }

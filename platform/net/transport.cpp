@@ -58,8 +58,6 @@ class FaultInjector {
     local.port = 0;
     if (wake_ != ENET_SOCKET_NULL && enet_socket_bind(wake_, &local) == 0) {
       enet_socket_get_address(wake_, &wakeFrom_);
-      enet_socket_get_address(host_->socket, &target_);
-      if (target_.host == ENET_HOST_ANY) enet_address_set_host_ip(&target_, "127.0.0.1");
       ok_ = true;
     }
   }
@@ -77,6 +75,13 @@ class FaultInjector {
     const uint64_t now = nowMicros();
     size_t due = 0;
     for (auto it = held_.begin(); it != held_.end() && it->first <= now; ++it) ++due;
+    // A client's socket has no port until its first send, so the address
+    // to wake is looked up when first needed.
+    if (target_.port == 0) {
+      enet_socket_get_address(host_->socket, &target_);
+      if (target_.host == ENET_HOST_ANY) enet_address_set_host_ip(&target_, "127.0.0.1");
+      if (target_.port == 0) return;
+    }
     while (wakesInFlight_ < due) {
       ENetBuffer buf{const_cast<uint8_t*>(&kWakeByte), 1};
       if (enet_socket_send(wake_, &target_, &buf, 1) <= 0) break;

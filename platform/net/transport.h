@@ -42,9 +42,12 @@ struct PeerId {
 // event with data 0). Silence, not one unacknowledged packet, is the test:
 // under heavy loss a retransmission may wait long while the peer is still
 // talking. ENet's own retransmission timeout stays as a backstop.
+// The defaults are a client's: it gives a silent server five seconds, so a
+// stall of the server does not end every match; the server judges its
+// clients with a second (ServerConfig::peerTimeoutMs).
 struct LivenessSettings {
   uint32_t pingIntervalMs = 100;
-  uint32_t silenceTimeoutMs = 1000;
+  uint32_t silenceTimeoutMs = 5000;
   uint32_t retransmitTimeoutMinMs = 5000;
   uint32_t retransmitTimeoutMaxMs = 15000;
 };

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kSchema =
+constexpr std::string_view kPrefsSchema =
     "CREATE TABLE IF NOT EXISTS prefs(id BLOB PRIMARY KEY, nonce BLOB NOT NULL, sealed BLOB NOT NULL) WITHOUT ROWID;";
 constexpr std::string_view kAdPrefix{"bolthaven pref\0", 15};
 constexpr std::size_t kIdSize = 32;
@@ -48,7 +48,7 @@ struct EncryptedPrefs::Impl {
         lookupKey(key.derive(InstallKey::Purpose::PrefsLookup)),
         sealKey(key.derive(InstallKey::Purpose::PrefsSeal)) {
     db = openStoreFile(fileIn(dir),
-                       StoreFileSpec{"preferences store", "bolthaven-prefs-1", kSchema, &key, Durability::Normal, &health}, log);
+                       StoreFileSpec{"preferences store", "bolthaven-prefs-1", kPrefsSchema, &key, Durability::Normal, &health}, log);
     select = db.prepare("SELECT nonce, sealed FROM prefs WHERE id = ?");
     upsert = db.prepare("INSERT INTO prefs(id, nonce, sealed) VALUES(?, ?, ?) "
                         "ON CONFLICT(id) DO UPDATE SET nonce = excluded.nonce, sealed = excluded.sealed");

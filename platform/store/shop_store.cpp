@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kSchema =
+constexpr std::string_view kShopSchema =
     "CREATE TABLE IF NOT EXISTS balances(currency TEXT PRIMARY KEY, amount INTEGER NOT NULL, mac BLOB NOT NULL) "
     "WITHOUT ROWID;"
     "CREATE TABLE IF NOT EXISTS owned(item TEXT PRIMARY KEY, mac BLOB NOT NULL) WITHOUT ROWID;";
@@ -45,7 +45,7 @@ struct ShopStore::Impl {
         log(std::move(logger)),
         key(InstallKey::forStore(dir, log, "shop store")),
         macKey(key.derive(InstallKey::Purpose::ShopMac)) {
-    db = openStoreFile(fileIn(dir), StoreFileSpec{"shop store", "bolthaven-shop-1", kSchema, &key, Durability::Full, &health},
+    db = openStoreFile(fileIn(dir), StoreFileSpec{"shop store", "bolthaven-shop-1", kShopSchema, &key, Durability::Full, &health},
                        log);
     try {
       repairTamperedRows();
