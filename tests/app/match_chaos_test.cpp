@@ -163,8 +163,18 @@ TEST(MatchChaos, MastersComeAndGoAtThreePercentLossAndTheMatchStillPaysEveryone)
         },
         30);
     longestRestart = std::max(longestRestart, match.gameTime() - killedAt);
+    auto stateOf = [&] {
+      std::string out;
+      for (GameClient* c : stayers) {
+        RobotController* d = director(*c);
+        out += "\n  " + c->context().name() + ": in room " + std::to_string(c->network().inRoom()) + ", master " +
+               std::to_string(c->network().isMasterClient()) + ", round " + std::to_string(round(*c)) + ", fighting " +
+               std::to_string(d && d->roundActive);
+      }
+      return out;
+    };
     ASSERT_TRUE(restarted) << "the round did not get going again after master change " << masterKills << " (round "
-                           << highestRound << ")";
+                           << highestRound << ")" << stateOf();
     nextKill = killedAt + gap(rng);
   }
   EXPECT_FALSE(over) << "the sturdy players fell during the churn";
