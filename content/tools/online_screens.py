@@ -258,7 +258,7 @@ def slot(i):
         image("Ready", (-318, 0), (16, 48), [0.5, 0.5, 0.5, 1]),
         node("RankIcon", [rect((-270, 6), (42, 42)), {"type": "Image", "raycastTarget": False}]),
         text("Rank", "", (-270, -21), (60, 16), 13, MUTED),
-        text("Name", "", (-225, 0), (360, 44), 30, TEXT, bold=True, align="MiddleLeft", pivot=(0, 0.5)),
+        text("Name", "", (-225, 0), (400, 40), 27, TEXT, bold=True, align="MiddleLeft", pivot=(0, 0.5)),
         text("Ping", "", (300, 0), (100, 30), 20, MUTED, align="MiddleRight", pivot=(1, 0.5)),
     ])
 

@@ -6,8 +6,11 @@
 #include <chrono>
 #include <cstring>
 #include <optional>
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace bh::net {
@@ -208,6 +211,16 @@ struct Transport::Impl {
   bool connectsAdmitted = false;  // since the last look at half-open peers
   uint64_t lastSilenceSweep = 0;
   TransportStats* stats = nullptr;
+  // Every use of the host holds this: the keep-alive thread shares it.
+  std::recursive_mutex mutex;
+  std::thread keeper;
+  std::atomic<bool> stopKeeper{false};
+  std::atomic<uint64_t> lastServiceMicros{0};
+
+  // Events ENet handed over while the owner was busy; delivered, in order,
+  // by its next service call.
+  std::vector<ENetEvent> parked;
+  void keepAlive();
 
   void sendError(const std::string& why) {
     ++stats->sendFailures;
@@ -304,10 +317,37 @@ struct InterceptScope {
 };
 }  // namespace
 
+// Services the host while its owner is busy elsewhere, so ENet keeps
+// acknowledging and pinging (a flush alone sends one ping, then waits for
+// its acknowledgement), and parks what arrives for the owner.
+void Transport::Impl::keepAlive() {
+  const uint64_t after = uint64_t{options.liveness.keepAliveAfterMs} * 1000;
+  while (!stopKeeper.load()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (nowMicros() - lastServiceMicros.load() < after) continue;
+    std::lock_guard lock(mutex);
+    if (stopKeeper.load()) break;
+    InterceptScope scope(this);
+    ENetEvent ev;
+    int r = enet_host_service(host, &ev, 0);
+    while (r > 0) {
+      parked.push_back(ev);
+      r = enet_host_check_events(host, &ev);
+    }
+  }
+}
+
 Transport::Transport(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) { impl_->stats = &stats_; }
 
 Transport::~Transport() {
-  if (impl_ && impl_->host) enet_host_destroy(impl_->host);
+  if (!impl_) return;
+  if (impl_->keeper.joinable()) {
+    impl_->stopKeeper = true;
+    impl_->keeper.join();
+  }
+  for (ENetEvent& ev : impl_->parked)
+    if (ev.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(ev.packet);
+  if (impl_->host) enet_host_destroy(impl_->host);
 }
 
 std::unique_ptr<Transport> Transport::create(const TransportOptions& o, std::string& error) {
@@ -351,6 +391,11 @@ std::unique_ptr<Transport> Transport::create(const TransportOptions& o, std::str
   impl->slots.resize(impl->host->peerCount);
   auto t = std::unique_ptr<Transport>(new Transport(std::move(impl)));
   if (o.faults.active()) t->setFaults(o.faults);
+  if (!o.listen && o.liveness.keepAliveAfterMs > 0) {
+    Impl* self = t->impl_.get();
+    self->lastServiceMicros = nowMicros();
+    self->keeper = std::thread([self] { self->keepAlive(); });
+  }
   return t;
 }
 
@@ -363,6 +408,7 @@ uint16_t Transport::port() const {
 int Transport::socketHandle() const { return static_cast<int>(impl_->host->socket); }
 
 void Transport::setFaults(const FaultSettings& faults) {
+  std::lock_guard lock(impl_->mutex);
   if (!faults.active()) {
     impl_->injector.reset();
     if (!impl_->listening) impl_->host->intercept = nullptr;
@@ -379,6 +425,7 @@ void Transport::setFaults(const FaultSettings& faults) {
 }
 
 PeerId Transport::connect(const std::string& host, uint16_t port, uint32_t data, std::string& error) {
+  std::lock_guard lock(impl_->mutex);
   ENetAddress a{};
   if (enet_address_set_host(&a, host.c_str()) != 0) {
     error = "cannot resolve '" + host + "'";
@@ -401,6 +448,7 @@ PeerId Transport::connect(const std::string& host, uint16_t port, uint32_t data,
 size_t Transport::maxMessageBytes() const { return impl_->options.maxSendPacketBytes; }
 
 bool Transport::queue(PeerId id, Channel channel, std::span<const uint8_t> message) {
+  std::lock_guard lock(impl_->mutex);
   if (!impl_->peer(id)) return false;
   if (message.size() > impl_->options.maxSendPacketBytes) {
     ++stats_.refusedOversized;
@@ -418,6 +466,7 @@ bool Transport::queue(PeerId id, Channel channel, std::span<const uint8_t> messa
 }
 
 bool Transport::sendPacket(PeerId id, Channel channel, std::span<const uint8_t> packet) {
+  std::lock_guard lock(impl_->mutex);
   if (!impl_->peer(id)) return false;
   auto& slot = impl_->slots[id.slot];
   slot.rawPackets.emplace_back(channel, Bytes(packet.begin(), packet.end()));
@@ -426,6 +475,7 @@ bool Transport::sendPacket(PeerId id, Channel channel, std::span<const uint8_t> 
 }
 
 void Transport::flush() {
+  std::lock_guard lock(impl_->mutex);
   auto sendOne = [&](ENetPeer* p, int c, const uint8_t* data, size_t size) {
     ENetPacket* packet = enet_packet_create(data, size, flagsFor(Channel(c)));
     if (!packet) {
@@ -470,6 +520,11 @@ void Transport::flush() {
 }
 
 int Transport::service(int timeoutMs, const std::function<void(const TransportEvent&)>& onEvent) {
+  std::lock_guard lock(impl_->mutex);
+  struct Serviced {
+    Impl& impl;
+    ~Serviced() { impl.lastServiceMicros = nowMicros(); }
+  } serviced{*impl_};
   flush();
   ENetHost* host = impl_->host;
   if (impl_->injector) {
@@ -535,6 +590,12 @@ int Transport::service(int timeoutMs, const std::function<void(const TransportEv
         break;
     }
   };
+  if (!impl_->parked.empty()) {
+    std::vector<ENetEvent> waiting;
+    waiting.swap(impl_->parked);
+    for (ENetEvent& e : waiting) deliver(e);
+    timeoutMs = 0;
+  }
   ENetEvent ev;
   int r = enet_host_service(host, &ev, static_cast<enet_uint32>(std::max(timeoutMs, 0)));
   uint32_t received = account();
@@ -572,6 +633,7 @@ int Transport::service(int timeoutMs, const std::function<void(const TransportEv
 }
 
 void Transport::disconnectLater(PeerId id, uint32_t data) {
+  std::lock_guard lock(impl_->mutex);
   if (ENetPeer* p = impl_->peer(id)) {
     flush();
     enet_peer_disconnect_later(p, data);
@@ -579,6 +641,7 @@ void Transport::disconnectLater(PeerId id, uint32_t data) {
 }
 
 void Transport::disconnectNow(PeerId id, uint32_t data) {
+  std::lock_guard lock(impl_->mutex);
   if (ENetPeer* p = impl_->peer(id)) {
     auto& slot = impl_->slots[id.slot];
     enet_peer_disconnect_now(p, data);
@@ -592,11 +655,13 @@ void Transport::disconnectNow(PeerId id, uint32_t data) {
 }
 
 bool Transport::connected(PeerId id) const {
+  std::lock_guard lock(impl_->mutex);
   ENetPeer* p = impl_->peer(id);
   return p && impl_->slots[id.slot].connected && p->state == ENET_PEER_STATE_CONNECTED;
 }
 
 uint32_t Transport::roundTripMs(PeerId id) const {
+  std::lock_guard lock(impl_->mutex);
   ENetPeer* p = impl_->peer(id);
   return p ? p->roundTripTime : 0;
 }

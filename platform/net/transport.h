@@ -50,6 +50,11 @@ struct LivenessSettings {
   uint32_t silenceTimeoutMs = 5000;
   uint32_t retransmitTimeoutMinMs = 5000;
   uint32_t retransmitTimeoutMaxMs = 15000;
+  // A client whose owner has not serviced it for this long (a scene load, a
+  // frame drawn in software, a busy machine) is kept audible by a small
+  // thread of its own that flushes it, so ENet's pings still reach the
+  // server and a live player is not judged gone. 0: no such thread.
+  uint32_t keepAliveAfterMs = 0;
 };
 
 // Who may take connection slots of a listening host. Counted per IP address

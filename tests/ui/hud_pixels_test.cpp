@@ -153,6 +153,7 @@ TEST(HudPixels, TheTeamMatesTagThePointsAndTheOptionsPanelThroughThePlayersEyes)
   EXPECT_GT(count(panel, kWidth - 410, 355, kWidth - 50, 415, leaveRed), 8000) << "LEAVE MATCH";
   EXPECT_GT(count(panel, 150, 10, 650, 60, white), 150) << "SCOREBOARD";
   EXPECT_EQ(count(panel, 32, kHeight - 100, 200, kHeight - 40, white), 0) << "the points hide";
+  EXPECT_LT(count(panel, kWidth - 336, kHeight - 94, kWidth - 36, kHeight - 36, white), 20) << "the ammo counter hides";
 
   // On a touch screen: the five buttons where the default layout puts them,
   // white at half opacity in the outline frame, their captions shown.

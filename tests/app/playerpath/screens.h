@@ -44,9 +44,9 @@ namespace lobby {
 // Rows of 60 every 66, under them the chat's lines.
 inline constexpr CanvasPoint slot(int i) { return {-190, 140.f - 66.f * i}; }  // 680 x 60
 inline constexpr CanvasPoint slotReady(int i) { return {-190 - 318, 140.f - 66.f * i}; }  // 16 x 48
-// A slot's name: left-aligned from here, 400 x 40, 27 px bold.
-inline constexpr CanvasPoint slotName(int i) { return {-190 - 225 + 200, 140.f - 66.f * i}; }
-inline constexpr int kSlotNameFont = 27;
+// A slot's name: left-aligned from here, 360 x 44, 30 px bold.
+inline constexpr CanvasPoint slotName(int i) { return {-190 - 225 + 180, 140.f - 66.f * i}; }
+inline constexpr int kSlotNameFont = 30;
 // The chat's lines, under the slots: 680 x 120, from the bottom up.
 inline constexpr CanvasPoint kChatLines{-190, -156};
 inline constexpr CanvasPoint kVoteTestLab{440, 130};
