@@ -9,6 +9,7 @@
 // when that fails), and a joined room is entered by its "state": its
 // lobby, or straight into its map when it plays.
 #include <string>
+#include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
@@ -44,6 +45,9 @@ class Matchmaker : public engine::Component {
   // minute, second, millisecond), four places, in lobby, round 0, public.
   static std::string StandardRoomName();
   static net::RoomOptions StandardRoomOptions();
+  // The room properties every room made here lists for the server browser:
+  // "state", "round" and the "map" being played.
+  static std::vector<std::string> ListedRoomProperties();
   // The status line as last written.
   const std::string& gameInfo() const { return gameInfo_; }
 

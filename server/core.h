@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/net/codec.h"
+#include "server/leaderboards.h"
 #include "server/server.h"
 
 namespace bh::server {
@@ -34,6 +35,7 @@ struct Client {
   size_t ownedObjects = 0;
   RateLimiter reliableRate;
   RateLimiter streamRate;
+  RateLimiter leaderboardRate;
   StrikeCounter malformed;
   StrikeCounter floods;
   StrikeCounter logLines;
@@ -41,6 +43,7 @@ struct Client {
   Client(const ServerLimits& l)
       : reliableRate(l.reliablePerSecond, l.reliableBurst),
         streamRate(l.streamPerSecond, l.streamBurst),
+        leaderboardRate(l.leaderboardPerSecond, l.leaderboardBurst),
         malformed(l.strikeWindowSeconds),
         floods(l.strikeWindowSeconds),
         logLines(l.strikeWindowSeconds) {}
@@ -126,6 +129,7 @@ struct Server::Core {
   net::Bytes scratch;
   struct LoggerBox;
   std::unique_ptr<LoggerBox> logger;
+  std::unique_ptr<Leaderboards> boards;
 
   // core.cpp
   double now() const;
@@ -194,6 +198,12 @@ struct Server::Core {
   bool controls(const Room& r, const NetObject& o, int32_t actor) const;
   void destroyObjectsOf(Room& r, int32_t actor);
   bool requireRoom(Client& c, uint16_t messageId);
+
+  // leaderboard_ops.cpp
+  void handlePostScore(Client& c, const net::msg::PostScore& m);
+  void handleGetLeaderboard(Client& c, const net::msg::GetLeaderboard& m);
+  bool leaderboardAllowed(Client& c);
+  void sendLeaderboard(Client& c, const std::string& board, int count);
 };
 
 }  // namespace bh::server

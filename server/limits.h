@@ -11,6 +11,9 @@ struct ServerLimits {
   double reliableBurst = 800;
   double streamPerSecond = 600;
   double streamBurst = 1200;
+  // Leaderboard posts and reads (each one touches the database).
+  double leaderboardPerSecond = 2;
+  double leaderboardBurst = 10;
   // Strikes within kStrikeWindowSeconds before the client is disconnected.
   int malformedStrikes = 10;
   int floodStrikes = 400;

@@ -76,6 +76,8 @@ int runWindowed(const WindowedOptions& options) {
     config.countersIntervalSeconds = 0;
     config.logLevel = server::LogLevel::Warning;
     config.name = "embedded";
+    // Offline, the leaderboards are this player's own, kept beside the game's stores.
+    config.dataDir = (store::defaultDataDir() / "embedded-server").string();
     if (!server->start(config, error)) {
       spdlog::error("the embedded server cannot start: {}", error);
       return 1;

@@ -41,6 +41,10 @@ inline constexpr int kRoomPlayers = 32;
 inline constexpr int kSceneIndex = 1023;
 inline constexpr int kListedRooms = 1000;
 inline constexpr int kRefusalText = 200;
+// Leaderboards: a board's name, the highest score it takes, rows per answer.
+inline constexpr int kBoardName = 32;
+inline constexpr int kBoardScore = 1000000;
+inline constexpr int kBoardRows = 50;
 // Largest packet a client may send; larger ones are dropped unread.
 inline constexpr int kClientPacketBytes = 8 * 1024;
 // Largest packet a server may send (room lists, room snapshots).

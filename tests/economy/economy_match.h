@@ -23,7 +23,8 @@ namespace bh::test {
 class EconomyMatch : public TestLabMatch {
  public:
   // Without sounds: these tests listen to no clip.
-  explicit EconomyMatch(int clients) : TestLabMatch(clients, false) {}
+  explicit EconomyMatch(int clients, const std::function<void(int, game::GameClient&)>& beforeMap = {})
+      : TestLabMatch(clients, false, "TestLab", beforeMap) {}
 
   // Every error line but the missing sounds.
   std::vector<std::string> errors() const;
