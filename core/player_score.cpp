@@ -31,6 +31,7 @@ void PlayerScore::onCreate() {
   if (engine::GameObject* controller = context().scenes().findWithTag("Controller"))
     sm = engine::makeRef(controller->getComponent<ScoresManager>());
   if (isLocal()) gameObject().setTag("PlayerScore");
+  if (view_) shared(context()).byOwner[view_->ownerActor()] = engine::makeRef(this);
   points = startingPoints;
   totalPoints = startingPoints;
   if (view_) {
@@ -44,6 +45,7 @@ void PlayerScore::onCreate() {
       const std::int32_t p = r.readInt(), k = r.readInt(), v = r.readInt();
       if (r.failed()) return;
       points = p;
+      notePoints();
       kills = k;
       revives = v;
       UpdateScores();
@@ -52,8 +54,35 @@ void PlayerScore::onCreate() {
   startRoutine(updater());
 }
 
+void PlayerScore::onDestroy() {
+  if (!view_) return;
+  auto& byOwner = shared(context()).byOwner;
+  if (auto it = byOwner.find(view_->ownerActor()); it != byOwner.end() && it->second.get() == this) byOwner.erase(it);
+}
+
+PlayerScore* PlayerScore::OfActor(engine::GameContext& context, std::int32_t actor) {
+  auto& byOwner = shared(context).byOwner;
+  auto it = byOwner.find(actor);
+  return it == byOwner.end() ? nullptr : it->second.get();
+}
+
+void PlayerScore::notePoints() {
+  const double now = clock().time;
+  pointsHistory_.emplace_back(now, points);
+  while (!pointsHistory_.empty() && now - pointsHistory_.front().first > kPointsHistorySeconds) pointsHistory_.pop_front();
+}
+
+std::int32_t PlayerScore::PeakPointsWithin(double seconds) const {
+  std::int32_t peak = points;
+  const double now = clock().time;
+  for (const auto& [at, p] : pointsHistory_)
+    if (now - at <= seconds && p > peak) peak = p;
+  return peak;
+}
+
 void PlayerScore::ChangePoints(std::int32_t _points) {
   points += _points;
+  notePoints();
   if (_points > 0) totalPoints += _points;
   UpdateScores();
 }

@@ -7,6 +7,9 @@
 // every other client. The local player's copy is tagged "PlayerScore",
 // which is how robots, the game controller and the purchases find it.
 #include <cstdint>
+#include <deque>
+#include <unordered_map>
+#include <utility>
 
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
@@ -30,7 +33,11 @@ class PlayerScore : public engine::Component {
     // ShowPoints: a floating number of `points` at a world position. The
     // floating-number display (served from the local object pool) listens.
     engine::Event<engine::Vec3, std::int32_t> onShowPoints;
+    // Every score object of the match by its owner's actor number.
+    std::unordered_map<std::int32_t, engine::Ref<PlayerScore>> byOwner;
   };
+  // The score of the client `actor` as this client sees it, or null.
+  static PlayerScore* OfActor(engine::GameContext& context, std::int32_t actor);
   static Shared& shared(engine::GameContext& context);
 
   std::int32_t startingPoints = 1000;
@@ -59,14 +66,24 @@ class PlayerScore : public engine::Component {
   // A floating number of `points` at `pos` on this client.
   static void ShowPoints(engine::GameContext& context, engine::Vec3 pos, std::int32_t points);
 
+  // The most points this copy held within the last `seconds` of game time
+  // (a copy of another client's score moves with its stream, which may
+  // already show a purchase whose remote call is still on its way).
+  std::int32_t PeakPointsWithin(double seconds) const;
+
   // This client's own score.
   bool isLocal() const;
   std::int32_t ownerActor() const;
 
   void onCreate() override;
+  void onDestroy() override;
 
  private:
   engine::Routine updater();
+  void notePoints();
+
+  static constexpr double kPointsHistorySeconds = 3.0;
+  std::deque<std::pair<double, std::int32_t>> pointsHistory_;  // (game time, points), oldest first
 
   net::NetworkView* view_ = nullptr;
   engine::Subscription writeSub_, readSub_;

@@ -10,6 +10,10 @@ namespace bh {
 
 class PlayersSetupLink {
  public:
+  // Room property (bool) the master writes once when the match starts; every
+  // client, a later master included, reads the start from it.
+  static constexpr const char* kMatchStartedKey = "started";
+
   virtual ~PlayersSetupLink() = default;
   // Raised once per client when the match starts (the class-wide onGameStarted).
   virtual engine::Event<>& GameStartedEvent() = 0;

@@ -56,48 +56,38 @@ void RobotController::onCreate() {
   s.robotSpeedThisRound = 0.f;
   s.joinedThisRound = false;
   s.Instance = engine::makeRef(this);
+  // Robots and bosses are the master's, made as room objects: a client's
+  // own "Robot" is nobody's robot.
+  net::Network& net = net::Network::of(context());
+  net.requireRoomOwned("Robot");
+  net.requireRoomOwned("RobotBoss");
 
   view_ = getComponent<net::NetworkView>();
   if (!view_) {
     log().error("RobotController has no network view; rounds cannot start");
     return;
   }
-  // Only the master client decides rounds, special rounds and player
-  // scales: calls from anybody else are dropped.
-  rpcSubs_.push_back(view_->onRpc("CallStartRound", [this](const net::RpcCall& call) {
-    if (!fromMaster(call)) return;
-    const auto* round = call.args.size() == 1 ? std::get_if<std::int32_t>(&call.args[0]) : nullptr;
-    if (!round || *round < 1) {
-      log().warning("CallStartRound with a bad round number dropped");
-      return;
-    }
-    CallStartRound(*round);
-  }));
-  rpcSubs_.push_back(view_->onRpc("RPC_SetPlayerScale", [this](const net::RpcCall& call) {
-    if (!fromMaster(call)) return;
-    const auto* scale = call.args.size() == 2 ? std::get_if<float>(&call.args[0]) : nullptr;
-    const auto* id = call.args.size() == 2 ? std::get_if<std::int32_t>(&call.args[1]) : nullptr;
-    if (!scale || !id || !std::isfinite(*scale)) {
-      log().warning("RPC_SetPlayerScale with bad arguments dropped");
-      return;
-    }
-    RPC_SetPlayerScale(*scale, *id);
-  }));
-  rpcSubs_.push_back(view_->onRpc("ApplySpecialRound", [this](const net::RpcCall& call) {
-    if (!fromMaster(call)) return;
-    const auto* index = call.args.size() == 1 ? std::get_if<std::int32_t>(&call.args[0]) : nullptr;
-    if (!index || *index < 0 || *index >= static_cast<std::int32_t>(PossibleRoundEvents.size())) {
-      log().warning("ApplySpecialRound with an unknown special round dropped");
-      return;
-    }
-    ApplySpecialRound(*index);
-  }));
+  // Only the master client decides rounds, special rounds and player scales.
+  rpcSubs_.push_back(view_->onRpcFromMaster<std::int32_t>(
+      "CallStartRound", [this](std::int32_t round) { CallStartRound(round); }, net::rpc::atLeast(1)));
+  rpcSubs_.push_back(view_->onRpcFromMaster<float, std::int32_t>(
+      "RPC_SetPlayerScale", [this](float scale, std::int32_t id) { RPC_SetPlayerScale(scale, id); },
+      net::rpc::floatIn(0.01f, 100.f), net::rpc::atLeast(1)));
+  rpcSubs_.push_back(view_->onRpcFromMaster<std::int32_t>(
+      "ApplySpecialRound", [this](std::int32_t index) { ApplySpecialRound(index); },
+      net::rpc::between(0, static_cast<std::int32_t>(PossibleRoundEvents.size()) - 1)));
 }
 
 void RobotController::onEnable() {
   if (auto* setup = getComponent<PlayersSetupLink>())
     gameStartedSub_ = setup->GameStartedEvent().subscribe([this] { StartGame(); });
   gameOverSub_ = GameController::shared(context()).onGameOver.subscribe([this] { GameOver(); });
+  // The round cycle stops when the room says the match is over, not two
+  // seconds later with the game-over event: a kill or a queued robot in
+  // between would start a break or walk behind the game-over screen.
+  roomPropsSub_ = net::Network::of(context()).roomPropertiesUpdated.subscribe([this](const net::Properties& changed) {
+    if (net::getBool(changed, "gameover")) GameOver();
+  });
   masterSub_ = net::Network::of(context()).masterSwitched.subscribe([this](const net::PlayerState&) { MasterChanged(); });
 }
 
@@ -106,6 +96,7 @@ void RobotController::onStart() { firstActive(); }
 void RobotController::onDisable() {
   gameStartedSub_.reset();
   gameOverSub_.reset();
+  roomPropsSub_.reset();
   masterSub_.reset();
 }
 
@@ -124,36 +115,55 @@ void RobotController::firstActive() {
   playersSetup = getComponent<PlayersSetupLink>();
   Shared& s = shared(context());
   s.joinedThisRound = true;
-  if (const net::RoomState* room = net::Network::of(context()).room())
+  if (const net::RoomState* room = net::Network::of(context()).room()) {
     if (net::has(room->properties, "round")) s.currentRound = net::getInt(room->properties, "round");
+    if (net::getBool(room->properties, "gameover")) GameOver();
+  }
+}
+
+bool RobotController::matchStarted() const {
+  const net::RoomState* room = net::Network::of(context()).room();
+  return room && net::getBool(room->properties, PlayersSetupLink::kMatchStartedKey);
 }
 
 bool RobotController::isMaster() const { return net::Network::of(context()).isMasterClient(); }
-
-bool RobotController::fromMaster(const net::RpcCall& call) const {
-  const net::RoomState* room = net::Network::of(context()).room();
-  if (room && call.sender == room->master) return true;
-  log().warning("remote call {} from a client that is not the master dropped", call.method);
-  return false;
-}
 
 void RobotController::sendStartRound(std::int32_t round) {
   if (view_) view_->call("CallStartRound", net::RpcTarget::All, round);
 }
 
-void RobotController::StartGame() {
-  if (!isMaster()) return;
-  Shared& s = shared(context());
-  s.currentRound += 1;
-  sendStartRound(s.currentRound);
+bool RobotController::roundBegun() const {
+  if (shared(context()).currentRound >= 1) return true;
+  const net::RoomState* room = net::Network::of(context()).room();
+  return room && net::getInt(room->properties, "round") >= 1;
 }
 
-void RobotController::GameOver() { gameOver = true; }
+// Round 1, once: a master that joined a running match, or learns of the
+// start twice (its own and a departed master's), starts nothing.
+void RobotController::StartGame() {
+  if (!isMaster() || gameOver || roundBegun()) return;
+  sendStartRound(1);
+}
+
+void RobotController::GameOver() {
+  if (gameOver) return;
+  gameOver = true;
+  roundActive = false;
+  cancelInvoke(fightingCall_);
+  fightingCall_ = {};
+  if (MapController* map = mapController.get())
+    for (const auto& spawner : map->AvailableSpawners())
+      if (spawner) spawner->Queue(-spawner->Queue());
+}
 
 // ------------------------------------------------------------ rounds
 
 void RobotController::CallStartRound(std::int32_t round) {
   firstActive();
+  if (gameOver) {
+    log().info("round {} start after the end of the match refused", round);
+    return;
+  }
   Shared& s = shared(context());
   s.joinedThisRound = false;
   roundActive = false;  // a client whose own count fell short of the target is in the break too
@@ -213,6 +223,7 @@ void RobotController::FightingPhase() {
 }
 
 void RobotController::onFixedUpdate() {
+  if (gameOver) return;
   KillCheck();
   SpawnPacing();
 }
@@ -365,9 +376,14 @@ void RobotController::MasterChanged() {
   // (and respawn players) behind the game-over screen.
   const net::RoomState* room = net::Network::of(context()).room();
   if (gameOver || (room && net::getBool(room->properties, "gameover"))) return;
-  // Before the first round there is nothing to restart: the player set-up's
+  // Before the first round there is nothing to restart. If the match has
+  // started (the room says so) but the master that started it left before
+  // sending round 1, the new master sends it; otherwise the player set-up's
   // own start brings round 1.
-  if (shared(context()).currentRound < 1) return;
+  if (shared(context()).currentRound < 1) {
+    if (matchStarted()) StartGame();
+    return;
+  }
   if (isMaster()) {
     if (MapController* map = mapController.get())
       for (const auto& spawner : map->AvailableSpawners())

@@ -102,9 +102,13 @@ class RobotController : public engine::Component {
   engine::Ref<MapController> mapController;
   PlayersSetupLink* playersSetup = nullptr;
 
-  // The match started (master: starts round currentRound + 1 for everyone).
+  // The match started (master: starts round 1 for everyone, unless a round
+  // has begun already).
   void StartGame();
-  // The match is over: a change of master no longer restarts rounds.
+  // The match is over ("gameover" in the room, or the game-over event):
+  // nothing of the round cycle runs any more (no kill check, spawn pacing,
+  // fighting phase or round start; the spawn queues are emptied), and a
+  // change of master restarts nothing.
   void GameOver();
   // Master: a boss at the object named "BossSpawnLoc".
   void SpawnBoss();
@@ -127,7 +131,8 @@ class RobotController : public engine::Component {
 
  private:
   bool isMaster() const;
-  bool fromMaster(const net::RpcCall& call) const;
+  bool matchStarted() const;
+  bool roundBegun() const;
   void firstActive();
   void sendStartRound(std::int32_t round);
   void CallStartRound(std::int32_t round);
@@ -147,7 +152,7 @@ class RobotController : public engine::Component {
   bool firstActiveDone_ = false;
   bool noSpawnPointReported_ = false;
   std::vector<engine::Subscription> rpcSubs_;
-  engine::Subscription gameStartedSub_, gameOverSub_, masterSub_;
+  engine::Subscription gameStartedSub_, gameOverSub_, roomPropsSub_, masterSub_;
 };
 
 }  // namespace bh

@@ -1,6 +1,7 @@
 #include "economy/obstacle_controller.h"
 
 #include "core/map_controller.h"
+#include "core/player_score.h"
 #include "economy/door_ui_controller.h"
 #include "economy/inventory.h"
 #include "economy/purchase_events.h"
@@ -10,6 +11,7 @@
 #include "platform/net/network_view.h"
 #include "platform/pathfinding/path_service.h"
 #include "platform/physics/collider.h"
+#include "player/player_lookup.h"
 
 namespace bh {
 
@@ -29,10 +31,47 @@ constexpr std::string_view kCountdownKey = "timeleftgo";
 }  // namespace
 
 void ObstacleController::onCreate() {
-  if (auto* view = getComponent<net::NetworkView>())
-    nodSub_ = view->onRpc("NOD", [this](const net::RpcCall&) { NOD(); });
-  else
+  auto* view = getComponent<net::NetworkView>();
+  if (!view) {
     log().error("door {} has no network view", ourSku);
+    return;
+  }
+  // Anyone may buy a door; the master, who writes the door's room property,
+  // checks the purchase against its own view of the sender.
+  nodSub_ = view->onRpcFromAnyone<>("NOD", [this](const net::RpcCall& call) {
+    if (!net::Network::of(context()).isMasterClient()) return;  // the room property opens it here
+    judge(call.sender, false);
+  });
+}
+
+// The buyer's streamed points may lag the purchase by a stream interval (or
+// a lost update), so a first "no" is looked at again once the stream has
+// caught up before it is final.
+void ObstacleController::judge(std::int32_t actor, bool settled) {
+  const std::string why = refusal(actor);
+  if (why.empty()) return NOD();
+  if (!settled) {
+    invoke([this, actor] { judge(actor, true); }, kPointsSettle);
+    return;
+  }
+  if (auto* view = getComponent<net::NetworkView>()) {
+    const std::string method = "NOD";
+    const std::vector<net::Value> none;
+    view->refuse(net::RpcCall{method, none, actor, *view}, why);
+  }
+}
+
+// Why the master does not open this door for `actor`, or empty.
+std::string ObstacleController::refusal(std::int32_t actor) const {
+  const net::RoomState* room = net::Network::of(context()).room();
+  if (opened || (room && net::getBool(room->properties, ourSku))) return "the door is open already";
+  if (!standingPlayerOf(context(), actor)) return "the buyer has no standing player";
+  const PlayerScore* score = PlayerScore::OfActor(context(), actor);
+  if (!score) return "the buyer has no score";
+  const std::int32_t price = Inventory::ReturnPointsPrice(ourSku);
+  const std::int32_t points = score->PeakPointsWithin(kPointsLatency);
+  if (points + kUnseenPoints < price) return "the buyer's " + std::to_string(points) + " points do not cover the price " + std::to_string(price);
+  return {};
 }
 
 void ObstacleController::onEnable() {
@@ -74,8 +113,9 @@ void ObstacleController::ObstacleRemoved(const std::string& sku) {
   }
 }
 
+// The master's acceptance: the room property opens the door everywhere
+// (with its sound), late joiners included.
 void ObstacleController::NOD() {
-  playSound();
   net::Network& net = net::Network::of(context());
   if (net.isMasterClient()) net.setRoomProperties({{ourSku, true}});
 }

@@ -1,7 +1,10 @@
 #pragma once
 // One door of the map, a scene object with its own network view. The buyer's
 // client hears the purchase (PurchaseController's onObstacleRemoved) and
-// announces it with NOD; the master records it as the room property named
+// announces it with NOD; the master checks it (the door closed, the buyer
+// standing in the room, the buyer's streamed points covering the price,
+// allowing for the points earned between two stream updates),
+// refuses and logs it otherwise, and records it as the room property named
 // after the door's id; every client, late joiners included, opens the door
 // when it finds that property true: the panels slide apart, the collider
 // and the robots' blocker go, the robots' graph is scanned again and the
@@ -58,6 +61,17 @@ class ObstacleController : public engine::Component {
   void onDisable() override;
 
  private:
+  // Seconds of the buyer's streamed points the master looks back over: the
+  // stream may show the spent points before the call arrives.
+  static constexpr double kPointsLatency = 2.0;
+  // Points a buyer may have earned and spent between two of its stream
+  // updates, so the master never saw them (a shotgun blast of hits and a
+  // head kill in a double-points round, twice): the slack of the check.
+  static constexpr std::int32_t kUnseenPoints = 500;
+  // Seconds the master waits before a first "no" is final.
+  static constexpr float kPointsSettle = 0.5f;
+  void judge(std::int32_t actor, bool settled);
+  std::string refusal(std::int32_t actor) const;
   void NOD();
   void playSound();
   engine::Routine slide();

@@ -66,6 +66,12 @@ void PurchaseController::RequestPurchase(const std::string& sku) {
 }
 
 bool PurchaseController::buyWeapon(const std::string& sku, std::int32_t price) {
+  // A switch in progress would swallow the new gun after it was paid for:
+  // refuse before charging (the player buys again once it is done).
+  if (weaponController && weaponController->ChangingWeapons()) {
+    log().info("purchase of {} refused: a weapon switch is running", sku);
+    return false;
+  }
   canPurchase = false;
   invoke([this] { canPurchase = true; }, kWeaponRequestPause);
   if (playerHealth && playerHealth->downed) return false;

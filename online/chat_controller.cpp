@@ -26,7 +26,10 @@ void ChatController::onCreate() {
     log().error("ChatController: no NetworkView on {}", name());
     return;
   }
-  rpcSub_ = view->onRpc("RPCmsg", [this](const net::RpcCall& call) { receive(call); });
+  // Everyone in the room chats; the texts are checked in receive.
+  view_ = view;
+  rpcSub_ = view->onRpcFromAnyone<std::string, std::string>(
+      "RPCmsg", [this](const net::RpcCall& call, const std::string&, const std::string&) { receive(call); });
 }
 
 void ChatController::onStart() { chatWindow = engine::makeRef(getComponent<ChatWindow>()); }
@@ -42,15 +45,9 @@ std::string ChatController::Refusal(const net::RpcCall& call) {
 }
 
 void ChatController::receive(const net::RpcCall& call) {
-  if (std::string why = Refusal(call); !why.empty()) {
-    log().warning("RPCmsg from actor {} dropped: {}", call.sender, why);
-    return;
-  }
+  if (std::string why = Refusal(call); !why.empty()) return view_->refuse(call, why);
   const net::PlayerState* sender = net::Network::of(context()).player(call.sender);
-  if (!sender) {
-    log().warning("RPCmsg from actor {}, who is not in the room: dropped", call.sender);
-    return;
-  }
+  if (!sender) return view_->refuse(call, "the sender is not in the room");
   if (sender->nickname.empty() || std::get<std::string>(call.args[1]).empty()) return;
   const std::string& claimed = std::get<std::string>(call.args[0]);
   if (claimed != sender->nickname)

@@ -16,6 +16,7 @@
 #include "platform/engine/ref.h"
 
 namespace bh::net {
+class NetworkView;
 struct RpcCall;
 }
 
@@ -49,6 +50,7 @@ class ChatController : public engine::Component {
 
  private:
   void receive(const net::RpcCall& call);
+  net::NetworkView* view_ = nullptr;
   engine::Subscription rpcSub_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/players_setup_link.h"
 #include "online/map_scenes.h"
 #include "online/online_keys.h"
 #include "online/popup_carry.h"
@@ -47,24 +48,8 @@ void LobbyManager::onCreate() {
     return;
   }
   // Registered at once: a call may come before the lobby's first frame.
-  startRpc_ = view_->onRpc("StartGame", [this](const net::RpcCall& call) {
-    net::Network& net = net::Network::of(context());
-    const net::RoomState* room = net.room();
-    if (!room || call.sender != room->master) {
-      log().warning("StartGame from actor {}, who is not the master client: ignored", call.sender);
-      return;
-    }
-    if (call.args.size() != 1 || !std::holds_alternative<int32_t>(call.args[0])) {
-      log().warning("StartGame with arguments other than one map number: ignored");
-      return;
-    }
-    const int32_t map = std::get<int32_t>(call.args[0]);
-    if (map != 1 && map != 2) {
-      log().warning("StartGame with map {}, which is neither 1 nor 2: ignored", map);
-      return;
-    }
-    StartGame(map);
-  });
+  startRpc_ = view_->onRpcFromMaster<int32_t>(
+      "StartGame", [this](int32_t map) { StartGame(map); }, net::rpc::between(1, 2));
 }
 
 void LobbyManager::onEnable() {
@@ -142,6 +127,7 @@ void LobbyManager::ResetRoomProperties() {
   for (int door = 1; door <= kDoorCount; ++door) reset[fmt::format("OBSTACLE_DOOR_{:02d}", door)] = false;
   reset[kRoundKey] = int32_t{0};
   reset[kGameOverKey] = false;
+  reset[PlayersSetupLink::kMatchStartedKey] = false;
   net.setRoomProperties(reset);
 }
 

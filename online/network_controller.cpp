@@ -17,15 +17,6 @@ namespace bh {
 
 using namespace online;
 
-namespace {
-
-bool fromMaster(net::Network& net, int32_t sender) {
-  const net::RoomState* room = net.room();
-  return room && sender == room->master;
-}
-
-}  // namespace
-
 std::string NetworkController::DisconnectReason(net::DisconnectCause cause) {
   switch (cause) {
     case net::DisconnectCause::DisconnectByClient:
@@ -42,13 +33,7 @@ void NetworkController::onCreate() {
     log().error("NetworkController: no NetworkView on {}", name());
     return;
   }
-  returnRpc_ = view_->onRpc("ReturnToLobby", [this](const net::RpcCall& call) {
-    if (!fromMaster(net::Network::of(context()), call.sender)) {
-      log().warning("ReturnToLobby from actor {}, who is not the master client: ignored", call.sender);
-      return;
-    }
-    ReturnToLobby();
-  });
+  returnRpc_ = view_->onRpcFromMaster<>("ReturnToLobby", [this] { ReturnToLobby(); });
 }
 
 void NetworkController::onEnable() {

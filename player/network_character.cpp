@@ -24,36 +24,9 @@ namespace bh {
 
 namespace {
 bool isZero(const engine::Quat& q) { return q.x == 0.f && q.y == 0.f && q.z == 0.f && q.w == 0.f; }
-
-template <class... A, size_t... I>
-bool argumentsMatch(const std::vector<net::Value>& args, std::index_sequence<I...>) {
-  return args.size() == sizeof...(A) && (std::holds_alternative<A>(args[I]) && ...);
-}
 }  // namespace
 
 bool NetworkCharacter::isMine() const { return view_ && view_->isMine(); }
-
-bool NetworkCharacter::fromOwner(std::int32_t sender, const char* method) const {
-  if (view_ && sender == view_->ownerActor()) return true;
-  log().warning("{} for the player of another client dropped", method);
-  return false;
-}
-
-// A handler that runs only for calls from this player's owner, with the
-// arguments it expects.
-template <class... A, class F>
-void NetworkCharacter::ownerRpc(const char* method, F handler) {
-  rpcSubs_.push_back(view_->onRpc(method, [this, method, handler](const net::RpcCall& call) {
-    if (!fromOwner(call.sender, method)) return;
-    if (!argumentsMatch<A...>(call.args, std::index_sequence_for<A...>{})) {
-      log().warning("{} with unexpected arguments dropped", method);
-      return;
-    }
-    [&]<size_t... I>(std::index_sequence<I...>) {
-      handler(std::get<A>(call.args[I])...);
-    }(std::index_sequence_for<A...>{});
-  }));
-}
 
 // ------------------------------------------------------------ lifecycle
 
@@ -71,11 +44,23 @@ void NetworkCharacter::onCreate() {
   if (!playerEffects && nPlayerState) playerEffects = nPlayerState->getComponent<PlayerShotEffectsLink>();
   if (!purchaseController) purchaseController = gameObject().getComponentInChildren<AmmoPurchaseLink>(true);
 
-  ownerRpc<std::vector<std::int32_t>>("SWC", [this](const std::vector<std::int32_t>& indexes) { SWC(indexes); });
-  ownerRpc<std::int32_t>("RPC_SetPlayerColor", [this](std::int32_t color) { RPC_SetPlayerColor(color); });
-  ownerRpc<std::int32_t>("NPCW", [this](std::int32_t weapon) { NPCW(weapon); });
-  ownerRpc<engine::Vec3, engine::Vec3>("NPlayerShot", [this](engine::Vec3 p, engine::Vec3 n) { NPlayerShot(p, n); });
-  ownerRpc<net::PlayerRef>("RPC_AmmoBought", [this](net::PlayerRef buyer) { RPC_AmmoBought(buyer); });
+  // Each is relayed by this player's owner only.
+  const auto colours = static_cast<std::int32_t>(SettingsList::player_colors.size());
+  rpcSubs_.push_back(view_->onRpcFromOwner<std::vector<std::int32_t>>(
+      "SWC", [this](const std::vector<std::int32_t>& indexes) { SWC(indexes); },
+      net::rpc::IntsIn{List::weaponSKUs.size(), INT32_MIN, INT32_MAX}));
+  rpcSubs_.push_back(view_->onRpcFromOwner<std::int32_t>(
+      "RPC_SetPlayerColor", [this](std::int32_t color) { RPC_SetPlayerColor(color); }, net::rpc::between(0, colours - 1)));
+  // A weapon without a model on the body shows none.
+  rpcSubs_.push_back(view_->onRpcFromOwner<std::int32_t>("NPCW", [this](std::int32_t weapon) { NPCW(weapon); }, net::rpc::Any{}));
+  rpcSubs_.push_back(view_->onRpcFromOwner<engine::Vec3, engine::Vec3>(
+      "NPlayerShot", [this](engine::Vec3 p, engine::Vec3 n) { NPlayerShot(p, n); }, net::rpc::finiteVec3(),
+      net::rpc::finiteVec3()));
+  rpcSubs_.push_back(view_->onRpcFromOwner<net::PlayerRef>(
+      "RPC_AmmoBought", [this](const net::RpcCall& call, const net::PlayerRef& buyer) {
+        if (buyer.actor != view_->ownerActor()) return view_->refuse(call, "names another player than the buyer");
+        RPC_AmmoBought(buyer);
+      }));
 
   writeSub_ = view_->writeState().subscribe([this](net::StreamWriter& w) {
     w.write(t->position());
@@ -165,10 +150,7 @@ void NetworkCharacter::SWC(const std::vector<std::int32_t>& indexes) {
 }
 
 void NetworkCharacter::RPC_SetPlayerColor(std::int32_t color) {
-  if (color < 0 || static_cast<size_t>(color) >= SettingsList::player_colors.size()) {
-    log().warning("RPC_SetPlayerColor with unknown colour {} dropped", color);
-    return;
-  }
+  if (color < 0 || static_cast<size_t>(color) >= SettingsList::player_colors.size()) return;  // refused on arrival
   const auto index = static_cast<size_t>(color);
   if (networkRenderer) {
     const std::string_view path = SettingsList::player_colors[index];
@@ -191,12 +173,8 @@ void NetworkCharacter::NPlayerShot(engine::Vec3 hitPoint, engine::Vec3 hitNormal
   if (nPlayerState) nPlayerState->FiredWeapon();
 }
 
+// The buyer is the owner of this player object (checked on arrival).
 void NetworkCharacter::RPC_AmmoBought(const net::PlayerRef& buyer) {
-  // The buyer is the owner of this player object (checked on arrival).
-  if (buyer.actor != view_->ownerActor()) {
-    log().warning("RPC_AmmoBought naming another player than the buyer dropped");
-    return;
-  }
   const net::PlayerState* player = net::Network::of(context()).player(buyer.actor);
   HUDMessage::Show(context(), (player ? player->nickname : playerName) + " bought max ammo!");
   if (purchaseController) purchaseController->GiveAllAmmo();

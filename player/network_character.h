@@ -83,11 +83,6 @@ class NetworkCharacter : public engine::Component {
   void onDestroy() override;
 
  private:
-  bool fromOwner(std::int32_t sender, const char* method) const;
-
-  template <class... A, class F>
-  void ownerRpc(const char* method, F handler);
-
   net::NetworkView* view_ = nullptr;
   std::vector<engine::Subscription> rpcSubs_;
   engine::Subscription writeSub_, readSub_, settingsSub_, enteredSub_;

@@ -29,21 +29,6 @@ void PlayersSetup::onCreate() {
   net::Network& net = net::Network::of(context());
   if (net.inRoom())
     s.scoreManager = engine::makeRef(net.instantiate("ScoreManager", engine::kZero, engine::identityRotation()));
-
-  view_ = getComponent<net::NetworkView>();
-  if (!view_) {
-    log().error("PlayersSetup has no network view; the match cannot start");
-    return;
-  }
-  // Only the master client starts the match: a start from anybody else is dropped.
-  startGameRpc_ = view_->onRpc("StartGame", [this](const net::RpcCall& call) {
-    const net::RoomState* room = net::Network::of(context()).room();
-    if (!room || call.sender != room->master) {
-      log().warning("StartGame from a client that is not the master dropped");
-      return;
-    }
-    StartGame();
-  });
 }
 
 void PlayersSetup::onEnable() {
@@ -53,13 +38,36 @@ void PlayersSetup::onEnable() {
   leftSub_ = net.playerLeft.subscribe([this](const net::PlayerState&) { SetPlayerSpawn(); });
   // The service names the new master only after the departure of the old
   // one, so a master who leaves is followed by a fresh hand-out too.
-  masterSub_ = net.masterSwitched.subscribe([this](const net::PlayerState&) { SetPlayerSpawn(); });
+  // A new master whose own start time has passed starts the match the old
+  // one did not.
+  masterSub_ = net.masterSwitched.subscribe([this](const net::PlayerState&) {
+    SetPlayerSpawn();
+    if (startDue_) CallStart();
+  });
+  // The start is a fact of the room, seen by everyone in it when it is
+  // written (the master that wrote it included).
+  roomPropsSub_ = net.roomPropertiesUpdated.subscribe([this](const net::Properties& changed) {
+    if (net::getBool(changed, kMatchStartedKey)) StartGame();
+  });
 }
 
 void PlayersSetup::onStart() {
-  shared(context()).spawningIsLocked = true;
-  invoke([this] { CallStart(); }, kStartDelay);
+  // A room that started before this client arrived: it joined a running
+  // match and gets its player at the next break.
+  if (roomSaysStarted()) started_ = true;
+  if (!started_) shared(context()).spawningIsLocked = true;
+  invoke(
+      [this] {
+        startDue_ = true;
+        CallStart();
+      },
+      kStartDelay);
   SetPlayerSpawn();
+}
+
+bool PlayersSetup::roomSaysStarted() const {
+  const net::RoomState* room = net::Network::of(context()).room();
+  return room && net::getBool(room->properties, kMatchStartedKey);
 }
 
 void PlayersSetup::onDisable() {
@@ -67,9 +75,8 @@ void PlayersSetup::onDisable() {
   enteredSub_.reset();
   leftSub_.reset();
   masterSub_.reset();
+  roomPropsSub_.reset();
 }
-
-void PlayersSetup::onDestroy() { startGameRpc_.reset(); }
 
 // ------------------------------------------------------------ start
 
@@ -84,11 +91,13 @@ void PlayersSetup::SetPlayerSpawn() {
 }
 
 void PlayersSetup::CallStart() {
-  if (!isMaster() || !view_) return;
-  view_->call("StartGame", net::RpcTarget::All);
+  if (!isMaster() || started_ || roomSaysStarted()) return;
+  net::Network::of(context()).setRoomProperties({{kMatchStartedKey, true}});
 }
 
 void PlayersSetup::StartGame() {
+  if (started_) return;  // once per client, however often the room says so
+  started_ = true;
   shared(context()).spawningIsLocked = false;
   InstantiatePlayerObjects();
   shared(context()).onGameStarted.raise();

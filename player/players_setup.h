@@ -6,10 +6,13 @@
 //
 // Start: when first active spawning is locked and the master hands out spawn
 // slots (player property "sp", 0, 1, ... in player-list order, again whenever
-// a player enters or leaves); three seconds later the master sends
-// "StartGame", on which every client unlocks spawning, creates its "Player"
-// on the room at its slot's spawn point and its local "LocalUI", and raises
-// onGameStarted. A player without objects (bled out, or joined during a
+// a player enters or leaves); three seconds later the master writes the room
+// property "started" (once: a later master that finds it writes nothing, and
+// a client that becomes master after its own three seconds writes it if
+// nobody did). Every client in the room when it is written runs StartGame
+// once: it unlocks spawning, creates its "Player" on the room at its slot's
+// spawn point and its local "LocalUI", and raises onGameStarted. A client
+// that finds it already written joined a running match. A player without objects (bled out, or joined during a
 // round) is created at the start of the next break, when the round director
 // has unlocked spawning.
 #include <cstdint>
@@ -63,9 +66,9 @@ class PlayersSetup : public engine::Component, public PlayersSetupLink {
 
   // Master: player property "sp" := i for the i-th player of the room.
   void SetPlayerSpawn();
-  // Master: sends "StartGame" to everyone.
+  // Master: writes "started" unless the room has it.
   void CallStart();
-  // Handler of "StartGame".
+  // The match started (the room's "started" arrived); once per client.
   void StartGame();
   // Creates the player object (on the room) and the HUD when allowed and missing.
   void InstantiatePlayerObjects();
@@ -83,14 +86,15 @@ class PlayersSetup : public engine::Component, public PlayersSetupLink {
   void onEnable() override;
   void onStart() override;
   void onDisable() override;
-  void onDestroy() override;
 
  private:
   bool isMaster() const;
+  bool roomSaysStarted() const;
 
-  net::NetworkView* view_ = nullptr;
+  bool started_ = false;    // StartGame ran, or this client joined a started match
+  bool startDue_ = false;   // this client's own start time has passed
   bool missingSpawnPointsReported_ = false;
-  engine::Subscription startGameRpc_, roundSub_, enteredSub_, leftSub_, masterSub_;
+  engine::Subscription roundSub_, enteredSub_, leftSub_, masterSub_, roomPropsSub_;
 };
 
 }  // namespace bh

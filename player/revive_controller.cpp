@@ -9,6 +9,7 @@
 #include "player/network_player_state.h"
 #include "player/player_health.h"
 #include "player/player_layers.h"
+#include "player/player_lookup.h"
 #include "player/player_setup.h"
 #include "player/players_setup.h"
 #include "settings/inputs.h"
@@ -46,18 +47,54 @@ void ReviveController::onCreate() {
     log().error("ReviveController on \"{}\" has no network view; downs and revives are not shared", name());
     return;
   }
-  // Only the owner goes down; the other calls come from whichever client
-  // got there first.
-  rpcSubs_.push_back(view_->onRpc("NPD", [this](const net::RpcCall& call) {
-    if (call.sender != view_->ownerActor()) {
-      log().warning("NPD for the player of another client dropped");
-      return;
+  // Only the owner goes down. The others come from whichever client got
+  // there first, so they are checked against this client's view of the
+  // player: a revive starts only from a standing player beside the body,
+  // finishes only one that was started here (or comes from a new master), and a bleed-out ends only a player whose counter here has (all
+  // but) run out, or the match.
+  rpcSubs_.push_back(view_->onRpcFromOwner<>("NPD", [this] { NPD(); }));
+  rpcSubs_.push_back(view_->onRpcFromAnyone<bool>("NRP", [this](const net::RpcCall& call, bool revive) {
+    if (revive) {
+      if (!bleedingOut) return view_->refuse(call, "the player is not down");
+      if (!standingBeside(call.sender)) return view_->refuse(call, "the reviver is not a standing player beside the body");
+      reviverActor_ = call.sender;
+    } else if (gettingRevived && call.sender != reviverActor_) {
+      return view_->refuse(call, "only the reviver stops a revive");
     }
-    NPD();
+    NRP(revive);
   }));
-  rpcSubs_.push_back(view_->onRpcTyped<bool>("NRP", [this](bool revive) { NRP(revive); }));
-  rpcSubs_.push_back(view_->onRpcTyped<>("NPR", [this] { NPR(); }));
-  rpcSubs_.push_back(view_->onRpcTyped<>("NPB", [this] { NPB(); }));
+  rpcSubs_.push_back(view_->onRpcFromAnyone<>("NPR", [this](const net::RpcCall& call) {
+    if (!bleedingOut) return;  // a repeat: the player is up already
+    // Each client counts at its own local player's revive speed, so any
+    // revive accepted here may be the one that finished elsewhere (its
+    // progress outlives the reviver's NRP(false), which comes first).
+    const bool reviveRan = gettingRevived || reviveProgress > 0.f;
+    if (!reviveRan && !fromNewMaster(call.sender)) return view_->refuse(call, "nobody is reviving this player");
+    NPR();
+  }));
+  rpcSubs_.push_back(view_->onRpcFromAnyone<>("NPB", [this](const net::RpcCall& call) {
+    if (hasBledOutOnce && !bleedingOut) return;  // a repeat
+    const bool runOut = bleedingOut && bleedoutProgress >= 100.f - kLatencySlack * bleedoutSpeed;
+    if (!runOut && !matchOver()) return view_->refuse(call, "the player's bleed-out has not run out");
+    NPB();
+  }));
+}
+
+bool ReviveController::standingBeside(std::int32_t actor) const {
+  engine::GameObject* player = standingPlayerOf(context(), actor);
+  if (!player) return false;
+  const engine::Vec3 d = player->transform().position() - transform().position();
+  return d.x * d.x + d.y * d.y + d.z * d.z <= kReviveReach * kReviveReach;
+}
+
+bool ReviveController::fromNewMaster(std::int32_t actor) const {
+  const net::RoomState* room = net::Network::of(context()).room();
+  return room && actor == room->master && masterChangedAt_ >= 0 && clock().time - masterChangedAt_ <= kLatencySlack;
+}
+
+bool ReviveController::matchOver() const {
+  const net::RoomState* room = net::Network::of(context()).room();
+  return room && net::getBool(room->properties, "gameover");
 }
 
 void ReviveController::onEnable() {
@@ -144,7 +181,10 @@ void ReviveController::BledOut() {
   if (view_) view_->call("NPB", net::RpcTarget::All);
 }
 
+// A new master gets every downed player up (standing ones need nothing).
 void ReviveController::MasterChanged() {
+  masterChangedAt_ = clock().time;
+  if (!bleedingOut || !net::Network::of(context()).isMasterClient()) return;
   Revived();
   RevivePlayer(false);
 }
@@ -163,7 +203,10 @@ void ReviveController::NPD() {
   if (gameController) gameController->CheckForGameOver();
 }
 
-void ReviveController::NRP(bool revive) { gettingRevived = revive; }
+void ReviveController::NRP(bool revive) {
+  gettingRevived = revive;
+  if (!revive) reviverActor_ = 0;
+}
 
 void ReviveController::NPR() {
   // Another client's counter may finish the revive this client runs; the
@@ -174,6 +217,7 @@ void ReviveController::NPR() {
   reviveProgress = 0.f;
   bleedoutProgress = 0.f;
   bleedingOut = false;
+  reviverActor_ = 0;
   if (isMine()) {
     if (localPlayerHealth) localPlayerHealth->Revived();
   } else if (networkPlayerState) {

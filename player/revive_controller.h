@@ -16,13 +16,25 @@
 // at the local player's revive speed; bleed-out paused) or the bleed-out
 // progress; the first client to reach 100 sends NPR or NPB and the others
 // follow. NPD is only accepted from the owner; the others come from any
-// client, and their handlers tolerate repeats.
+// client and are checked against this copy's state (their handlers
+// tolerate repeats): NRP(true) only for a downed player from a standing
+// player within kReviveReach of the body, NRP(false) only from that
+// reviver; NPR only for a downed player whose revive was started here (each
+// client counts at its own local player's speed, so any started revive may
+// be the one that finished elsewhere), or from a new master within
+// kLatencySlack seconds of the change; NPB only when the bleed-out here is
+// within kLatencySlack seconds of done, or the room says "gameover".
+// Anything else is refused and logged.
+//
+// On a change of master the new master alone sends NPR, and only for
+// players who are down.
 //
 // A revive pays the reviver (the client that started it): a revive and
 // List::pointsForRevive points on its local score, also when another
 // client's counter got to 100 first. Stopping a revive is only sent by the
 // client that is reviving, so walking away from a body someone else revives
 // does not cancel that revive.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -95,12 +107,23 @@ class ReviveController : public engine::Component {
   void onDisable() override;
 
  private:
+  // Room in distance (units) from the body to a reviver's player root: the
+  // body's revive trigger plus the smoothing of a moving copy.
+  static constexpr float kReviveReach = 6.f;
+  // Seconds of counter progress by which clients may differ (latency).
+  static constexpr float kLatencySlack = 2.f;
+
+  bool standingBeside(std::int32_t actor) const;
+  bool fromNewMaster(std::int32_t actor) const;
+  bool matchOver() const;
   void setDownedLook(bool isDowned);
   // A revive and its points on this client's score.
   void payReviver();
   PlayerScore* findPlayerScore() const;
 
   net::NetworkView* view_ = nullptr;
+  std::int32_t reviverActor_ = 0;   // who started the running revive
+  double masterChangedAt_ = -1.0;   // game time of the last change of master
   std::vector<engine::Subscription> rpcSubs_;
   engine::Subscription gameOverSub_, masterSub_;
 };

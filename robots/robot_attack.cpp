@@ -16,7 +16,8 @@ void RobotAttack::onCreate() {
   view_ = getComponent<net::NetworkView>();
   animations_ = getComponent<RobotAnimations>();
   sounds_ = getComponent<RobotSounds>();
-  if (view_) showSub_ = view_->onRpcTyped<>(robot_names::kShowDmg, [this] { ShowDmg(); });
+  // Any client whose own player the robot hit shows the blow everywhere.
+  if (view_) showSub_ = view_->onRpcFromAnyone<>(robot_names::kShowDmg, [this] { ShowDmg(); });
 }
 
 void RobotAttack::onDestroy() { showSub_.reset(); }

@@ -5,8 +5,10 @@
 #include "core/player_score.h"
 #include "core/robot_controller.h"
 #include "platform/engine/context.h"
+#include "platform/net/network.h"
 #include "platform/net/network_view.h"
 #include "robots/path_following.h"
+#include "robots/robot_damage_budget.h"
 #include "robots/robot_effects.h"
 #include "robots/robot_names.h"
 #include "robots/robot_setup.h"
@@ -31,8 +33,17 @@ void RobotHealth::onCreate() {
     log().error("robot '{}' has no network view; its damage cannot be shared", name());
     return;
   }
-  damageSub_ = view_->onRpcTyped<float, bool>(robot_names::kRegisterRobotDamage,
-                                              [this](float damage, bool headshot) { RegisterRobotDamage(damage, headshot); });
+  // Any client's player may hit a robot; each sender's damage is bounded
+  // per second by what the game's strongest weapon can deal.
+  damageSub_ = view_->onRpcFromAnyone<float, bool>(
+      robot_names::kRegisterRobotDamage,
+      [this](const net::RpcCall& call, float damage, bool headshot) {
+        // This client's own hits are its own business; others' are bounded.
+        const bool own = call.sender == net::Network::of(context()).localActor();
+        const float admitted = own ? damage : RobotDamageBudget::Admit(context(), call.sender, damage, clock().time);
+        if (admitted > 0.f) RegisterRobotDamage(admitted, headshot);
+      },
+      net::rpc::floatIn(0.f, std::nextafter(kIgnoredDamage, 0.f)));
 }
 
 void RobotHealth::onDestroy() { damageSub_.reset(); }
@@ -72,10 +83,7 @@ void RobotHealth::TakeDamage(float _damage, bool _headshot) {
 }
 
 void RobotHealth::RegisterRobotDamage(float damage, bool /*headshot*/) {
-  if (!acceptable(damage)) {
-    log().warning("RegisterRobotDamage with damage {} dropped", damage);
-    return;
-  }
+  if (!acceptable(damage)) return;  // refused on arrival
   auto& rounds = RobotController::shared(context());
   if (dead || rounds.joinedThisRound) return;
   if (effects_) effects_->Splatter();

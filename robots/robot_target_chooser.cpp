@@ -1,7 +1,5 @@
 #include "robots/robot_target_chooser.h"
 
-#include <cmath>
-
 #include "platform/engine/context.h"
 #include "platform/net/network.h"
 #include "platform/net/network_view.h"
@@ -10,30 +8,13 @@
 
 namespace bh {
 
-namespace {
-bool finite(engine::Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-}  // namespace
-
 void RobotTargetChooser::onCreate() {
   pathFollower = getComponent<PathFollowing>();
   view_ = getComponent<net::NetworkView>();
   if (!view_) return;
-  // Only the master client chooses targets: a SetTarget from anybody else
-  // is dropped.
-  setTargetSub_ = view_->onRpc(robot_names::kSetTarget, [this](const net::RpcCall& call) {
-    const net::Network& net = net::Network::of(context());
-    const net::PlayerState* master = net.masterClient();
-    if (!master || call.sender != master->actor) {
-      log().warning("SetTarget from a client that is not the master dropped");
-      return;
-    }
-    const auto* position = call.args.size() == 1 ? std::get_if<engine::Vec3>(&call.args[0]) : nullptr;
-    if (!position || !finite(*position)) {
-      log().warning("SetTarget with bad arguments dropped");
-      return;
-    }
-    SetTarget(*position);
-  });
+  // Only the master client chooses targets.
+  setTargetSub_ = view_->onRpcFromMaster<engine::Vec3>(
+      robot_names::kSetTarget, [this](engine::Vec3 position) { SetTarget(position); }, net::rpc::finiteVec3());
 }
 
 void RobotTargetChooser::onDestroy() { setTargetSub_.reset(); }

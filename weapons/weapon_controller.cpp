@@ -1,17 +1,21 @@
 #include "weapons/weapon_controller.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "economy/purchase_events.h"
 #include "platform/engine/context.h"
 #include "player/network_character.h"
 #include "player/player_health.h"
+#include "robots/robot_damage_budget.h"
 #include "settings/inputs.h"
 #include "weapons/melee_controller.h"
 #include "weapons/weapon_ammunition.h"
 #include "weapons/weapon_builder.h"
 #include "weapons/weapon_container.h"
 #include "weapons/weapon_parts.h"
+#include "weapons/weapon_shoot.h"
+#include "weapons/weapon_upgrades.h"
 
 namespace bh {
 
@@ -33,8 +37,30 @@ void WeaponController::onStart() {
   carryAmount = normalCarryAmount;
   WeaponContainer::InstanitateWeapons(context());
   const auto& weapons = WeaponContainer::shared(context());
+  publishStrongestWeapon();
   if (engine::GameObject* pistol = weapons.PISTOL_01.get()) AddNewWeapon(pistol);
   if (engine::GameObject* wrench = weapons.MELEE_01.get()) AddNewMeleeWeapon(wrench);
+}
+
+// The most damage a second any weapon of the game deals at its top upgrade
+// level: the bound on what another client may report against robots.
+void WeaponController::publishStrongestWeapon() {
+  constexpr int kTopLevel = 5;
+  for (const auto& ref : WeaponContainer::shared(context()).WEAPONS) {
+    engine::GameObject* weapon = ref.get();
+    if (!weapon) continue;
+    float perSecond = 0.f;
+    if (auto* shoot = weapon->getComponent<WeaponShoot>()) {
+      float level = 1.f;
+      if (auto* upgrades = weapon->getComponent<WeaponUpgrades>())
+        level = std::pow(upgrades->damageUpgrade * upgrades->rateOffFireUpgrade, static_cast<float>(kTopLevel));
+      perSecond = static_cast<float>(std::max(shoot->bulletsPerShot, 1)) * shoot->bulletDamage *
+                  std::max(shoot->headshotMultiplier, 1.f) * shoot->rateoffFire / 60.f * level;
+    } else if (auto* melee = weapon->getComponent<MeleeController>()) {
+      perSecond = melee->attackDamage * std::max(melee->headshotMultiplier, 1.f) / std::max(melee->AnimationLength(), 0.1f);
+    }
+    RobotDamageBudget::PublishWeapon(context(), perSecond);
+  }
 }
 
 void WeaponController::onUpdate() {

@@ -77,6 +77,7 @@ class WeaponController : public engine::Component {
   engine::Routine melee();
   engine::Routine upgradePose();
   void equip(engine::GameObject& gun);
+  void publishStrongestWeapon();
   void aimOff();
   bool carries(const std::vector<engine::Ref<engine::GameObject>>& list, const engine::GameObject& gun) const;
   static void removeFrom(std::vector<engine::Ref<engine::GameObject>>& list, const engine::GameObject* gun);

@@ -91,8 +91,11 @@ RunnerResult runRemoteHeadlessMatch(const RunnerOptions& options, const ServerAd
     const auto now = Clock::now();
     const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
     last = now;
+    // The first client opens the room before the others look for it, so
+    // the room has one creator and a known master whatever the timing.
+    const bool roomOpen = players.front().join->playing();
     for (Player& p : players) {
-      p.join->step();
+      if (roomOpen || &p == &players.front()) p.join->step();
       if (p.join->failed()) {
         result.error = p.client->name() + ": " + p.join->error();
         return false;

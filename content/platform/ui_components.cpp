@@ -40,6 +40,10 @@ void registerUiToolkitComponents(ComponentRegistry& registry) {
   valueSetter(canvas, "pixelsPerUnit", &ui::Canvas::setPixelsPerUnit);
   valueSetter(canvas, "faceCamera", &ui::Canvas::setFaceCamera);
 
+  // What lets a pointer press a canvas's controls (the game's areas may have
+  // registered it already).
+  if (!registry.find("GraphicRaycaster")) registry.type<ui::GraphicRaycaster>("GraphicRaycaster");
+
   auto rect = registry.type<ui::RectTransform>("RectTransform");
   valueSetter(rect, "anchorMin", &ui::RectTransform::setAnchorMin);
   valueSetter(rect, "anchorMax", &ui::RectTransform::setAnchorMax);

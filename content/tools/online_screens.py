@@ -94,7 +94,7 @@ def ui_sounds():
 
 
 def canvas(name, children):
-    # The raycaster lets pointers hit the canvas's controls.
+    # The raycaster is what lets the pointer press the screen's controls.
     return node(name, [{"type": "RectTransform"},
                        {"type": "Canvas", "renderMode": "ScreenSpace", "sortOrder": 0,
                         "referenceResolution": [1280, 720]},
@@ -177,25 +177,25 @@ def main_screen():
         menu_button("Armory", "ARMORY", (115, -160), (210, 58), "OpenArmory", font=24),
         menu_button("About", "ABOUT", (345, -160), (210, 58), "ChangeScreen", font=24,
                     screen="@/MenuCanvas/Menu/About"),
-        menu_button("Achievements", "ACHIEVEMENTS", (-230, -218), (220, 44), "ShowAchievements", font=18),
-        menu_button("Leaderboards", "LEADERBOARDS", (0, -218), (220, 44), "ShowLeaderboards", font=18),
-        menu_button("ReportBugs", "REPORT A BUG", (230, -218), (220, 44), "ReportBugs", font=18),
-        button("Quit", "QUIT", (0, -286), (220, 50), "Quit", font=24),
+        button("Quit", "QUIT", (0, -250), (220, 52), "Quit", font=24),
+        menu_button("Achievements", "ACHIEVEMENTS", (-215, -318), (200, 40), "ShowAchievements", font=17),
+        menu_button("Leaderboards", "LEADERBOARDS", (0, -318), (200, 40), "ShowLeaderboards", font=17),
+        menu_button("ReportBugs", "REPORT A BUG", (215, -318), (200, 40), "ReportBugs", font=17),
     ])
 
 
 def play_screen():
     return node("PlayMenu", [stretch(), {"type": "CanvasGroup"}], [
-        image("Panel", (0, -120), (560, 400), PANEL, children=[
-            button("QuickPlay", "QUICK PLAY", (0, 140), (460, 90), "JoinRandomRoom", ACCENT, ACCENT_DARK, 40),
-            menu_button("Browse", "BROWSE ROOMS", (-118, 58), (224, 56), "ChangeScreen", font=22,
+        image("Panel", (0, -110), (560, 330), PANEL, children=[
+            button("QuickPlay", "QUICK PLAY", (0, 100), (460, 90), "JoinRandomRoom", ACCENT, ACCENT_DARK, 40),
+            menu_button("Browse", "BROWSE ROOMS", (-118, 32), (224, 48), "ChangeScreen", font=20,
                         screen="@/MenuCanvas/Menu/RoomBrowser"),
-            menu_button("Create", "CREATE ROOM", (118, 58), (224, 56), "ChangeScreen", font=22,
+            menu_button("Create", "CREATE ROOM", (118, 32), (224, 48), "ChangeScreen", font=20,
                         screen="@/MenuCanvas/Menu/CreateCustom"),
-            text("JoinLabel", "JOIN A ROOM BY NAME", (0, 2), (460, 30), 20, MUTED),
+            text("JoinLabel", "JOIN A ROOM BY NAME", (0, -4), (460, 26), 18, MUTED),
             room_name_field("RoomName", (0, -40), "Room name, then Enter"),
-            text("Hint", "QUICK PLAY joins a free room or opens a new one", (0, -90), (520, 28), 18, MUTED),
-            menu_button("Back", "BACK", (0, -152), (220, 52), "ChangeScreen", font=24,
+            text("Hint", "QUICK PLAY joins a free room or opens a new one", (0, -82), (520, 26), 17, MUTED),
+            menu_button("Back", "BACK", (0, -122), (220, 52), "ChangeScreen", font=24,
                         screen="@/MenuCanvas/Menu/MainMenu"),
         ])])
 
@@ -245,7 +245,7 @@ def browser_screen():
                                  "nameInput": f"{path}/RoomName", "spacingBetweenButtons": 55}], [
         image("Panel", (0, -130), (1000, 420), PANEL, children=[
             text("Heading", "ROOMS", (-400, 184), (160, 40), 28, ACCENT, bold=True, align="MiddleLeft"),
-            toggle("SortByPlayers", "MOST PLAYERS FIRST", (-130, 184), "SortByPlayers", width=250),
+            toggle("SortByPlayers", "FULLEST FIRST", (-130, 184), "SortByPlayers", width=250),
             toggle("HideInGame", "HIDE MATCHES", (120, 184), "HideRoomsInGame", width=210),
             toggle("HideFull", "HIDE FULL", (330, 184), "HideFullRooms", on=True, width=180),
             *heads,

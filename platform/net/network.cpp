@@ -197,6 +197,11 @@ void Network::onObjectCreated(const msg::ObjectCreated& m) {
     return;
   }
   if (views_.count(m.view)) return;
+  if (m.owner != kRoomOwner && roomOwnedTemplates_.count(m.path)) {
+    context_.log().warning("network object '{}' (view {}) from actor {} refused: only the room owns it; its messages are dropped",
+                           m.path, m.view, m.creator);
+    return;
+  }
   if (!context_.templates().has(m.path)) {
     context_.log().warning("network object '{}' (view {}) has no template here; its messages are dropped", m.path, m.view);
     return;

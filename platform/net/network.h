@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/engine/event.h"
@@ -86,6 +87,10 @@ class Network final : public engine::System, private SessionListener {
   // Removes a network object here and everywhere: its owner, or the master for room objects.
   bool destroy(engine::GameObject& object);
   NetworkView* findView(int32_t viewId) const;
+  // Templates only the room may own (the master creates them as room
+  // objects): a copy of one that a client made as its own is refused here,
+  // logged, and its traffic dropped.
+  void requireRoomOwned(const std::string& path) { roomOwnedTemplates_.insert(path); }
 
   // ---- the synchronised scene load
   // On the master: every client of the room loads the scene, and so will
@@ -173,6 +178,7 @@ class Network final : public engine::System, private SessionListener {
   ConnectSettings settings_;
   std::unordered_map<int32_t, NetworkView*> views_;    // by view id
   std::unordered_map<int32_t, NetworkView*> pending_;  // by request id, until the id arrives
+  std::unordered_set<std::string> roomOwnedTemplates_;
   int sendRate_ = 10;
   double nextStreamAt_ = 0;
   int loadingScene_ = -1;  // a load this service started and is waiting for

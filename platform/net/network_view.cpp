@@ -60,6 +60,28 @@ void NetworkView::runLocally(const std::string& method, const std::vector<Value>
   it->second->raise(RpcCall{method, args, sender, *this});
 }
 
+bool NetworkView::senderAllowed(RpcFrom from, int32_t actor) const {
+  const RoomState* room = network_ ? network_->room() : nullptr;
+  if (!room) return false;
+  switch (from) {
+    case RpcFrom::Anyone: return true;
+    case RpcFrom::Master: return actor == room->master;
+    case RpcFrom::Owner: return owner_ == kRoomOwner ? actor == room->master : actor == owner_;
+  }
+  return false;
+}
+
+void NetworkView::refuse(const RpcCall& call, const std::string& reason) {
+  context().log().warning("remote call {} on view {} from actor {} refused: {}", call.method, viewId_, call.sender, reason);
+}
+
+std::string NetworkView::typeNames(std::initializer_list<ValueKind> kinds) {
+  std::string names;
+  for (ValueKind k : kinds) names += (names.empty() ? "" : ", ") + std::string(kindName(k));
+  if (names.empty()) names = "none";
+  return names;
+}
+
 void NetworkView::warnBadArguments(const std::string& method) {
   context().log().warning("remote call {} on view {} with unexpected arguments dropped", method, viewId_);
 }

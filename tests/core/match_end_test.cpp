@@ -8,10 +8,12 @@
 #include "core/list.h"
 #include "core/player_score.h"
 #include "core/robot_controller.h"
+#include "core/spawner.h"
 #include "core/uplayer_prefs.h"
 #include "platform/engine/captured_log.h"
 #include "platform/engine/context.h"
 #include "platform/net/network.h"
+#include "platform/net/network_view.h"
 #include "platform/store/scratch_dir.h"
 #include "tests/core/match_fixture.h"
 
@@ -197,6 +199,44 @@ TEST_F(MatchEndTest, AllPlayersDownInABreakEndTheMatchWithinFiveSecondsOnEveryCl
   for (auto& c : clients) {
     EXPECT_EQ(clientStores(*c->context).shop()->balance(List::currencyName), 40) << c->context->name();
     EXPECT_EQ(UPlayerPrefs::GetInt(*c->context, List::rounds_testlab_key), 3);
+  }
+}
+
+// Between "gameover" and the game-over event (and long after), nothing of
+// the round cycle runs: the kills that reach the target start no break, no
+// robot is queued or spawned, and a late round-start call is refused.
+TEST_F(MatchEndTest, AfterTheEndNoRobotSpawnsAndNoRoundLineIsShown) {
+  lab.configure = [](RobotController& d) {
+    d.enemyAmountEachRound = {4};
+    d.spawnDelay = 0.1f;
+  };
+  lab.spawnPoints = {{1, 0.1f, {0, 0, 0}}};
+  playersIn(2);
+  startRound(1);
+  runBreak();
+  ASSERT_TRUE(runUntil([&] { return clients[1]->tagged("Robot") >= 2; }, 3));
+  everyoneDown();
+  ASSERT_TRUE(runUntil([&] { return net::getBool(clients[1]->net().room()->properties, "gameover"); }, 6));
+  step(2);
+  const auto robots = [](TestClient& c) { return c.tagged("Robot") + c.tagged("DisabledRobot"); };
+  std::vector<int> robotsAtEnd;
+  for (auto& c : clients) robotsAtEnd.push_back(robots(*c));
+  killRobots(4);  // the round's target, inside the two seconds before the event
+  runFor(30);
+  for (size_t i = 0; i < clients.size(); ++i) {
+    TestClient& c = *clients[i];
+    EXPECT_EQ(robots(c), robotsAtEnd[i]) << c.context->name() << ": a robot spawned after the end";
+    EXPECT_EQ(c.hudCount("Round finished!"), 0u) << c.context->name();
+    EXPECT_EQ(c.hudCount("New round started!"), 1u) << c.context->name();
+    EXPECT_EQ(RobotController::CurrentRound(*c.context), 1) << c.context->name();
+    for (Spawner* spawner : c.spawners()) EXPECT_EQ(spawner->queue, 0) << c.context->name();
+  }
+  auto* view = master()->director()->getComponent<net::NetworkView>();
+  view->call("CallStartRound", net::RpcTarget::All, int32_t{2});
+  runFor(1);
+  for (auto& c : clients) {
+    EXPECT_EQ(RobotController::CurrentRound(*c->context), 1) << c->context->name();
+    EXPECT_TRUE(c->log->containsPart("round 2 start after the end of the match refused")) << c->context->name();
   }
 }
 

@@ -254,8 +254,10 @@ void MatchFixture::startMatch() {
 void MatchFixture::startRound(int round) {
   TestClient* m = master();
   ASSERT_NE(m, nullptr);
-  RobotController::CurrentRound(*m->context, round - 1);
-  m->director()->StartGame();
+  // The master's way to a next round: its round-start call to everyone.
+  auto* view = m->director()->getComponent<net::NetworkView>();
+  ASSERT_NE(view, nullptr);
+  view->call("CallStartRound", net::RpcTarget::All, int32_t{round});
   ASSERT_TRUE(runUntil(
       [&] {
         for (auto& c : clients)

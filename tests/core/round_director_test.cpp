@@ -335,7 +335,7 @@ TEST_F(RoundDirectorTest, RoundCallsFromAClientThatIsNotTheMasterAreDropped) {
   view->call("CallStartRound", net::RpcTarget::All, int32_t{9});
   runFor(0.5);
   for (auto& c : clients) EXPECT_EQ(RobotController::CurrentRound(*c->context), 0) << c->context->name();
-  EXPECT_TRUE(clients[0]->log->containsPart("not the master"));
+  EXPECT_TRUE(clients[0]->log->containsPart("refused: not from the master client"));
 }
 
 }  // namespace

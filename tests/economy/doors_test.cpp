@@ -2,14 +2,19 @@
 // through the room property the master writes.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "core/map_controller.h"
 #include "core/player_score.h"
 #include "economy/door_ui_controller.h"
 #include "economy/obstacle_controller.h"
 #include "platform/engine/context.h"
 #include "platform/net/network.h"
+#include "platform/net/network_view.h"
 #include "platform/pathfinding/path_service.h"
 #include "platform/physics/collider.h"
+#include "player/player_health.h"
 #include "platform/ui/text.h"
 #include "tests/economy/economy_match.h"
 
@@ -128,6 +133,43 @@ TEST(Doors, OpenOnAreaOpenedFollowsItsListNotItsOwnId) {
   ASSERT_TRUE(lab.match().runUntil([&] { return EconomyMatch::door(lab.ctx(1), "OBSTACLE_DOOR_03")->opened; }, 3));
   EXPECT_TRUE(follower->opened);
   EXPECT_TRUE(EconomyMatch::door(lab.ctx(1), "OBSTACLE_DOOR_01")->opened);
+}
+
+// The master opens a door only for a buyer it sees standing in the room
+// with the points to pay for it; a door call from anyone else is refused
+// and logged, and the door stays shut everywhere.
+TEST(Doors, TheMasterRefusesADoorCallTheSenderCouldNotHaveMade) {
+  EconomyMatch lab(2);
+  ASSERT_TRUE(lab.waitForPlayers());
+  engine::GameContext& master = lab.ctx(0);
+  engine::GameContext& other = lab.ctx(1);
+  auto forge = [&](const char* door) {
+    EconomyMatch::door(other, door)->getComponent<net::NetworkView>()->call("NOD", net::RpcTarget::All);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;
+    const char* reason;
+  };
+  const std::vector<Case> cases{
+      {"too few points", [&] { EconomyMatch::setPoints(other, 600); }, "600 points do not cover the price 1200"},
+      {"down", [&] {
+         EconomyMatch::setPoints(other, 5000);
+         EconomyMatch::rig(other)->getComponent<PlayerHealth>()->TakeDamage(10000);
+       }, "the buyer has no standing player"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.prepare();
+    lab.runFor(2.5);  // the stream has shown the points for longer than the master looks back
+    lab.log(0).clear();
+    forge("OBSTACLE_DOOR_01");
+    lab.runFor(1);
+    EXPECT_FALSE(roomSays(master, "OBSTACLE_DOOR_01"));
+    EXPECT_FALSE(EconomyMatch::door(other, "OBSTACLE_DOOR_01")->opened);
+    EXPECT_TRUE(lab.log(0).containsPart("remote call NOD on view"));
+    EXPECT_TRUE(lab.log(0).containsPart(c.reason));
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/engine/context.h"
 #include "platform/net/network.h"
 #include "player/player_health.h"
+#include "settings/inputs.h"
 #include "tests/economy/economy_match.h"
 #include "weapons/weapon_ammunition.h"
 #include "weapons/weapon_controller.h"
@@ -102,6 +103,31 @@ TEST(Purchases, ADownedPlayersWeaponRequestIsDroppedAndStillPauses) {
   EXPECT_EQ(EconomyMatch::score(a)->points, 10000);
   EXPECT_FALSE(carries(a, "WEAPON_RIFLE_01"));
   EXPECT_FALSE(EconomyMatch::purchases(a)->canPurchase);
+}
+
+// A gun bought while the hands are switching guns would be paid for and
+// lost: it is refused before anything is charged, and bought once the
+// switch is done.
+TEST(Purchases, AWeaponBoughtDuringASwitchIsRefusedBeforeCharging) {
+  EconomyMatch lab(1);
+  ASSERT_TRUE(lab.waitForPlayers());
+  engine::GameContext& a = lab.ctx(0);
+  EconomyMatch::setPoints(a, 10000);
+  WeaponController* hands = EconomyMatch::weapons(a);
+  Inputs::shared(a).trySwitchWeapon = true;
+  lab.match().step();
+  ASSERT_TRUE(hands->ChangingWeapons());
+
+  EconomyMatch::request(a, "WEAPON_SMG_01");
+  EXPECT_EQ(EconomyMatch::score(a)->points, 10000);
+  EXPECT_TRUE(lab.log(0).contains("purchase of WEAPON_SMG_01 refused: a weapon switch is running"));
+  ASSERT_TRUE(lab.match().runUntil([&] { return !hands->ChangingWeapons(); }, 3));
+  EXPECT_FALSE(carries(a, "WEAPON_SMG_01"));
+
+  EconomyMatch::request(a, "WEAPON_SMG_01");
+  EXPECT_EQ(EconomyMatch::score(a)->points, 10000 - 1850);
+  ASSERT_TRUE(lab.match().runUntil([&] { return carries(a, "WEAPON_SMG_01") && !hands->ChangingWeapons(); }, 3));
+  EXPECT_EQ(hands->ActiveWeapon(), Inventory::ReturnWeapon(a, "WEAPON_SMG_01"));
 }
 
 }  // namespace

@@ -165,7 +165,8 @@ TEST(Chat, CallsOutsideTheTextLimitsAreRefusedEverywhere) {
     room.step(6);
     EXPECT_TRUE(room.window(0).playerNames.empty());
     EXPECT_TRUE(room.window(1).playerNames.empty()) << "the sender's own copy too";
-    EXPECT_TRUE(room.log(0).containsPart("RPCmsg from actor 2 dropped"));
+    EXPECT_TRUE(room.log(0).containsPart("remote call RPCmsg on view"));
+    EXPECT_TRUE(room.log(0).containsPart("from actor 2 refused"));
   }
   // Exactly at the limit, with characters of several bytes, it is shown.
   std::string wide;

@@ -133,7 +133,10 @@ TEST_P(LobbyStartCallTest, AStartFromANonMasterOrWithABadMapIsRefusedEverywhere)
   f.lobby(c.sender)->getComponent<net::NetworkView>()->rpc("StartGame", net::RpcTarget::All, {c.map});
   f.runUntil([] { return false; }, 1.5);
   EXPECT_TRUE(f.allIn(kSceneLobby));
-  for (int i = 0; i < 2; ++i) EXPECT_TRUE(f.log(i).containsPart("StartGame with") || f.log(i).containsPart("StartGame from")) << i;
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(f.log(i).containsPart("remote call StartGame on view")) << i;
+    EXPECT_TRUE(f.log(i).containsPart("refused")) << i;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, LobbyStartCallTest,

@@ -77,7 +77,8 @@ TEST(NetworkControllerTest, AReturnToLobbyFromANonMasterIsIgnored) {
   f.networkController(1)->getComponent<net::NetworkView>()->call("ReturnToLobby", net::RpcTarget::All);
   f.runUntil([] { return false; }, 1);
   EXPECT_TRUE(f.allIn(kSceneTestLab));
-  EXPECT_TRUE(f.log(0).contains("ReturnToLobby from actor 2, who is not the master client: ignored"));
+  EXPECT_TRUE(f.log(0).containsPart("remote call ReturnToLobby on view"));
+  EXPECT_TRUE(f.log(0).containsPart("from actor 2 refused: not from the master client"));
 }
 
 TEST(NetworkControllerTest, LeavingARunningMatchCutsTheCoinsLeavesTheRoomOpenForOthersAndSaysSoInTheMenu) {

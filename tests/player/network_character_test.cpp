@@ -192,10 +192,14 @@ TEST_F(NetworkCharacterTest, CallsForAnotherClientsPlayerAreDropped) {
   EXPECT_NE(bodyState(copyOf(1, actor(0))).equippedWeapon, 7);
   EXPECT_NE(minimapColour(ownPlayer(0)), SettingsList::button_colors[2]);
   EXPECT_EQ(ownPlayer(0)->getComponentInChildren<TestAmmoPurchase>(true)->calls, 0);
-  EXPECT_TRUE(log0.contains(engine::LogLevel::Warning, "NPCW for the player of another client dropped"));
+  EXPECT_TRUE(log0.containsPart("remote call NPCW on view"));
+  EXPECT_TRUE(log0.containsPart("refused: not from the view's owner"));
   // A colour outside the table is refused even from the owner.
-  character(ownPlayer(0)).RPC_SetPlayerColor(99);
-  EXPECT_TRUE(log0.contains(engine::LogLevel::Warning, "RPC_SetPlayerColor with unknown colour 99 dropped"));
+  ownPlayer(0)->getComponent<net::NetworkView>()->call("RPC_SetPlayerColor", net::RpcTarget::All, int32_t{99});
+  runFor(0.2);
+  EXPECT_TRUE(log0.containsPart("remote call RPC_SetPlayerColor on view"));
+  EXPECT_TRUE(log0.containsPart("refused: argument 1 must be in 0.."));
+  EXPECT_NE(minimapColour(ownPlayer(0)), SettingsList::button_colors[2]);
 }
 
 }  // namespace

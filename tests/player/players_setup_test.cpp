@@ -120,17 +120,17 @@ TEST_F(PlayersSetupTest, BledOutPlayerComesBackAtTheNextBreakAndNeverDuringARoun
   EXPECT_EQ(playerObjects(1), 2);
 }
 
-TEST_F(PlayersSetupTest, StartFromAClientThatIsNotTheMasterIsDropped) {
+TEST_F(PlayersSetupTest, StartFromAClientThatIsNotTheMasterIsRefused) {
   openLab(2);
   ASSERT_FALSE(HasFatalFailure());
   step(2);
-  engine::CapturedLog log0(ctx(0).log());
-  // The second client forges the start long before the master's.
-  ctx(1).scenes().findWithTag("Controller")->getComponent<net::NetworkView>()->call("StartGame", net::RpcTarget::All);
+  // The second client forges the start long before the master's: the
+  // service lets only the master write room properties.
+  net::Network::of(ctx(1)).setRoomProperties({{PlayersSetupLink::kMatchStartedKey, true}});
   step(5);
   EXPECT_EQ(playerObjects(0), 0);
   EXPECT_EQ(playerObjects(1), 0);
-  EXPECT_TRUE(log0.contains(engine::LogLevel::Warning, "StartGame from a client that is not the master dropped"));
+  EXPECT_FALSE(net::getBool(net::Network::of(ctx(0)).room()->properties, PlayersSetupLink::kMatchStartedKey));
 }
 
 TEST_F(PlayersSetupTest, TheVoidPutsThePlayerBackOnItsSpawnPoint) {

@@ -262,7 +262,61 @@ TEST_F(ReviveTest, DownedCallsFromAnotherClientAreDropped) {
   runFor(0.5);
   for (int i = 0; i < 2; ++i) EXPECT_FALSE(revive(i, 0)->bleedingOut) << "client " << i;
   EXPECT_TRUE(standing(0, 2));
-  EXPECT_TRUE(log1.contains(engine::LogLevel::Warning, "NPD for the player of another client dropped"));
+  EXPECT_TRUE(log1.containsPart("remote call NPD on view"));
+  EXPECT_TRUE(log1.containsPart("refused: not from the view's owner"));
+}
+
+// Revives and bleed-outs come from any client, so each copy checks them
+// against what it sees: no revive from a player far from the body, no
+// finished revive nobody started, no bleed-out before the counter ran out.
+TEST_F(ReviveTest, ReviveAndBleedOutCallsNoHonestClientSendsAreRefused) {
+  begin(2);
+  ASSERT_FALSE(HasFatalFailure());
+  ownPlayer(1)->transform().setPosition({30, 1, 30});  // far from client 0's player
+  runFor(0.5);
+  knockDown(0);
+  runFor(1.0);
+  engine::CapturedLog log0(ctx(0).log());
+  auto* forger = playerOn(1, 0)->getComponent<net::NetworkView>();
+  struct Case {
+    const char* method;
+    std::vector<net::Value> args;
+    const char* reason;
+  };
+  const std::vector<Case> cases{
+      {"NRP", {true}, "the reviver is not a standing player beside the body"},
+      {"NPR", {}, "nobody is reviving this player"},
+      {"NPB", {}, "the player's bleed-out has not run out"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    forger->rpc(c.method, net::RpcTarget::All, c.args);
+    runFor(0.3);
+    for (int i = 0; i < 2; ++i) {
+      ASSERT_NE(playerOn(i, 0), nullptr) << "client " << i;
+      EXPECT_TRUE(revive(i, 0)->bleedingOut) << "client " << i;
+      EXPECT_FALSE(revive(i, 0)->gettingRevived) << "client " << i;
+    }
+    EXPECT_TRUE(health(0)->Downed());
+    EXPECT_TRUE(log0.containsPart(std::string("remote call ") + c.method + " on view"));
+    EXPECT_TRUE(log0.containsPart(c.reason));
+  }
+}
+
+// On a change of master only the downed players are revived: nobody sends
+// a revive for a standing player, so no copy refuses one.
+TEST_F(ReviveTest, AMasterChangeRevivesOnlyTheDowned) {
+  begin(3);
+  ASSERT_FALSE(HasFatalFailure());
+  knockDown(1);
+  runFor(1.0);
+  engine::CapturedLog log0(ctx(1).log()), log1(ctx(2).log());
+  match->removeClient(0);
+  ASSERT_TRUE(runUntil([&] { return !health(0)->Downed(); }, 2.0));
+  runFor(0.5);
+  EXPECT_TRUE(standing(0, 2));
+  EXPECT_TRUE(standing(1, 2));
+  for (auto* log : {&log0, &log1}) EXPECT_FALSE(log->containsPart("refused")) << "a call no client should send";
 }
 
 TEST_F(ReviveTest, TheMatchEndRemovesEveryPlayer) {

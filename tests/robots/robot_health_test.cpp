@@ -11,7 +11,9 @@
 #include "core/robot_controller.h"
 #include "platform/net/network_view.h"
 #include "platform/render/particle_system.h"
+#include "platform/net/network.h"
 #include "robots/path_follower.h"
+#include "robots/robot_damage_budget.h"
 #include "robots/robot_effects.h"
 #include "robots/robot_setup.h"
 #include "tests/robots/robot_match.h"
@@ -142,6 +144,29 @@ TEST_F(RobotHealthTest, ARemoteCallOutsideTheHitRulesChangesNothing) {
     EXPECT_FLOAT_EQ(on<RobotHealth>(i, view)->currentHealth, 300.f) << "client " << i;
     EXPECT_FALSE(on<RobotHealth>(i, view)->dead);
   }
+}
+
+// Another client's reports of robot damage are bounded per second by what
+// the strongest weapon of the game deals (three times over): a flood of
+// hits is cut to the bound, the cut is logged once, and the next second
+// has a fresh budget. The sender's own copy takes all of it.
+TEST_F(RobotHealthTest, AClientsRobotDamageIsBoundedPerSecond) {
+  start(2);
+  roundStats(5000.f, 5000.f, 2.f);
+  const int view = spawn({0, 0, 0});
+  RobotDamageBudget::PublishWeapon(client(0), 100.f);  // the master's rig knows a 100-a-second gun
+  ASSERT_FLOAT_EQ(RobotDamageBudget::Limit(client(0)), 300.f);
+  auto* sender = on<net::NetworkView>(1, view);
+  for (int i = 0; i < 10; ++i) sender->call("RegisterRobotDamage", net::RpcTarget::All, 100.f, false);
+  step(3);
+  EXPECT_FLOAT_EQ(on<RobotHealth>(0, view)->currentHealth, 5000.f - 300.f);
+  EXPECT_FLOAT_EQ(on<RobotHealth>(1, view)->currentHealth, 5000.f - 1000.f);
+  const std::string actor = std::to_string(net::Network::of(client(1)).localActor());
+  EXPECT_EQ(logs[0]->count("robot damage from actor " + actor + " refused beyond 300 a second: cut 100 of 100"), 1u);
+  runFor(1.1);
+  sender->call("RegisterRobotDamage", net::RpcTarget::All, 100.f, false);
+  step(3);
+  EXPECT_FLOAT_EQ(on<RobotHealth>(0, view)->currentHealth, 5000.f - 400.f) << "a fresh second, a fresh budget";
 }
 
 TEST_F(RobotHealthTest, TwoKillingHitsPayBothHittersAndCountOneKillPerClient) {

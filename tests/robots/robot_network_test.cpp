@@ -64,7 +64,8 @@ TEST_F(RobotNetworkTest, ASetTargetFromAClientThatIsNotTheMasterIsDropped) {
   on<net::NetworkView>(1, view)->call("SetTarget", net::RpcTarget::All, Vec3(20, 0, 20));
   step(3);
   for (int i = 0; i < 2; ++i) EXPECT_EQ(on<AITarget>(i, view)->Target(), Vec3(0, 0, 6)) << "client " << i;
-  EXPECT_TRUE(logs[0]->contains(engine::LogLevel::Warning, "SetTarget from a client that is not the master dropped"));
+  EXPECT_TRUE(logs[0]->containsPart("remote call SetTarget on view"));
+  EXPECT_TRUE(logs[0]->containsPart("refused: not from the master client"));
 }
 
 TEST_F(RobotNetworkTest, TheMasterRemovesRobotsWhenAFightingPhaseBeginsAndAtGameOver) {

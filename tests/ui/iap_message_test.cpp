@@ -11,8 +11,13 @@
 #include "platform/engine/captured_log.h"
 #include "platform/engine/context.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_builder.h"
+#include "platform/ui/ui_input.h"
+#include "platform/ui/ui_system.h"
 
 namespace bh {
 namespace {
@@ -99,6 +104,41 @@ TEST_F(IAPMessageTest, OkEndsTheMessageOnScreenAndTheNextFollows) {
   context.advance(0.4f);  // the fade takes 0.2 s
   EXPECT_EQ(box->shownText(), "second");
   EXPECT_FLOAT_EQ(box->shownAlpha(), 1.f);
+}
+
+// A pointer's click through the interface's hit test, as the window gives it.
+void clickAt(engine::GameContext& context, glm::vec2 px) {
+  ui::UiSystem& ui = ui::UiSystem::of(context);
+  ui.processInput(ui::UiInputFrame::pointer(ui::kMousePointerId, px, true, true, false));
+  context.step();
+  ui.processInput(ui::UiInputFrame::pointer(ui::kMousePointerId, px, false, false, true));
+  context.step();
+}
+
+TEST_F(IAPMessageTest, TheClickOnOkClosesTheBoxAndNeverReachesTheButtonBeneath) {
+  // A screen under the popup whose one button covers the whole window.
+  ui::UiSystem::of(context).setScreenSize({1280, 720});
+  ui::Canvas& screen = ui::createScreenCanvas(context, "Screen");
+  int pressedBeneath = 0;
+  ui::Button& beneath = ui::createButton(screen.gameObject(), "Beneath", ui::fill(), "", {0.2f, 0.2f, 0.2f, 1.f}, 20);
+  beneath.onClick.addListener(beneath, [&] { ++pressedBeneath; });
+  clickAt(context, {640, 360});
+  ASSERT_EQ(pressedBeneath, 1) << "the screen beneath takes clicks while no popup is up";
+
+  IAPMessage::Show(context, "You need the Niner");
+  context.advance(0.8f);  // zoomed in
+  ASSERT_TRUE(box->busy());
+  // OK's centre in window pixels, from its laid-out rectangle.
+  ui::UiSystem::of(context).layout();
+  const auto corners = box->okButton->getComponent<ui::RectTransform>()->screenCorners();
+  const glm::vec2 okPixel = (corners[0] + corners[2]) * 0.5f;
+  // A click on the box's panel beside OK neither closes it nor passes through.
+  clickAt(context, okPixel + glm::vec2{-250, 0});
+  EXPECT_TRUE(box->busy());
+  clickAt(context, okPixel);
+  context.advance(0.4f);
+  EXPECT_FALSE(box->busy()) << "OK closes the box";
+  EXPECT_EQ(pressedBeneath, 1) << "a click on the popup reached the button beneath it";
 }
 
 TEST(IAPMessageWithoutBoxTest, AMessageWithoutABoxIsLogged) {

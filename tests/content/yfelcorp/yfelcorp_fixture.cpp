@@ -4,7 +4,7 @@
 
 #include "core/spawner.h"
 #include "economy/obstacle_controller.h"
-#include "economy/purchase_events.h"
+#include "platform/net/network.h"
 #include "platform/engine/context.h"
 #include "platform/pathfinding/grid_graph.h"
 #include "player/players_setup.h"
@@ -37,8 +37,10 @@ std::vector<engine::Vec3> YfelCorpMatch::playerSlots() {
   return out;
 }
 
+// As the master records a bought door (the purchase itself is the
+// economy's business): its room property, which every client follows.
 bool YfelCorpMatch::openDoor(const std::string& id) {
-  PurchaseEvents::of(ctx()).onObstacleRemoved.raise(id);
+  if (game::GameClient* master = match().master()) master->network().setRoomProperties({{id, true}});
   return match().runUntil(
       [&] {
         for (int i = 0; i < match().clientCount(); ++i) {

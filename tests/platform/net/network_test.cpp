@@ -4,8 +4,10 @@
 
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <memory>
 
+#include "platform/engine/captured_log.h"
 #include "platform/engine/context.h"
 #include "platform/net/network.h"
 #include "platform/net/network_view.h"
@@ -44,9 +46,26 @@ struct Probe : engine::Component {
   engine::Subscription d;
 };
 
+// Remote calls declared with who may send them and their argument rules.
+struct Gate : engine::Component {
+  std::vector<std::string> accepted;  // "<method> from <sender>"
+  std::vector<engine::Subscription> subs;
+  void onCreate() override {
+    NetworkView* view = getComponent<NetworkView>();
+    auto note = [this](const char* what) {
+      return [this, what](const RpcCall& call, const auto&...) { accepted.push_back(std::string(what) + " from " + std::to_string(call.sender)); };
+    };
+    subs.push_back(view->onRpcFromOwner<int32_t>("O", note("O"), rpc::atLeast(1)));
+    subs.push_back(view->onRpcFromMaster<float>("M", note("M"), rpc::finite()));
+    subs.push_back(view->onRpcFromAnyone<glm::vec3, bool>("A", note("A"), rpc::finiteVec3()));
+  }
+};
+
 class Client {
  public:
-  explicit Client(std::string name, uint16_t port) : context(name) {
+  explicit Client(std::string name, uint16_t port) : context(name), captured(context.log()) {
+    context.log().setEcho(false);
+    context.templates().add("Gate", [](GameObject& root) { root.addComponent<Gate>(); });
     context.templates().add("Player", [](GameObject& root) { root.addComponent<Probe>(); });
     context.templates().add("Robot", [](GameObject& root) { root.addComponent<Probe>(); });
     context.scenes().setBuilder(2, [](GameContext& c) { c.createObject("TestLabMarker"); });
@@ -69,6 +88,7 @@ class Client {
   std::vector<Probe*> probes() { return context.scenes().findObjectsOfType<Probe>(); }
 
   GameContext context;
+  engine::CapturedLog captured;
   std::vector<engine::Subscription> subs;
   bool joined = false;
   int32_t newMaster = 0;
@@ -141,6 +161,78 @@ TEST_F(NetworkTest, ARemoteCallRunsAtOnceOnTheSenderAndOnceOnEachOtherClient) {
   own->view->call("NPCW", RpcTarget::Others, std::string("four"));
   ASSERT_TRUE(until([&] { return b.probes()[0]->senders.size() == 2; }));
   EXPECT_EQ(b.probes()[0]->weapons.size(), 1u);
+}
+
+// Each call runs only from the sender its declaration names and with
+// arguments its rules accept; everything else is refused with one line
+// naming the call, the view, the sender and the reason.
+TEST_F(NetworkTest, DeclaredSendersAndArgumentRulesRefuseEverythingElse) {
+  Client& a = inRoom("a", true);  // the master
+  Client& b = inRoom("b", false);  // owns the gate
+  Client& c = inRoom("c", false);
+  b.net().instantiate("Gate", {}, engine::identityRotation());
+  auto gateOn = [](Client& x) {
+    auto gates = x.context.scenes().findObjectsOfType<Gate>();
+    return gates.empty() ? nullptr : gates[0];
+  };
+  ASSERT_TRUE(until([&] { return gateOn(a) && gateOn(c); }));
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    Client* from;
+    std::string method;
+    std::vector<Value> args;
+    std::string outcome;  // what the master's log says, or "" when accepted
+    Client* logOn = nullptr;  // where the refusal is logged, when not on the master
+  };
+  const std::vector<Case> cases{
+      {&b, "O", {int32_t{1}}, ""},
+      {&c, "O", {int32_t{1}}, "refused: not from the view's owner"},
+      {&b, "O", {int32_t{0}}, "refused: argument 1 must be at least 1"},
+      {&b, "O", {std::string("one")}, "refused: unexpected arguments (wants int32)"},
+      {&a, "M", {1.5f}, ""},
+      {&b, "M", {1.5f}, "refused: not from the master client"},
+      {&a, "M", {nan}, "refused: argument 1 must be finite"},
+      {&c, "A", {glm::vec3(1, 2, 3), true}, ""},
+      // The wire carries no such float: the sender's own copy refuses it.
+      {&c, "A", {glm::vec3(1, nan, 3), true}, "refused: argument 1 must be finite", &c},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.method + " from " + k.from->context.name());
+    Client& logger = k.logOn ? *k.logOn : a;
+    logger.captured.clear();
+    Gate* master = gateOn(a);
+    const size_t before = master->accepted.size();
+    gateOn(*k.from)->getComponent<NetworkView>()->rpc(k.method, RpcTarget::All, k.args);
+    settle(0.1);
+    const int32_t sender = k.from->net().localActor();
+    const int32_t view = master->getComponent<NetworkView>()->viewId();
+    if (k.outcome.empty()) {
+      ASSERT_EQ(master->accepted.size(), before + 1);
+      EXPECT_EQ(master->accepted.back(), k.method + " from " + std::to_string(sender));
+    } else {
+      EXPECT_EQ(master->accepted.size(), before);
+      const std::string line = "remote call " + k.method + " on view " + std::to_string(view) + " from actor " +
+                               std::to_string(sender) + " " + k.outcome;
+      EXPECT_TRUE(logger.captured.containsPart(line)) << line;
+    }
+  }
+}
+
+// A template only the room may own, made by a client as its own object, is
+// not built by the others; the master's room object is.
+TEST_F(NetworkTest, ARoomOnlyTemplateMadeByAClientAsItsOwnIsRefused) {
+  Client& a = inRoom("a", true);
+  Client& b = inRoom("b", false);
+  Client& c = inRoom("c", false);
+  for (Client* x : {&a, &b, &c}) x->net().requireRoomOwned("Robot");
+  b.net().instantiate("Robot", {}, engine::identityRotation());
+  settle(0.3);
+  EXPECT_TRUE(a.probes().empty());
+  EXPECT_TRUE(c.probes().empty());
+  EXPECT_TRUE(c.captured.containsPart("network object 'Robot'"));
+  EXPECT_TRUE(c.captured.containsPart("refused: only the room owns it"));
+  a.net().instantiateRoomObject("Robot", {}, engine::identityRotation());
+  EXPECT_TRUE(until([&] { return c.probes().size() == 1; }));
 }
 
 TEST_F(NetworkTest, ALateJoinerLoadsTheRoomsSceneThenGetsItsObjects) {
