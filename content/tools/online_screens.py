@@ -372,9 +372,13 @@ def leaderboards_window():
         ]))
     window = overlay("LeaderboardsWindow", (900, 620), [
         text("Title", "", (-150, 270), (560, 44), 28, ACCENT, bold=True, align="MiddleLeft"),
-        menu_button("TestLab", "TESTLAB", (230, 270), (160, 44), "LeaderboardMap", font=18),
-        menu_button("YfelCorp", "YFELCORP", (370, 270), (160, 44), "LeaderboardMap", font=18),
-        text("Heads", "PLACE   NAME                                        ROUND", (0, 220), (860, 28), 16, MUTED),
+        menu_button("TestLab", "TESTLAB", (225, 270), (140, 44), "LeaderboardMap", font=18),
+        menu_button("YfelCorp", "YFELCORP", (375, 270), (140, 44), "LeaderboardMap", font=18),
+        *[text(f"Head{c}{k}", label, (x + dx, 218), (w, 26), 15, MUTED, bold=True, align=al)
+          for k, x in enumerate((-215, 215))
+          for c, (label, dx, w, al) in {"Place": ("PLACE", -175, 60, "MiddleRight"),
+                                         "Name": ("NAME", -10, 250, "MiddleLeft"),
+                                         "Round": ("ROUND", 170, 70, "MiddleCenter")}.items()],
         *rows,
         text("Status", "", (0, 0), (700, 40), 24, MUTED),
         text("Own", "", (0, -228), (860, 34), 22, TEXT, bold=True),
