@@ -78,6 +78,11 @@ struct List {
       engine::Vec4{0.f, 1.f, 1.f, 1.f},   engine::Vec4{1.f, 0.f, 1.f, 1.f},
       engine::Vec4{1.f, 0.92156863f, 0.015686275f, 1.f},
   };
+  // The palette entry of a stored HUD colour index; an index outside the
+  // palette (a damaged store) gives the first colour.
+  static constexpr engine::Vec4 HudColor(std::int32_t index) {
+    return hudColors[index >= 0 && static_cast<size_t>(index) < hudColors.size() ? static_cast<size_t>(index) : 0];
+  }
   static constexpr std::array<std::string_view, 9> hudColorsNames = {
       "White", "Black", "Gray", "Red", "Green", "Blue", "Cyan", "Magenta", "Yellow",
   };

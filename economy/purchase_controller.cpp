@@ -45,6 +45,7 @@ void PurchaseController::RequestPurchase(const std::string& sku) {
   const std::int32_t price = Inventory::ReturnPointsPrice(sku);
   if (score->points < price) {
     log().info("Not enough points to complete purchase of {}", sku);
+    RefusePurchase(context(), sku);
     return;
   }
   if (sku.find("AMMO") != std::string::npos) {
@@ -89,6 +90,11 @@ bool PurchaseController::buyWeapon(const std::string& sku, std::int32_t price) {
   else
     weaponController->AddNewWeapon(weapon);
   return true;
+}
+
+void PurchaseController::RefusePurchase(engine::GameContext& context, const std::string& sku) {
+  if (SoundEffectsManager* sounds = SoundEffectsManager::current(context)) sounds->PlayRefusedSound();
+  shared(context).onPurchaseRefused.raise(sku);
 }
 
 void PurchaseController::GiveAllAmmo() { shared(context()).onAmmoBought.raise(); }

@@ -37,6 +37,9 @@ class PurchaseController : public engine::Component, public AmmoPurchaseLink {
   void RequestPurchase(const std::string& sku);
   // Raises onAmmoBought; run on every client when any player bought ammo.
   void GiveAllAmmo() override;
+  // Too few points for `sku`: the refusal sound and onPurchaseRefused, so
+  // the stations selling it say so. Nothing is spent.
+  static void RefusePurchase(engine::GameContext& context, const std::string& sku);
 
   void onCreate() override;
   void onEnable() override;

@@ -1,8 +1,10 @@
 #pragma once
 // The purchase controller's class-wide events, header-only so that the
 // weapons library (which the economy builds on) can hear them without
-// linking the economy: a door paid for (by its id, on the buyer's client)
-// and max ammo bought by any player (on every client).
+// linking the economy: a door paid for (by its id, on the buyer's client),
+// max ammo bought by any player (on every client), and a purchase this
+// client asked for and could not pay (by its id; the stations selling it
+// show so).
 #include <string>
 
 #include "platform/engine/context.h"
@@ -13,6 +15,7 @@ namespace bh {
 struct PurchaseEvents {
   engine::Event<const std::string&> onObstacleRemoved;
   engine::Event<> onAmmoBought;
+  engine::Event<const std::string&> onPurchaseRefused;
 
   static PurchaseEvents& of(engine::GameContext& context) { return context.state<PurchaseEvents>(); }
 };

@@ -98,7 +98,10 @@ void registerEconomyComponents(ComponentRegistry& registry) {
   registry.type<WorldUIAction>("WorldUIAction")
       .field("operation", &WorldUIAction::operation)
       .field("sku", &WorldUIAction::sku)
-      .field("bar", &WorldUIAction::bar);
+      .field("bar", &WorldUIAction::bar)
+      .field("label", &WorldUIAction::label)
+      .field("refusedSeconds", &WorldUIAction::refusedSeconds)
+      .field("refusedText", &WorldUIAction::refusedText);
 
   // World canvases from data need their raycaster to be pressed.
   if (!registry.find("GraphicRaycaster")) registry.type<ui::GraphicRaycaster>("GraphicRaycaster");

@@ -80,6 +80,12 @@ bool UpgradeController::CanBuyUpgrade(const std::string& sku) {
   return points() >= Inventory::ReturnPointsPrice(sku) && !ownsPerk(sku);
 }
 
+bool UpgradeController::CanAfford(const std::string& sku) {
+  if (contains(sku, "WEAPON")) return points() >= nextWeaponLevelPrice();
+  if (contains(sku, "PERK")) return points() >= Inventory::ReturnPointsPrice(sku);
+  return true;
+}
+
 void UpgradeController::UpgradeFinished(const std::string& sku) {
   PlayerScore* score = playerScore.get();
   const bool weapon = contains(sku, "WEAPON");

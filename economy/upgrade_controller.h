@@ -56,6 +56,7 @@ class UpgradeController : public engine::Component, public UpgradeLink {
   // Whether a hold on the station selling `sku` may start: enough points,
   // a gun below the top level, a perk not already held.
   bool CanBuyUpgrade(const std::string& sku) override;
+  bool CanAfford(const std::string& sku) override;
   // A hold completed: spend the price, apply the upgrade or perk, play the
   // purchase sound.
   void UpgradeFinished(const std::string& sku);

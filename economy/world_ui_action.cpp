@@ -1,10 +1,13 @@
 #include "economy/world_ui_action.h"
 
+#include "economy/purchase_events.h"
 #include "economy/world_ui_input_controller.h"
 #include "platform/engine/context.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 
 namespace bh {
 
@@ -26,6 +29,57 @@ void WorldUIAction::onCreate() {
 
 void WorldUIAction::onStart() {
   if (parse(operation) == Operation::None) log().error("world control {}: unknown operation \"{}\"", name(), operation);
+  if (!label) label = engine::makeRef(getComponentInChildren<ui::Text>(true));
+}
+
+void WorldUIAction::onEnable() {
+  const Operation op = parse(operation);
+  if (op != Operation::EventRequestPurchase && op != Operation::StartUpgrade) return;
+  refusedSub_ = PurchaseEvents::of(context()).onPurchaseRefused.subscribe([this](const std::string& refused) {
+    if (refused == sku) ShowRefusal();
+  });
+}
+
+void WorldUIAction::onDisable() {
+  refusedSub_.reset();
+  endRefusal();
+}
+
+void WorldUIAction::onUpdate() {
+  if (showingRefusal() && clock().time >= refusedUntil_) endRefusal();
+}
+
+void WorldUIAction::ShowRefusal() {
+  if (!label) label = engine::makeRef(getComponentInChildren<ui::Text>(true));
+  ui::Text* text = label.get();
+  auto* image = getComponent<ui::Image>();
+  if (!showingRefusal()) {
+    if (text) {
+      savedText_ = text->text();
+      savedTextColor_ = text->color();
+      savedFontSize_ = text->fontSize();
+    }
+    if (image) savedImageColor_ = image->color();
+  }
+  refusedUntil_ = clock().time + refusedSeconds;
+  if (text) {
+    text->setText(refusedText);
+    text->setColor(refusedColor);
+    // The caption was sized for "BUY [E]": the longer line gets a smaller font.
+    text->setFontSize(savedFontSize_ * 0.75f);
+  }
+  if (image) image->setColor(refusedImageColor);
+}
+
+void WorldUIAction::endRefusal() {
+  if (!showingRefusal()) return;
+  refusedUntil_ = 0.0;
+  if (ui::Text* text = label.get()) {
+    text->setText(savedText_);
+    text->setColor(savedTextColor_);
+    text->setFontSize(savedFontSize_);
+  }
+  if (auto* image = getComponent<ui::Image>()) image->setColor(savedImageColor_);
 }
 
 std::uint32_t WorldUIAction::handledEvents() const {

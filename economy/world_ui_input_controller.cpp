@@ -1,5 +1,6 @@
 #include "economy/world_ui_input_controller.h"
 
+#include "economy/purchase_controller.h"
 #include "economy/upgrade_link.h"
 #include "platform/engine/context.h"
 #include "platform/render/animation.h"
@@ -59,7 +60,10 @@ void WorldUIInputController::StartUpgrade(const std::string& sku) {
     log().warning("no upgrade controller on the local player; {} cannot be held", sku);
     return;
   }
-  if (!upgrades->CanBuyUpgrade(sku)) return;
+  if (!upgrades->CanBuyUpgrade(sku)) {
+    if (!upgrades->CanAfford(sku)) PurchaseController::RefusePurchase(context(), sku);
+    return;
+  }
   upgradeProgress = 0;
   currentUpgradeSku = sku;
   Inputs::shared(context()).buyingUpgrade = true;

@@ -12,6 +12,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 #include "ui/menu_windows.h"
+#include "ui/touch_screen.h"
 #include "ui/ui_controller.h"
 
 namespace bh {
@@ -91,7 +92,7 @@ void ChatUIController::EnableChatFuntion(bool enable) {
     }
     if (hidden_ || ChatEnabled(context())) return;
     if (ui::RectTransform* t = typing.get()) t->gameObject().setActive(true);
-    currentTypingPos = typingVisiblePos;
+    currentTypingPos = showKeyboardIfTouch();
     if (ui::GraphicRaycaster* r = gr.get()) r->setEnabled(true);
     openedFrame_ = context().clock().frameCount;
     MenuWindows::ChatEnabled(context(), true);
@@ -100,6 +101,13 @@ void ChatUIController::EnableChatFuntion(bool enable) {
     if (ui::GraphicRaycaster* r = gr.get()) r->setEnabled(false);
     if (ChatEnabled(context())) MenuWindows::ChatEnabled(context(), false);
   }
+}
+
+engine::Vec2 ChatUIController::showKeyboardIfTouch() {
+  keysShown_ = TouchScreen::Known(context());
+  if (engine::GameObject* keys = keyboard.get()) keys->setActive(keysShown_);
+  if (engine::GameObject* hint = keyboardHint.get()) hint->setActive(!keysShown_);
+  return keysShown_ ? typingVisiblePos : typingFieldOnlyPos;
 }
 
 void ChatUIController::onLateUpdate() {
@@ -130,6 +138,9 @@ void ChatUIController::onUpdate() {
       closeAfterUpdate_ = true;
     }
   }
+
+  // A first touch while the chat is open brings the on-screen keys up.
+  if (ChatEnabled(ctx) && !keysShown_ && TouchScreen::Known(ctx)) currentTypingPos = showKeyboardIfTouch();
 
   ui::RectTransform* t = typing.get();
   if (!t) return;

@@ -11,6 +11,11 @@
 // Opening and closing are reported through MenuWindows (the open flag is
 // the class-wide `ChatEnabled`).
 //
+// The on-screen keyboard (`keyboard`) shows only on a touch screen
+// (TouchScreen, as the match's touch buttons): with a physical keyboard the
+// panel stops at `typingFieldOnlyPos`, showing the text field and
+// `keyboardHint`, and a first touch while it is open brings the keys up.
+//
 // The main menu has no room to chat in: there the chat stays hidden and
 // ignores requests.
 #include <cstdint>
@@ -46,6 +51,9 @@ class ChatUIController : public engine::Component {
   engine::Vec2 typingVisiblePos{0.f, 0.f};
   engine::Vec2 currentTypingPos{0.f, -500.f};
   float chatMoveSpeed = 15.f;
+  engine::Ref<engine::GameObject> keyboard;      // the on-screen keys
+  engine::Ref<engine::GameObject> keyboardHint;  // what the physical keys do
+  engine::Vec2 typingFieldOnlyPos{0.f, -236.f};  // open without on-screen keys
 
   // Raises onEnableChat with `enable` if anyone listens.
   static void EventEnableChat(engine::GameContext& context, bool enable);
@@ -71,10 +79,13 @@ class ChatUIController : public engine::Component {
   bool otherWindowOpen() const;
   bool pointerOverChat() const;
   void applyVisibility();
+  // Shows the keys or the hint for this client; the open panel's place.
+  engine::Vec2 showKeyboardIfTouch();
 
   bool inMainMenu_ = false;
   bool hidden_ = false;
   bool closeAfterUpdate_ = false;
+  bool keysShown_ = false;
   uint64_t openedFrame_ = 0;
   engine::Subscription enableSub_, requestSub_, settingsSub_, profileSub_, armorySub_;
 };

@@ -2,12 +2,21 @@
 
 #include <algorithm>
 
+#include "platform/engine/context.h"
+#include "platform/engine/object.h"
 #include "platform/ui/rich_text.h"
 #include "platform/ui/text.h"
 
 namespace bh {
 
-void ChatWindow::onStart() { ConstructChat(); }
+void ChatWindow::onStart() {
+  engine::GameObject* place = context().scenes().find(kSceneLinesName);
+  if (ui::Text* sceneLines = place ? place->getComponent<ui::Text>() : nullptr) {
+    if (ui::Text* own = chatText.get(); own && own != sceneLines) own->gameObject().setActive(false);
+    chatText = engine::makeRef(sceneLines);
+  }
+  ConstructChat();
+}
 
 void ChatWindow::AddToChat(const std::string& playerName, const std::string& msg) {
   playerNames.push_back(playerName);

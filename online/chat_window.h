@@ -7,6 +7,11 @@
 // Names and messages are typed by other players: control characters become
 // spaces (one message is one line) and markup is escaped, so a '<' in them
 // shows as typed and can never colour, hide or close anything.
+//
+// A scene may place the lines itself (the lobby, where the chat's own place
+// would cover the player list): when first active, a text label of the
+// scene named "ChatLines" takes over from `chatText`, whose own object is
+// then switched off.
 #include <string>
 #include <vector>
 
@@ -22,6 +27,7 @@ namespace bh {
 class ChatWindow : public engine::Component {
  public:
   static constexpr const char* kNameColor = "<color=#00B4FFFF>";
+  static constexpr const char* kSceneLinesName = "ChatLines";
 
   engine::Ref<ui::Text> chatText;
   std::vector<std::string> playerNames;  // oldest first

@@ -1,5 +1,10 @@
 #include "online/create_custom.h"
 
+#include <chrono>
+#include <ctime>
+
+#include <fmt/format.h>
+
 #include "bolthaven/version.h"
 #include "online/matchmaker.h"
 #include "online/online_keys.h"
@@ -12,6 +17,15 @@
 namespace bh {
 
 using namespace online;
+
+std::string CreateCustom::ClockRoomName() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  return fmt::format("{}.{}.{}.{}", local.tm_hour, local.tm_min, local.tm_sec, ms);
+}
 
 void CreateCustom::onEnable() {
   lobbySub_ = net::Network::of(context()).joinedLobby.subscribe([this] {
@@ -89,7 +103,7 @@ net::RoomOptions CreateCustom::RoomOptionsFor() const {
 }
 
 void CreateCustom::CreateRoom() {
-  if (!roomName || roomName->empty()) roomName = Matchmaker::StandardRoomName();
+  if (!roomName || roomName->empty()) roomName = ClockRoomName();
   log().info("Creating the custom room \"{}\" for {} players, {}", *roomName, playersAmount,
              _isVisible ? "public" : "private");
   if (!net::Network::of(context()).createRoom(*roomName, RoomOptionsFor()))

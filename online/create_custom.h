@@ -59,6 +59,9 @@ class CreateCustom : public engine::Component {
   void StartGame();
   void CreateRoom();
 
+  // A room left unnamed is named after the local clock: hour, minute,
+  // second and millisecond without leading zeros ("14.3.9.120").
+  static std::string ClockRoomName();
   // The options a room made from the form gets.
   net::RoomOptions RoomOptionsFor() const;
 

@@ -1,7 +1,5 @@
 #include "online/matchmaker.h"
 
-#include <chrono>
-#include <ctime>
 
 #include <fmt/format.h>
 
@@ -11,21 +9,21 @@
 #include "online/player_name.h"
 #include "platform/engine/context.h"
 #include "platform/net/network.h"
+#include "platform/net/protocol.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
+#include "platform/ui/utf8.h"
 #include "ui/iap_message.h"
 
 namespace bh {
 
 using namespace online;
 
-std::string Matchmaker::StandardRoomName() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  return fmt::format("{}.{}.{}.{}", local.tm_hour, local.tm_min, local.tm_sec, ms);
+std::string Matchmaker::StandardRoomName(const std::string& nickname, int number) {
+  const std::string suffix = number > 1 ? fmt::format("'s room {}", number) : std::string("'s room");
+  const std::string_view owner = nickname.empty() ? std::string_view("Bolthaven") : std::string_view(nickname);
+  const std::size_t room = static_cast<std::size_t>(net::limits::kRoomName) - suffix.size();
+  return std::string(ui::utf8Prefix(owner, room)) + suffix;
 }
 
 net::RoomOptions Matchmaker::StandardRoomOptions() {
@@ -60,9 +58,19 @@ void Matchmaker::onEnable() {
     log().info("Failed to join a specific room.");
   });
   createFailedSub_ = net.createRoomFailed.subscribe([this](net::RoomFailure failure, const std::string& text) {
+    constexpr int kNumbersToTry = 20;
+    if (standardRoomNumber_ > 0 && failure == net::RoomFailure::NameTaken && standardRoomNumber_ < kNumbersToTry) {
+      ++standardRoomNumber_;
+      createStandardRoom();
+      return;
+    }
+    standardRoomNumber_ = 0;
     log().warning("Vorlink: the room could not be created: {} {}", net::toString(failure), text);
   });
-  joinedSub_ = net.joinedRoom.subscribe([this] { StartGame(); });
+  joinedSub_ = net.joinedRoom.subscribe([this] {
+    standardRoomNumber_ = 0;
+    StartGame();
+  });
   disconnectedSub_ = net.disconnected.subscribe([this](net::DisconnectCause cause) {
     if (cause == net::DisconnectCause::DisconnectByClient) return;  // the game closing, not a failure
     log().warning("Failed to connect to vorlink, reason: {}", net::toString(cause));
@@ -123,7 +131,14 @@ void Matchmaker::JoinRandomRoom() {
 }
 
 void Matchmaker::CreateAndJoinStandardRoom() {
-  net::Network::of(context()).createRoom(StandardRoomName(), StandardRoomOptions());
+  standardRoomNumber_ = 1;
+  createStandardRoom();
+}
+
+void Matchmaker::createStandardRoom() {
+  net::Network& net = net::Network::of(context());
+  if (!net.createRoom(StandardRoomName(net.nickname(), standardRoomNumber_), StandardRoomOptions()))
+    standardRoomNumber_ = 0;
 }
 
 void Matchmaker::JoinSpecific(const std::string& roomName) {

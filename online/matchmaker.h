@@ -5,7 +5,8 @@
 // player from the stored "player_name" and joins the lobby; each
 // `gameInfoUpdateInterval` seconds it writes the status line. The play
 // control joins a random room, the standard room is created when none is
-// free, the room-name field joins a room by name ("Game does not exist."
+// free (named after the player, numbered while the name is taken), the
+// room-name field joins a room by name ("Game does not exist."
 // when that fails), and a joined room is entered by its "state": its
 // lobby, or straight into its map when it plays.
 #include <string>
@@ -41,9 +42,10 @@ class Matchmaker : public engine::Component {
   // Enters the joined room by its "state".
   void StartGame();
 
-  // The standard room: named after the local clock ("9.5.7.42": hour,
-  // minute, second, millisecond), four places, in lobby, round 0, public.
-  static std::string StandardRoomName();
+  // The standard room: named after the player who opens it ("Ada's room";
+  // `number` 2 and up when that name is taken: "Ada's room 2"), four places,
+  // in lobby, round 0, public. The name fits the service's room-name limit.
+  static std::string StandardRoomName(const std::string& nickname, int number = 1);
   static net::RoomOptions StandardRoomOptions();
   // The room properties every room made here lists for the server browser:
   // "state", "round" and the "map" being played.
@@ -58,9 +60,13 @@ class Matchmaker : public engine::Component {
 
  private:
   void connectedToMaster();
+  void createStandardRoom();
   void refreshGameInfo();
 
   std::string gameInfo_;
+  // The standard room being created, by its number (0: none), so a taken
+  // name is tried again with the next number.
+  int standardRoomNumber_ = 0;
   engine::Subscription connectedSub_, lobbySub_, randomFailedSub_, joinFailedSub_, createFailedSub_, joinedSub_,
       disconnectedSub_;
 };

@@ -84,7 +84,10 @@ void registerChat(content::ComponentRegistry& registry) {
       .field("typingHiddenPos", &ChatUIController::typingHiddenPos)
       .field("typingVisiblePos", &ChatUIController::typingVisiblePos)
       .field("currentTypingPos", &ChatUIController::currentTypingPos)
-      .field("chatMoveSpeed", &ChatUIController::chatMoveSpeed);
+      .field("chatMoveSpeed", &ChatUIController::chatMoveSpeed)
+      .field("keyboard", &ChatUIController::keyboard)
+      .field("keyboardHint", &ChatUIController::keyboardHint)
+      .field("typingFieldOnlyPos", &ChatUIController::typingFieldOnlyPos);
   registry.type<CustomChatInput>("CustomChatInput")
       .field("charLimit", &CustomChatInput::charLimit)
       .field("upperCase", &CustomChatInput::upperCase)

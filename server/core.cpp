@@ -94,17 +94,31 @@ void Server::Core::onConnected(const net::TransportEvent& ev) {
   c->peer = ev.peer;
   c->id = nextClientId++;
   c->address = transport->address(ev.peer);
+  c->host = transport->host(ev.peer);
   c->connectedAt = now();
   Client& ref = *c;
   clients[ev.peer.slot] = std::move(c);
+  const size_t fromHost = ++clientsPerHost[ref.host];
   debug("{} connected", ref.label());
   if (clients.size() > config.maxPeers) {
     kick(ref, net::DisconnectCause::ServerFull, "the server is full");
+  } else if (config.maxPeersPerAddress > 0 && fromHost > config.maxPeersPerAddress) {
+    kick(ref, net::DisconnectCause::AddressLimit,
+         fmt::format("too many connections from your address (at most {})", config.maxPeersPerAddress));
   }
+}
+
+void Server::Core::sendFailed(const std::string& why) {
+  ++counters.sendFailures;
+  const double t = now();
+  if (!sendErrorLines.withinBudget(t, config.limits.logLinesPerWindow)) return;
+  sendErrorLines.add(t);
+  log(LogLevel::Warning, "send failed: " + why);
 }
 
 void Server::Core::onDisconnected(Client& c) {
   debug("{} disconnected", c.label());
+  if (auto it = clientsPerHost.find(c.host); it != clientsPerHost.end() && --it->second == 0) clientsPerHost.erase(it);
   if (c.room) leaveRoom(c, false);
   removeFromLobby(c);
   if (c.scope) {
@@ -129,6 +143,7 @@ void Server::Core::kick(Client& c, net::DisconnectCause cause, const std::string
 }
 
 void Server::Core::onPacket(Client& c, net::Channel channel, std::span<const uint8_t> bytes) {
+  if (config.packetHook) config.packetHook(c.id, channel, bytes);
   if (c.stage == Client::Stage::Closing) return;
   counters.bytesIn += bytes.size();
   net::DecodeError error;
@@ -162,11 +177,12 @@ void Server::Core::dispatch(Client& c, net::msg::ToServer& m) {
   }
   const double t = now();
   const bool isStream = std::holds_alternative<msg::Stream>(m);
-  if (!(isStream ? c.streamRate : c.reliableRate).take(t)) {
+  const double limit = isStream ? config.limits.streamPerSecond : config.limits.reliablePerSecond;
+  const double inLastSecond = (isStream ? c.streamRate : c.reliableRate).add(t);
+  if (inLastSecond > limit) {
     ++counters.dropped;
-    logOffence(c, LogLevel::Warning, fmt::format("over the message rate, {} dropped", net::messageName(m)));
-    if (c.floods.add(t) >= config.limits.floodStrikes) kick(c, net::DisconnectCause::Flooding, "too many messages");
-    return;
+    return kick(c, net::DisconnectCause::Flooding,
+                fmt::format("more than {:.0f} {} messages in one second", limit, isStream ? "stream" : "reliable"));
   }
   std::visit(
       [&](auto& x) {
@@ -280,7 +296,15 @@ bool Server::start(std::string& error) {
   // A few slots more than allowed, so that the extra clients can be told why.
   o.peerLimit = std::min<size_t>(core_->config.maxPeers + 16, 4095);
   o.maxPacketBytes = net::limits::kClientPacketBytes;
+  o.maxSendPacketBytes = net::limits::kServerPacketBytes;
   o.faults = core_->config.faults;
+  o.liveness.pingIntervalMs = core_->config.pingIntervalMs;
+  o.liveness.silenceTimeoutMs = core_->config.peerTimeoutMs;
+  o.admission.connectionsPerAddress = core_->config.maxPeersPerAddress;
+  o.admission.halfOpenPerAddress = core_->config.maxHalfOpenPerAddress;
+  o.admission.halfOpenTimeoutMs = core_->config.halfOpenTimeoutMs;
+  Core* core = core_.get();
+  o.onSendError = [core](const std::string& why) { core->sendFailed(why); };
   core_->transport = net::Transport::create(o, error);
   if (!core_->transport) return false;
   core_->running = true;
@@ -317,6 +341,33 @@ void Server::stop(std::string_view reason, int graceMs) {
   core_->scopes.clear();
   core_->transport.reset();
   core_->running = false;
+}
+
+namespace {
+// Far above any ENet slot, so a test client never meets a real one.
+constexpr uint32_t kTestSlotBase = 1u << 24;
+}  // namespace
+
+void Server::deliverForTesting(uint32_t client, net::Channel channel, std::span<const uint8_t> packet) {
+  if (!core_->running) return;
+  net::TransportEvent ev;
+  ev.peer = {kTestSlotBase + client, 1};
+  if (!core_->clients.count(ev.peer.slot)) {
+    ev.type = net::TransportEvent::Type::Connected;
+    core_->onEvent(ev);
+  }
+  ev.type = net::TransportEvent::Type::Received;
+  ev.channel = channel;
+  ev.bytes = packet;
+  core_->onEvent(ev);
+  core_->housekeeping();
+}
+
+void Server::disconnectForTesting(uint32_t client) {
+  net::TransportEvent ev;
+  ev.type = net::TransportEvent::Type::Disconnected;
+  ev.peer = {kTestSlotBase + client, 1};
+  core_->onEvent(ev);
 }
 
 size_t Server::peerCount() const { return core_->clients.size(); }

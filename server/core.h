@@ -22,6 +22,7 @@ struct Client {
   net::PeerId peer;
   uint64_t id = 0;  // unique for the life of the server, for logs
   std::string address;
+  std::string host;  // the IP address alone
   enum class Stage { Handshake, Ready, Closing } stage = Stage::Handshake;
   double connectedAt = 0;
   Scope* scope = nullptr;
@@ -33,19 +34,15 @@ struct Client {
   // that it can name a view before it has learnt its id.
   std::unordered_map<int32_t, int32_t> requestToView;
   size_t ownedObjects = 0;
-  RateLimiter reliableRate;
-  RateLimiter streamRate;
-  RateLimiter leaderboardRate;
+  SecondWindow reliableRate;
+  SecondWindow streamRate;
+  TokenBucket leaderboardRate;
   StrikeCounter malformed;
-  StrikeCounter floods;
   StrikeCounter logLines;
 
   Client(const ServerLimits& l)
-      : reliableRate(l.reliablePerSecond, l.reliableBurst),
-        streamRate(l.streamPerSecond, l.streamBurst),
-        leaderboardRate(l.leaderboardPerSecond, l.leaderboardBurst),
+      : leaderboardRate(l.leaderboardPerSecond, l.leaderboardBurst),
         malformed(l.strikeWindowSeconds),
-        floods(l.strikeWindowSeconds),
         logLines(l.strikeWindowSeconds) {}
   std::string label() const {
     return actor ? fmt::format("client {} ({} actor {})", id, address, actor) : fmt::format("client {} ({})", id, address);
@@ -115,6 +112,8 @@ struct Server::Core {
   std::unique_ptr<net::Transport> transport;
   std::unordered_map<uint32_t, std::unique_ptr<Client>> clients;  // by peer slot
   std::unordered_map<std::string, std::unique_ptr<Scope>> scopes;
+  std::unordered_map<std::string, size_t> clientsPerHost;
+  StrikeCounter sendErrorLines{10};
   ServerCounters counters;
   std::mt19937_64 rng;
   uint64_t nextClientId = 1;
@@ -141,6 +140,7 @@ struct Server::Core {
   void logOffence(Client& c, LogLevel level, const std::string& line);
   void onEvent(const net::TransportEvent& ev);
   void onConnected(const net::TransportEvent& ev);
+  void sendFailed(const std::string& why);
   void onDisconnected(Client& c);
   void onPacket(Client& c, net::Channel channel, std::span<const uint8_t> bytes);
   void dispatch(Client& c, net::msg::ToServer& m);
@@ -151,8 +151,7 @@ struct Server::Core {
   template <class M> void send(Client& c, const M& m) {
     scratch.clear();
     net::encode(m, scratch);
-    transport->queue(c.peer, M::kChannel, scratch);
-    ++counters.messagesOut;
+    if (transport->queue(c.peer, M::kChannel, scratch)) ++counters.messagesOut;  // a failure is logged by sendFailed
   }
   // Sends one message to every member of the room but `except`.
   template <class M> void broadcast(Room& r, const M& m, const Client* except = nullptr) {
@@ -160,8 +159,7 @@ struct Server::Core {
     net::encode(m, scratch);
     for (auto& mem : r.members) {
       if (mem.client == except) continue;
-      transport->queue(mem.client->peer, M::kChannel, scratch);
-      ++counters.messagesOut;
+      if (transport->queue(mem.client->peer, M::kChannel, scratch)) ++counters.messagesOut;
     }
   }
   void refuse(Client& c, uint16_t messageId, net::Refusal cause, const std::string& text);

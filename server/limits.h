@@ -6,17 +6,17 @@
 namespace bh::server {
 
 struct ServerLimits {
-  // Messages per second on each channel, with the burst a client may save up.
+  // Messages a client may send on each channel in any one second. The whole
+  // allowance may come at once (the burst is one second's worth); the first
+  // message over it disconnects the client with Flooding.
   double reliablePerSecond = 400;
-  double reliableBurst = 800;
   double streamPerSecond = 600;
-  double streamBurst = 1200;
-  // Leaderboard posts and reads (each one touches the database).
+  // Leaderboard posts and reads (each one touches the database): over the
+  // rate they are dropped and counted, not a reason to disconnect.
   double leaderboardPerSecond = 2;
   double leaderboardBurst = 10;
-  // Strikes within kStrikeWindowSeconds before the client is disconnected.
+  // Malformed packets within strikeWindowSeconds before the client is disconnected.
   int malformedStrikes = 10;
-  int floodStrikes = 400;
   double strikeWindowSeconds = 10;
   double handshakeTimeoutSeconds = 5;
   // Room contents.
@@ -29,10 +29,40 @@ struct ServerLimits {
   int logLinesPerWindow = 20;
 };
 
-// A token bucket: `take` says whether one more message fits.
-class RateLimiter {
+// Messages counted over the last second, in ten slots of a tenth of a
+// second, so that a sender just over its rate is caught within a second of
+// starting, however the messages are spread.
+class SecondWindow {
  public:
-  RateLimiter(double perSecond, double burst) : rate_(perSecond), burst_(burst), tokens_(burst) {}
+  // Counts one message at `now` (seconds); the count of the last second.
+  double add(double now) {
+    const auto slot = static_cast<int64_t>(now * kSlots);
+    if (slot - current_ >= kSlots) {
+      for (auto& c : counts_) c = 0;
+      total_ = 0;
+    } else {
+      for (int64_t s = current_ + 1; s <= slot; ++s) {
+        auto& c = counts_[static_cast<size_t>(s % kSlots)];
+        total_ -= c;
+        c = 0;
+      }
+    }
+    if (slot > current_) current_ = slot;
+    ++counts_[static_cast<size_t>(current_ % kSlots)];
+    return ++total_;
+  }
+
+ private:
+  static constexpr int kSlots = 10;
+  double counts_[kSlots] = {};
+  double total_ = 0;
+  int64_t current_ = 0;
+};
+
+// A token bucket: `take` says whether one more request fits.
+class TokenBucket {
+ public:
+  TokenBucket(double perSecond, double burst) : rate_(perSecond), burst_(burst), tokens_(burst) {}
   bool take(double now) {
     if (last_ < 0) last_ = now;
     tokens_ += (now - last_) * rate_;

@@ -202,13 +202,22 @@ void Server::Core::sendRoomList(Scope& s, Client* only) {
   for (auto& summary : directory->listVisible(s.key, net::limits::kListedRooms))
     list.rooms.push_back(msg::RoomInfo{summary.name, summary.playerCount, summary.maxPlayers, summary.open,
                                        std::move(summary.listedProperties)});
-  if (only) return send(*only, list);
   scratch.clear();
   net::encode(list, scratch);
-  for (Client* c : s.lobby) {
-    transport->queue(c->peer, net::Channel::Reliable, scratch);
-    ++counters.messagesOut;
+  // Rooms listing many long properties could make the list too big for one
+  // message: then it shows as many rooms as fit.
+  while (scratch.size() > static_cast<size_t>(net::limits::kRoomListBytes) && !list.rooms.empty()) {
+    const size_t keep = list.rooms.size() * net::limits::kRoomListBytes / scratch.size() * 9 / 10;
+    list.rooms.resize(std::min(keep, list.rooms.size() - 1));
+    scratch.clear();
+    net::encode(list, scratch);
   }
+  if (only) {
+    if (transport->queue(only->peer, net::Channel::Reliable, scratch)) ++counters.messagesOut;
+    return;
+  }
+  for (Client* c : s.lobby)
+    if (transport->queue(c->peer, net::Channel::Reliable, scratch)) ++counters.messagesOut;
 }
 
 void Server::Core::sendStats(Scope& s, Client* only) {

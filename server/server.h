@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,16 @@ struct ServerConfig {
   uint16_t port = 7777;  // 0: an ephemeral port
   size_t maxPeers = 4000;  // ENet allows at most 4095 slots
   size_t maxRooms = 4096;
+  // Connections from one IP address (players behind one NAT share it).
+  size_t maxPeersPerAddress = 16;
+  // Connection handshakes under way from one IP address, and how long one
+  // may take before it is given up.
+  size_t maxHalfOpenPerAddress = 4;
+  uint32_t halfOpenTimeoutMs = 1000;
+  // A client not heard from for this long is gone (ENet pings every
+  // pingIntervalMs, so a live one is heard at least that often).
+  uint32_t peerTimeoutMs = 1000;
+  uint32_t pingIntervalMs = 100;
   int sendRate = 10;  // state-stream writes per second the clients are told to use
   LogLevel logLevel = LogLevel::Info;
   double countersIntervalSeconds = 5;  // 0: no counters line
@@ -34,6 +45,9 @@ struct ServerConfig {
   uint64_t seed = 0;  // random joins; 0: from the clock
   // Also receives every log line (tests use it to see what was refused).
   std::function<void(LogLevel, std::string_view)> logHook;
+  // Sees every packet a client sends, before it is decoded, with the
+  // client's id (recording real sessions for the fuzz corpus).
+  std::function<void(uint64_t, net::Channel, std::span<const uint8_t>)> packetHook;
   // Shared directory; null: an in-memory one of this server's own.
   std::shared_ptr<RoomDirectory> directory;
   std::string name = "server";  // prefix of the log lines
@@ -51,6 +65,7 @@ struct ServerCounters {
   uint64_t refused = 0;       // operations refused for lack of rights or limits
   uint64_t dropped = 0;       // messages dropped (rate limit, unknown views, stale scenes)
   uint64_t kicked = 0;        // clients disconnected for misbehaving
+  uint64_t sendFailures = 0;  // messages or packets that could not be sent (logged)
 };
 
 class Server {
@@ -77,6 +92,13 @@ class Server {
   const ServerCounters& counters() const;
   const net::TransportStats& transportStats() const;
   void setFaults(const net::FaultSettings& faults);
+
+  // Hands a packet to the message handling as if client number `client`
+  // (a connection of its own, made on first use) had sent it, and ends that
+  // connection with `disconnect`. No socket is involved: the fuzz target
+  // drives the handlers this way. Needs a started server.
+  void deliverForTesting(uint32_t client, net::Channel channel, std::span<const uint8_t> packet);
+  void disconnectForTesting(uint32_t client);
 
  private:
   struct Core;

@@ -37,6 +37,7 @@ void registerSettingsWindowComponents(content::ComponentRegistry& registry) {
   auto ui = registry.type<U>("SettingsUIController");
   ui.field("highlightColor", &U::highlightColor).field("nonHighlightColor", &U::nonHighlightColor);
   ui.field("fadeSpeed", &U::fadeSpeed).field("info", &U::info).field("infoText", &U::infoText);
+  ui.field("versionText", &U::versionText);
   ui.field("buttonTextsGos", &U::buttonTextsGos).field("buttonImages", &U::buttonImages);
   ui.field("buttonTexts", &U::buttonTexts);
   for (auto [name, member] : {std::pair{"controlsTextHighlight", &U::controlsTextHighlight},

@@ -213,6 +213,7 @@ void SettingsController::onStart() {
 }
 
 void SettingsController::runFirstRunInitialisation() {
+  const bool firstRun = !GetBool(not_first_time_key) || !GetBool(not_first_time_two_key);
   if (!GetBool(not_first_time_key)) {
     SetBool(not_first_time_key, true);
     rememberNativeScreenSize();
@@ -250,6 +251,8 @@ void SettingsController::runFirstRunInitialisation() {
     ChangeHUDColor(0);
     ChangeAmmoCountSize(0);
   }
+  // The defaults just written are the game's, not changes the player made.
+  if (firstRun) SettingsLog::StartPlayerLog(context());
 }
 
 void SettingsController::rememberNativeScreenSize() {

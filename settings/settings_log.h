@@ -3,6 +3,12 @@
 // class-wide and outlive scene changes; the label they are drawn into is the
 // text of the scene object named "SettingsLog", looked up each time a
 // SettingsLog component is enabled. Nothing is drawn while no label is known.
+//
+// The messages are the log's short codes ("field_of_view = 90"); the label
+// shows the player's words for them (settings_log_words.h): each setting
+// once, at its latest value, nothing for the game's own bookkeeping, and
+// nothing from before StartPlayerLog (the first run's defaults are not
+// changes the player made).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,12 +35,20 @@ class SettingsLog : public engine::Component {
   struct Shared {
     engine::Ref<ui::Text> log;      // the label, or none
     std::vector<std::string> msgs;  // oldest first
+    std::size_t added = 0;          // messages ever added
+    std::size_t playerFrom = 0;     // the first one (by `added`) the label shows
   };
   static Shared& shared(engine::GameContext& context);
 
   static void AddLogMsg(engine::GameContext& context, std::string msg);
-  // Writes every message, each followed by a line break, into the label.
+  // Writes the player's line of each shown message, each followed by a line
+  // break and under a heading, into the label (empty when none is shown).
   static void UpdateLog(engine::GameContext& context);
+  // The messages so far stay off the label.
+  static void StartPlayerLog(engine::GameContext& context);
+  // What UpdateLog writes.
+  static std::string PlayerText(engine::GameContext& context);
+  static constexpr std::string_view kHeading = "RECENT CHANGES";
 
   void onEnable() override;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bolthaven/version.h"
 #include "core/list.h"
 #include "core/uplayer_prefs.h"
 #include "platform/engine/context.h"
@@ -128,6 +129,7 @@ void SettingsUIController::onEnable() {
   SwitchSettingsGroup(controlsGroup.get());
   UpdateInterface();
   ShowSettingsInfo(0);
+  if (ui::Text* version = versionText.get()) version->setText(std::string("Bolthaven v") + kGameVersion);
 }
 
 void SettingsUIController::onDisable() { settingsSub_.reset(); }

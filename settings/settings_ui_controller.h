@@ -79,6 +79,8 @@ class SettingsUIController : public engine::Component {
   // The help panel and its labels (all show the same text).
   engine::Ref<engine::GameObject> info;
   std::vector<engine::Ref<ui::Text>> infoText;
+  // Shows the game's name and version ("Bolthaven v1.0.0").
+  engine::Ref<ui::Text> versionText;
 
   // The preview of the touch buttons on the buttons page.
   std::vector<engine::Ref<engine::GameObject>> buttonTextsGos;

@@ -11,12 +11,15 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "ui/ammo_counter_ui.h"
 #include "ui/clock_ui.h"
 #include "ui/indicator_component.h"
 #include "ui/indicators.h"
 #include "ui/local_hud.h"
 #include "ui/map_icons.h"
 #include "ui/performance_ui.h"
+#include "ui/revive_ui.h"
+#include "ui/round_ui.h"
 #include "ui/ui_controller.h"
 #include "ui/point.h"
 
@@ -81,7 +84,21 @@ void registerHudComponents(content::ComponentRegistry& registry) {
       .field("playerOffset", &Indicators::playerOffset)
       .field("tagSize", &Indicators::tagSize)
       .field("nameFontSize", &Indicators::nameFontSize)
-      .field("nameColor", &Indicators::nameColor);
+      .field("nameColor", &Indicators::nameColor)
+      .field("keepClear", &Indicators::keepClear);
+  registry.type<AmmoCounterUI>("AmmoCounterUI")
+      .field("counterText", &AmmoCounterUI::counterText)
+      .field("reloadText", &AmmoCounterUI::reloadText)
+      .field("group", &AmmoCounterUI::group)
+      .field("fontPerPoint", &AmmoCounterUI::fontPerPoint);
+  registry.type<RoundUI>("RoundUI").field("roundText", &RoundUI::roundText);
+  registry.type<ReviveUI>("ReviveUI")
+      .field("panel", &ReviveUI::panel)
+      .field("titleText", &ReviveUI::titleText)
+      .field("detailText", &ReviveUI::detailText)
+      .field("bar", &ReviveUI::bar)
+      .field("barFill", &ReviveUI::barFill)
+      .field("reviveColor", &ReviveUI::reviveColor);
   registry.type<IndicatorComponent>("IndicatorComponent").field("defaultName", &IndicatorComponent::defaultName);
   registry.type<MapIcons>("MapIcons").field("offset", &MapIcons::offset);
   registry.type<ClockUI>("ClockUI").field("clockText", &ClockUI::clockText).field("refreshSeconds", &ClockUI::refreshSeconds);

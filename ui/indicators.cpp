@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/game_controller.h"
 #include "core/uplayer_prefs.h"
@@ -18,6 +19,11 @@ namespace bh {
 namespace {
 
 constexpr float kEdge = 0.8f;  // pinned tags keep to 80 % of the half screen
+constexpr float kTagGap = 4.f;  // canvas units between tags moved apart
+
+bool overlaps(const Indicators::Box& a, const Indicators::Box& b) {
+  return std::abs(a.centre.x - b.centre.x) < a.half.x + b.half.x && std::abs(a.centre.y - b.centre.y) < a.half.y + b.half.y;
+}
 
 ui::Image* downedIcon(engine::GameObject& tag) {
   engine::Transform* icon = tag.transform().find("DownedIcon");
@@ -52,6 +58,28 @@ engine::Vec2 Indicators::TagPosition(engine::Vec3 screenPoint, float width, floa
     y = x * m;
   }
   return {x, y};
+}
+
+void Indicators::Separate(std::vector<Box>& tags, const std::vector<Box>& keepClear, float width, float height) {
+  for (size_t i = 0; i < tags.size(); ++i) {
+    Box& tag = tags[i];
+    // Away from the nearer edge: every step lands beyond the far side of
+    // what it hit, so it ends after at most one step per obstacle.
+    const float dir = tag.centre.y < 0.f ? 1.f : -1.f;
+    for (size_t step = 0; step <= keepClear.size() + i; ++step) {
+      const Box* hit = nullptr;
+      for (const Box& k : keepClear)
+        if (overlaps(tag, k)) hit = &k;
+      for (size_t j = 0; j < i && !hit; ++j)
+        if (overlaps(tag, tags[j])) hit = &tags[j];
+      if (!hit) break;
+      tag.centre.y = hit->centre.y + dir * (hit->half.y + tag.half.y + kTagGap);
+    }
+    const float limit = std::max(0.f, height * 0.5f - tag.half.y);
+    tag.centre.y = std::clamp(tag.centre.y, -limit, limit);
+    const float limitX = std::max(0.f, width * 0.5f - tag.half.x);
+    tag.centre.x = std::clamp(tag.centre.x, -limitX, limitX);
+  }
 }
 
 void Indicators::onEnable() {
@@ -121,6 +149,8 @@ void Indicators::onLateUpdate() {
 
   const GameController::Shared& registry = GameController::shared(context());
   size_t used = 0;
+  std::vector<Box> boxes;
+  std::vector<engine::GameObject*> placed;
   for (size_t i = 0; i < registry.indicatorComps.size() && i < registry.indicatorObjs.size(); ++i) {
     auto* indicator = dynamic_cast<IndicatorComponent*>(registry.indicatorComps[i].get());
     engine::GameObject* player = registry.indicatorObjs[i].get();
@@ -128,17 +158,45 @@ void Indicators::onLateUpdate() {
     engine::GameObject* t = tag(used++);
     indicatorObjects.push_back(registry.indicatorObjs[i]);
     t->transform().setLocalScale({scale, scale, 1.f});
-    if (ui::Text* name = t->getComponentInChildren<ui::Text>(true); name && name->text() != indicator->playerName)
-      name->setText(indicator->playerName);
+    ui::Text* name = t->getComponentInChildren<ui::Text>(true);
+    if (name && name->text() != indicator->playerName) name->setText(indicator->playerName);
     if (ui::Image* icon = downedIcon(*t)) {
       icon->gameObject().setActive(indicator->downed);
       if (indicator->downed) icon->setColor(ui::Color(BleedoutColor(indicator->bleedoutProgress)));
     }
     const engine::Vec3 point = camera->worldToScreenPoint(player->transform().position() + playerOffset);
-    const engine::Vec2 pos = TagPosition(point, width, height) * toCanvas;
-    if (auto* rect = t->getComponent<ui::RectTransform>()) rect->setAnchoredPosition(pos);
-    t->setActive(true);
+    // What the tag covers: its name's width (an estimate without a font) and its height.
+    float nameWidth = 0.f;
+    if (name) {
+      nameWidth = name->preferredSize().x;
+      if (nameWidth <= 0.f) nameWidth = static_cast<float>(indicator->playerName.size()) * name->fontSize() * 0.6f;
+    }
+    const engine::Vec2 half = engine::Vec2{std::clamp(nameWidth + 12.f, 24.f, tagSize.x), tagSize.y} * 0.5f * scale;
+    boxes.push_back({TagPosition(point, width, height) * toCanvas, half});
+    placed.push_back(t);
   }
+  Separate(boxes, keepClearBoxes(width, height, toCanvas), width * toCanvas, height * toCanvas);
+  for (size_t i = 0; i < placed.size(); ++i) {
+    if (auto* rect = placed[i]->getComponent<ui::RectTransform>()) rect->setAnchoredPosition(boxes[i].centre);
+    placed[i]->setActive(true);
+  }
+}
+
+std::vector<Indicators::Box> Indicators::keepClearBoxes(float width, float height, float toCanvas) const {
+  std::vector<Box> out;
+  for (const auto& ref : keepClear) {
+    const ui::RectTransform* rect = ref.get();
+    if (!rect || !rect->gameObject().activeInHierarchy()) continue;
+    // Window pixels (top-left origin) to canvas units from the screen centre.
+    engine::Vec2 lo{std::numeric_limits<float>::max()}, hi{std::numeric_limits<float>::lowest()};
+    for (const glm::vec2 corner : rect->screenCorners()) {
+      const engine::Vec2 p{(corner.x - width * 0.5f) * toCanvas, (height * 0.5f - corner.y) * toCanvas};
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+    out.push_back({(lo + hi) * 0.5f, (hi - lo) * 0.5f});
+  }
+  return out;
 }
 
 }  // namespace bh

@@ -69,10 +69,7 @@ void LocalHUD::onDestroy() {
 
 void LocalHUD::ApplySettings() {
   const std::int32_t color = UPlayerPrefs::GetInt(context(), SettingsList::hud_color_key);
-  // A stored index outside the palette (a damaged store) shows the first colour.
-  hudColor_ = List::hudColors[color >= 0 && static_cast<size_t>(color) < List::hudColors.size()
-                                  ? static_cast<size_t>(color)
-                                  : 0];
+  hudColor_ = List::HudColor(color);
   if (!crosshairDriven_)
     for (ui::Image* bar : crosshairBars) bar->setColor(toColor(hudColor_));
 }

@@ -56,6 +56,7 @@ void registerUiComponents(content::ComponentRegistry& registry) {
   registry.type<SoundEffectsManager>("SoundEffectsManager")
       .setter("roundEnded", clip(&SoundEffectsManager::roundEnded))
       .setter("purchase", clip(&SoundEffectsManager::purchase))
+      .setter("refused", clip(&SoundEffectsManager::refused))
       .setter("countSound", clip(&SoundEffectsManager::countSound))
       .field("roundEndedVolume", &SoundEffectsManager::roundEndedVolume)
       .field("purchaseVolume", &SoundEffectsManager::purchaseVolume)

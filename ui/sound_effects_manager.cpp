@@ -25,6 +25,7 @@ void SoundEffectsManager::onDestroy() {
 
 void SoundEffectsManager::PlayRoundEnded() { playOnce(roundEnded, roundEndedVolume); }
 void SoundEffectsManager::PlayPurchaseSound() { playOnce(purchase, purchaseVolume); }
+void SoundEffectsManager::PlayRefusedSound() { playOnce(refused, refusedVolume); }
 void SoundEffectsManager::PlayCountSound() { playOnce(countSound, countVolume); }
 
 void SoundEffectsManager::playOnce(const audio::ClipPtr& clip, float volume) {

@@ -23,12 +23,15 @@ class TutorialController : public engine::Component {
   std::vector<engine::Ref<ui::Button>> buttonsToDisable;
   std::string tut_a =
       "Hi there!\nBefore playing, go ahead and unlock the starter weapon in the armory.\n(1/3)";
+  // A desktop game's pages: meeting friends the way the menu offers, and the
+  // controls the desktop bindings really have (no battery to save here).
   std::string tut_b =
-      "To play with friends - create a custom lobby.\nLeaving a game before it ends will reduce earned coins by "
-      "40%.\n(2/3)";
+      "To play with friends, meet in one room: one of you picks QUICK PLAY, the others type that room's name "
+      "(shown in its lobby) under PLAY.\nLeaving a match before it ends costs 40% of the coins it earned.\n(2/3)";
   std::string tut_c =
-      "Video settings are set low by default to preserve battery life.\nFeel free to raise them!\nYou can also "
-      "customise controls and more in the settings menu.\n(3/3)";
+      "WASD to move, the mouse to look, left click to fire, right click to aim, R to reload, Q to switch, V for "
+      "melee, E to use a station or door, hold F to revive, T to chat, Esc for the options.\nSensitivity, "
+      "graphics and sound are in SETTINGS.\n(3/3)";
   std::vector<std::string> tutTexts;
   std::int32_t currentText = 0;
 

@@ -21,6 +21,7 @@
 #include "settings/ui_inputs.h"
 #include "ui/hud_sprites.h"
 #include "ui/menu_windows.h"
+#include "ui/touch_screen.h"
 
 namespace bh {
 
@@ -273,11 +274,7 @@ void UIController::moveTowards(ui::RectTransform* rect, engine::Vec2 target, eng
 
 void UIController::updateTouchControls() {
   Shared& s = shared(context());
-  if (!s.touchScreen) {
-    // A real finger (not the mouse standing in for one) tells us there is a touch screen.
-    for (const input::Touch& t : input::inputState(context()).touches())
-      if (t.id != input::kMouseTouchId) s.touchScreen = true;
-  }
+  if (!s.touchScreen) s.touchScreen = TouchScreen::Known(context());
   if (s.touchScreen == touchShown_ && started_) return;
   touchShown_ = s.touchScreen;
   setActive(touchControls, touchShown_);

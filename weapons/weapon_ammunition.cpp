@@ -112,17 +112,19 @@ void WeaponAmmunition::DownedStateChanged(bool downed) {
   UpdateUI();
 }
 
+std::string WeaponAmmunition::CounterText(std::int32_t inGun, std::int32_t reserve) {
+  // Two numbers a glance tells apart: what is in the gun, then the reserve.
+  return std::to_string(inGun) + " / " + std::to_string(reserve);
+}
+
 void WeaponAmmunition::UpdateUI() {
-  if (bulletCount) bulletCount->text = std::to_string(bulletsInClip) + " " + std::to_string(ammoLeft);
+  if (bulletCount) bulletCount->text = CounterText(bulletsInClip, ammoLeft);
 }
 
 void WeaponAmmunition::ApplySettings() {
   if (!bulletCount) return;
   const std::int32_t color = UPlayerPrefs::GetInt(context(), SettingsList::hud_color_key);
-  // A stored index outside the palette (a damaged store) shows the first colour.
-  bulletCount->color = List::hudColors[color >= 0 && static_cast<size_t>(color) < List::hudColors.size()
-                                           ? static_cast<size_t>(color)
-                                           : 0];
+  bulletCount->color = List::HudColor(color);
   const std::int32_t size = UPlayerPrefs::GetInt(context(), SettingsList::ammo_count_size_key);
   bulletCount->characterSize = static_cast<float>(size) * counterUnitsPerPoint;
 }

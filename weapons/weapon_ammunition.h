@@ -3,8 +3,11 @@
 // reloads by itself once the gun is in hand; the reload input reloads a
 // partly empty one. A gun with a chamber gains one extra round when it is
 // reloaded with a round still in it. Going down fills the magazine for
-// free. The counter on the gun reads "<in gun> <reserve>".
+// free. The counter reads "<in gun> / <reserve>" ("12 / 96"): the HUD shows
+// it for the gun in hand at a fixed place of the screen; a gun may also
+// carry a world text of its own (`bulletCount`).
 #include <cstdint>
+#include <string>
 
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
@@ -26,7 +29,7 @@ class WeaponAmmunition : public engine::Component {
   WeaponAnimationsPart* weaponAnimations = nullptr;
   WeaponSoundsPart* weaponSounds = nullptr;
   WeaponController* weaponController = nullptr;       // on the object tagged "LocalPlayer"
-  render::TextMesh* bulletCount = nullptr;            // the ammo counter
+  render::TextMesh* bulletCount = nullptr;            // a counter on the gun itself, if any
   std::int32_t maxAmmo = 300;                         // full reserve
   std::int32_t clipSize = 30;                         // magazine size
   bool hasChamber = true;
@@ -50,6 +53,9 @@ class WeaponAmmunition : public engine::Component {
   // Seconds the next reload takes.
   float ReloadAnimationLength() const;
   std::int32_t BulletsInClip() const { return bulletsInClip; }
+  std::int32_t AmmoLeft() const { return ammoLeft; }
+  // The counter's text: "12 / 96".
+  static std::string CounterText(std::int32_t inGun, std::int32_t reserve);
 
   // One round out; an empty magazine asks for a reload.
   void FireWeapon();

@@ -51,10 +51,7 @@ void WeaponCrosshair::SetCrosshair(engine::GameObject* element) {
 
 void WeaponCrosshair::ApplySettings() {
   const std::int32_t color = UPlayerPrefs::GetInt(context(), SettingsList::hud_color_key);
-  // A stored index outside the palette (a damaged store) takes the first colour.
-  customColor = List::hudColors[color >= 0 && static_cast<size_t>(color) < List::hudColors.size()
-                                    ? static_cast<size_t>(color)
-                                    : 0];
+  customColor = List::HudColor(color);
 }
 
 void WeaponCrosshair::ConfigureForAiming(bool aiming) {

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/net/transport.h"
+
 namespace bh::load {
 
 struct LoadOptions {
@@ -23,6 +25,8 @@ struct LoadOptions {
   double rpcsPerRoom = 5;      // per second
   double propertiesPerRoom = 1.5;
   bool bare = false;           // talk to the bare relay instead of the service
+  net::FaultSettings faults;   // applied to what every bot receives
+  net::LivenessSettings liveness;
   // Called as the traffic phase starts and ends (for CPU snapshots).
   std::function<void()> onTrafficStart, onTrafficEnd;
 };
@@ -35,6 +39,10 @@ struct LoadResult {
   uint64_t messagesSent = 0;      // by the bots: what the server received
   uint64_t messagesReceived = 0;  // by the bots: what the server sent
   uint64_t bytesUp = 0, bytesDown = 0;
+  // Reliable deliveries (remote calls and property changes, counted per
+  // receiver): expected, first arrivals, repeats, arrivals after a later
+  // one, and never arrived.
+  uint64_t reliableSent = 0, reliableOnce = 0, reliableDuplicated = 0, reliableOutOfOrder = 0;
   uint64_t reliableLost = 0;
   uint64_t errors = 0;
   double p50Ms = 0, p99Ms = 0, maxMs = 0;

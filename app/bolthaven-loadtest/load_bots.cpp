@@ -8,6 +8,7 @@
 #include <mutex>
 #include <map>
 #include <random>
+#include <set>
 
 #include "app/bolthaven-loadtest/load.h"
 #include "platform/net/client_session.h"
@@ -44,6 +45,29 @@ int64_t stampOf(const Bytes& b) {
   return t;
 }
 
+// What one receiver saw of one sender's numbered reliable messages.
+struct Sequence {
+  int64_t next = 1;
+  std::set<int64_t> missing;  // skipped numbers that may still come
+  uint64_t once = 0, duplicated = 0, outOfOrder = 0;
+  void see(int64_t n) {
+    if (n == next) {
+      ++once;
+      ++next;
+    } else if (n > next) {
+      ++once;
+      ++outOfOrder;
+      for (int64_t k = next; k < n && missing.size() < 100000; ++k) missing.insert(k);
+      next = n + 1;
+    } else if (missing.erase(n)) {
+      ++once;
+      ++outOfOrder;
+    } else {
+      ++duplicated;
+    }
+  }
+};
+
 struct Bot : SessionListener {
   Shared* shared = nullptr;
   std::vector<uint32_t>* latencies = nullptr;
@@ -71,6 +95,8 @@ struct Bot : SessionListener {
   int32_t rpcSeq = 0;
 
   TransportStats atStart;
+  std::map<int32_t, Sequence> rpcSeqs;   // by the sender's view
+  std::map<int32_t, Sequence> propSeqs;  // by the writer
   std::map<std::string, int> errorKinds;
   void fail(const std::string& kind) {
     ++errors;
@@ -93,7 +119,11 @@ struct Bot : SessionListener {
     const auto& o = *shared->options;
     if (bareMode()) {
       std::string why;
-      bare = Transport::create(TransportOptions{}, why);
+      TransportOptions to;
+      to.faults = o.faults;
+      to.faults.seed = o.faults.seed * 100003 + static_cast<uint64_t>(room * 64 + index);
+      to.liveness = o.liveness;
+      bare = Transport::create(to, why);
       if (bare) barePeer = bare->connect(o.host, o.port, 0, why);
       if (!bare || !barePeer.valid()) fail("connect");
       return;
@@ -103,6 +133,9 @@ struct Bot : SessionListener {
     s.address = o.host;
     s.port = o.port;
     s.appId = "bolthaven-load";
+    s.faults = o.faults;
+    s.faults.seed = o.faults.seed * 100003 + static_cast<uint64_t>(room * 64 + index);
+    s.liveness = o.liveness;
     if (!session.connect(s, "load")) fail("connect");
   }
 
@@ -139,11 +172,23 @@ struct Bot : SessionListener {
       if (auto* s = std::get_if<msg::Stream>(&m)) record(stampOf(s->payload));
       else if (auto* r = std::get_if<msg::Rpc>(&m)) {
         ++rpcReceived;
+        seeRpc(r->view, r->args);
         record(rpcStamp(r->args));
-      } else if (std::holds_alternative<msg::SetRoomProperties>(m)) {
+      } else if (auto* p = std::get_if<msg::SetRoomProperties>(&m)) {
         ++propReceived;
+        seeProperty(0, p->properties);
       }
     }
+  }
+
+  void seeRpc(int32_t view, const std::vector<Value>& args) {
+    if (shared->phase.load(std::memory_order_relaxed) == static_cast<int>(Phase::Setup)) return;
+    if (const auto* n = args.empty() ? nullptr : std::get_if<int32_t>(&args[0])) rpcSeqs[view].see(*n);
+  }
+  void seeProperty(int32_t writer, const Properties& p) {
+    auto it = p.find("timeleftgo");
+    if (it == p.end()) return;
+    if (const auto* f = std::get_if<float>(&it->second)) propSeqs[writer].see(static_cast<int64_t>(*f));
   }
 
   static int64_t rpcStamp(const std::vector<Value>& args) {
@@ -260,12 +305,14 @@ struct Bot : SessionListener {
   void onRpc(const msg::RpcRelay& m) override {
     ++received;
     ++rpcReceived;
+    seeRpc(m.view, m.args);
     record(rpcStamp(m.args));
   }
-  void onRoomPropertiesUpdated(const Properties&, int32_t) override {
+  void onRoomPropertiesUpdated(const Properties& changed, int32_t writer) override {
     if (shared->phase.load() == static_cast<int>(Phase::Setup)) return;
     ++received;
     ++propReceived;
+    seeProperty(writer, changed);
   }
   void onCreateRoomFailed(RoomFailure f, const std::string&) override { fail(std::string("create failed: ") + toString(f)); }
   void onJoinRoomFailed(RoomFailure, const std::string&) override {
@@ -396,7 +443,8 @@ LoadResult runLoad(const LoadOptions& o) {
   const double elapsed = std::chrono::duration<double>(Clock::now() - trafficStart).count();
   if (o.onTrafficEnd) o.onTrafficEnd();
   shared.phase = static_cast<int>(Phase::Drain);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  // Under loss and lag the last calls need retransmissions to arrive.
+  std::this_thread::sleep_for(std::chrono::milliseconds(o.faults.active() ? 6000 : 1500));
   shared.phase = static_cast<int>(Phase::Done);
   for (auto& w : workers) w.thread.join();
 
@@ -421,10 +469,17 @@ LoadResult runLoad(const LoadOptions& o) {
     const uint64_t props = bots[r * o.clientsPerRoom]->propSent;
     for (int i = 0; i < o.clientsPerRoom; ++i) {
       Bot& b = *bots[r * o.clientsPerRoom + i];
-      const uint64_t expectedRpc = rpcs - b.rpcSent;
-      const uint64_t expectedProps = (o.bare && i == 0) ? 0 : props;
-      if (b.rpcReceived < expectedRpc) result.reliableLost += expectedRpc - b.rpcReceived;
-      if (b.propReceived < expectedProps) result.reliableLost += expectedProps - b.propReceived;
+      const uint64_t expected = (rpcs - b.rpcSent) + ((o.bare && i == 0) ? 0 : props);
+      uint64_t once = 0;
+      for (const auto* seqs : {&b.rpcSeqs, &b.propSeqs})
+        for (const auto& [key, q] : *seqs) {
+          once += q.once;
+          result.reliableDuplicated += q.duplicated;
+          result.reliableOutOfOrder += q.outOfOrder;
+        }
+      result.reliableSent += expected;
+      result.reliableOnce += once;
+      if (once < expected) result.reliableLost += expected - once;
     }
   }
   std::map<std::string, int> kinds;

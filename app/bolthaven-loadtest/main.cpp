@@ -19,11 +19,16 @@ struct LocalServer {
   std::thread thread;
   std::atomic<bool> stop{false};
   std::atomic<double> cpu{0};
-  bool start(size_t peers, std::string& error) {
+  bool start(size_t peers, const bh::load::LoadOptions& o, std::string& error) {
     bh::server::ServerConfig c;
     c.port = 0;
     c.maxPeers = peers;
     c.maxRooms = peers;
+    // Every bot comes from this machine's one address.
+    c.maxPeersPerAddress = 0;
+    c.maxHalfOpenPerAddress = 0;
+    c.faults = o.faults;
+    c.peerTimeoutMs = o.liveness.silenceTimeoutMs;
     c.logLevel = bh::server::LogLevel::Warning;
     server = std::make_unique<bh::server::Server>(c);
     if (!server->start(error)) return false;
@@ -57,6 +62,15 @@ int main(int argc, char** argv) {
   app.add_option("--threads", o.threads, "bot threads")->capture_default_str()->check(CLI::Range(1, 64));
   app.add_option("--robots", o.robots, "robots each master streams")->capture_default_str()->check(CLI::Range(0, 64));
   app.add_flag("--baseline", baseline, "also run the same traffic through a bare ENet fan-out relay");
+  // The server's own fault options, applied to what every bot (and the
+  // in-process server) receives; a --server is started with its own.
+  app.add_option("--fault-loss", o.faults.lossPercent, "drop this percentage of received datagrams")->check(CLI::Range(0.0, 100.0));
+  app.add_option("--fault-latency", o.faults.latencyMs, "delay received datagrams by this many milliseconds")->check(CLI::Range(0.0, 10000.0));
+  app.add_option("--fault-jitter", o.faults.jitterMs, "vary the delay by up to this many milliseconds")->check(CLI::Range(0.0, 10000.0));
+  app.add_option("--fault-duplicate", o.faults.duplicatePercent, "deliver this percentage twice")->check(CLI::Range(0.0, 100.0));
+  app.add_option("--fault-reorder", o.faults.reorderPercent, "hold back this percentage so later ones overtake")->check(CLI::Range(0.0, 100.0));
+  app.add_option("--peer-timeout", o.liveness.silenceTimeoutMs, "milliseconds of silence after which a peer is gone")
+      ->capture_default_str()->check(CLI::Range(100, 600000));
   CLI11_PARSE(app, argc, argv);
 
   const size_t peers = static_cast<size_t>(o.rooms) * o.clientsPerRoom;
@@ -67,7 +81,7 @@ int main(int argc, char** argv) {
   LocalServer local;
   if (server.empty()) {
     std::string error;
-    if (!local.start(peers + 8, error)) {
+    if (!local.start(peers + 8, o, error)) {
       std::fprintf(stderr, "cannot start the server: %s\n", error.c_str());
       return 1;
     }
@@ -112,9 +126,12 @@ int main(int argc, char** argv) {
 
   const double s = r.seconds > 0 ? r.seconds : 1;
   std::printf("{\"rooms\":%d,\"clients\":%d,\"msgs_in_per_s\":%.0f,\"msgs_out_per_s\":%.0f,\"p50_ms\":%.3f,\"p99_ms\":%.3f,"
-              "\"down_bytes_per_client_per_s\":%.0f,\"up_bytes_per_client_per_s\":%.0f,\"reliable_lost\":%llu,\"errors\":%llu",
+              "\"down_bytes_per_client_per_s\":%.0f,\"up_bytes_per_client_per_s\":%.0f,\"reliable_sent\":%llu,\"reliable_once\":%llu,\"reliable_duplicated\":%llu,"
+              "\"reliable_out_of_order\":%llu,\"reliable_lost\":%llu,\"errors\":%llu",
               r.rooms, r.clients, r.messagesSent / s, r.messagesReceived / s, r.p50Ms, r.p99Ms,
               r.bytesDown / s / std::max(1, r.clients), r.bytesUp / s / std::max(1, r.clients),
+              static_cast<unsigned long long>(r.reliableSent), static_cast<unsigned long long>(r.reliableOnce),
+              static_cast<unsigned long long>(r.reliableDuplicated), static_cast<unsigned long long>(r.reliableOutOfOrder),
               static_cast<unsigned long long>(r.reliableLost), static_cast<unsigned long long>(r.errors));
   if (server.empty()) std::printf(",\"server_cpu_share\":%.3f", serverCpu / s);
   if (baseline) {

@@ -22,6 +22,16 @@ int main(int argc, char** argv) {
   app.add_option("--port", config.port, "UDP port to listen on (0: any free port)")->capture_default_str();
   app.add_option("--bind", config.bindAddress, "address to bind")->capture_default_str();
   app.add_option("--max-peers", config.maxPeers, "most clients connected at once")->capture_default_str()->check(CLI::Range(1, 4000));
+  app.add_option("--max-peers-per-address", config.maxPeersPerAddress,
+                 "most connections from one IP address (0: no limit)")->capture_default_str();
+  app.add_option("--max-half-open-per-address", config.maxHalfOpenPerAddress,
+                 "most connection handshakes under way from one IP address (0: no limit)")->capture_default_str();
+  app.add_option("--half-open-timeout", config.halfOpenTimeoutMs,
+                 "milliseconds before an unacknowledged handshake is given up")->capture_default_str()->check(CLI::Range(100, 60000));
+  app.add_option("--peer-timeout", config.peerTimeoutMs,
+                 "milliseconds of silence after which a client is gone")->capture_default_str()->check(CLI::Range(100, 600000));
+  app.add_option("--ping-interval", config.pingIntervalMs,
+                 "milliseconds of quiet after which a client is pinged")->capture_default_str()->check(CLI::Range(10, 60000));
   app.add_option("--max-rooms", config.maxRooms, "most rooms at once")->capture_default_str()->check(CLI::Range(1, 1000000));
   app.add_option("--send-rate", config.sendRate, "state-stream writes per second the clients use")->capture_default_str()->check(CLI::Range(1, 100));
   app.add_option("--log-level", logLevel, "trace, debug, info, warn, error or off")->capture_default_str();

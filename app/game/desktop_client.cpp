@@ -99,7 +99,9 @@ void DesktopClient::attach(const DesktopOptions& options) {
   desktopInput.usePointerLock(pointerLock_.get());
   desktopInput.useKeys(keys_.get());
 
-  if (options.realAudio && audio::audioService(ctx).deviceKind() != audio::DeviceKind::Real)
+  // The client may have asked for the real device already; one that could
+  // not be opened then is not tried (and complained about) again.
+  if (options.realAudio && audio::audioService(ctx).requestedKind() != audio::DeviceKind::Real)
     audio::openAudioDevice(ctx, audio::DeviceKind::Real);
   if (options.sounds && !options.sounds->empty() &&
       !audio::audioService(ctx).clips().has(options.sounds->front().path))

@@ -6,6 +6,7 @@
 #include "content/textures/game_materials.h"
 #include "core/client_stores.h"
 #include "core/global.h"
+#include "online/player_name.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/context_audio.h"
 #include "platform/engine/context.h"
@@ -68,7 +69,10 @@ GameClient::GameClient(const content::ContentLibrary& content, const content::Co
   SettingsUIController::shared(*context_).buttonFrameSource = &buttonFrameSprites;
 #endif
   net::Network& net = net::Network::of(*context_);
-  net.setNickname(options_.nickname.empty() ? options_.name : options_.nickname);
+  if (options_.profileName)
+    net.setNickname(online::StoredPlayerName(*context_));
+  else
+    net.setNickname(options_.nickname.empty() ? options_.name : options_.nickname);
   Global::GameStart(*context_);
 }
 

@@ -39,9 +39,7 @@ LocalMatch::LocalMatch(MatchOptions options) : options_(std::move(options)) {
   // server's flood limits count real seconds: lift them, or a fast-forwarded
   // match would get its clients disconnected for flooding.
   config.limits.reliablePerSecond = 1e6;
-  config.limits.reliableBurst = 1e6;
   config.limits.streamPerSecond = 1e6;
-  config.limits.streamBurst = 1e6;
   server_ = std::make_unique<server::Server>(config);
   std::string error;
   if (!server_->start(error)) throw std::runtime_error("the match server cannot start: " + error);

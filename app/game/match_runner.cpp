@@ -13,6 +13,8 @@
 #include "app/game/bot_brain.h"
 #include "app/game/local_match.h"
 #include "app/game/match_watch.h"
+#include "app/game/required_content.h"
+#include "content/loader/content_library.h"
 #include "content/audio/sound_bank.h"
 #include "core/game_controller.h"
 #include "core/player_score.h"
@@ -124,6 +126,10 @@ RunnerResult runHeadlessMatch(const RunnerOptions& options, std::ostream& out) {
     if (options.bots) BotBrain::addTo(c.context(), options.seed * 100 + static_cast<std::uint64_t>(++botNumber));
   };
   LocalMatch match(mo);
+  if (std::string missing = match.content().missingRequired(requiredTemplates(), options.map); !missing.empty()) {
+    result.error = missing;
+    return result;
+  }
   if (!match.connectAll()) {
     result.error = "the clients could not meet in a room";
     return result;

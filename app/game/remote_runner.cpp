@@ -12,6 +12,7 @@
 #include "app/game/component_catalog.h"
 #include "app/game/game_client.h"
 #include "app/game/match_watch.h"
+#include "app/game/required_content.h"
 #include "app/game/room_join.h"
 #include "content/loader/component_registry.h"
 #include "content/loader/content_library.h"
@@ -52,6 +53,10 @@ RunnerResult runRemoteHeadlessMatch(const RunnerOptions& options, const ServerAd
   {
     engine::GameContext loaderLog("content");
     content.load(content::ContentLibrary::defaultDirectory(), loaderLog.log());
+  }
+  if (std::string missing = content.missingRequired(requiredTemplates(), options.map); !missing.empty()) {
+    result.error = missing;
+    return result;
   }
 
   std::vector<Player> players;

@@ -14,6 +14,7 @@
 #include "app/game/server_address.h"
 #include "app/game/desktop_client.h"
 #include "app/game/game_client.h"
+#include "app/game/required_content.h"
 #include "content/audio/sound_bank.h"
 #include "content/loader/component_registry.h"
 #include "content/loader/content_library.h"
@@ -56,6 +57,10 @@ int runWindowed(const WindowedOptions& options) {
     const int failed = content.load(content::ContentLibrary::defaultDirectory(), loaderLog.log());
     if (failed > 0) spdlog::warn("{} content files could not be read", failed);
   }
+  if (std::string missing = content.missingRequired(requiredTemplates()); !missing.empty()) {
+    spdlog::error("{}", missing);
+    return 1;
+  }
 
   // A shared server given with --server, or the embedded one on loopback.
   std::string error;
@@ -93,6 +98,7 @@ int runWindowed(const WindowedOptions& options) {
 
   ClientOptions clientOptions;
   clientOptions.name = "player";
+  clientOptions.profileName = true;  // a --map start plays under the profile's name too
   clientOptions.seed = options.seed;
   clientOptions.dataDir = store::defaultDataDir();
   clientOptions.sounds = &sounds;

@@ -34,6 +34,7 @@ Mono playerHurt(Rng& rng);
 
 // Match and interface.
 Stereo purchase(Rng& rng);
+Mono refused(Rng& rng);
 Stereo roundEnded(Rng& rng);
 Stereo levelUp(Rng& rng);
 Mono counterTick(Rng& rng);

@@ -3,6 +3,7 @@
 
 #include "content/audio/sfx.h"
 #include "content/audio/synth/envelope.h"
+#include "content/audio/synth/filter.h"
 #include "content/audio/synth/instruments.h"
 #include "content/audio/synth/oscillator.h"
 #include "content/audio/synth/reverb.h"
@@ -40,6 +41,31 @@ Stereo purchase(Rng& rng) {
   for (int k = 0; k < 6; ++k)
     mixInto(out, bell(rng.range(3500, 6000), 0.12f, 0.3f), samplesFor(0.02f + 0.03f * k), 0.25f, rng.bipolar() * 0.6f);
   finish(out, 0.6f, 0.35f);
+  return out;
+}
+
+Mono refused(Rng& rng) {
+  // "Denied": two short buzzy tones falling a major third, low-passed so
+  // they read as a refusal and not as an alarm, with a dull click on each.
+  Mono out(samplesFor(0.42f), 0.0f);
+  const struct {
+    float hz, at, held;
+  } notes[] = {{220.0f, 0.0f, 0.11f}, {174.6f, 0.15f, 0.16f}};
+  for (const auto& n : notes) {
+    Oscillator square(Wave::Square), saw(Wave::Saw, 0.3f);
+    Adsr env({0.004f, 0.05f, 0.75f, 0.05f}, kRate);
+    Biquad tone;
+    tone.set(Biquad::Type::Lowpass, 1600.0f, 0.8f, kRate);
+    const std::size_t start = samplesFor(n.at), held = samplesFor(n.held), length = samplesFor(n.held + 0.08f);
+    for (std::size_t i = 0; i < length && start + i < out.size(); ++i) {
+      if (i == held) env.noteOff();
+      const float v = 0.6f * square.next(n.hz, kRate) + 0.4f * saw.next(n.hz * 1.005f, kRate);
+      out[start + i] += tone.process(v) * env.next();
+    }
+    mixInto(out, click(900.0f, 0.01f, rng), start, 0.3f);
+  }
+  fadeEdges(out, 0.0005f, 0.02f);
+  normalize(out, 0.7f);
   return out;
 }
 

@@ -71,6 +71,7 @@ std::vector<Recipe> recipes() {
       monoRecipe<sfx::playerHurt>(kPlayerHurt),
       monoRecipe<sfx::footstep>(kFootstep),
       monoRecipe<sfx::emptyClick>(kEmptyClick),
+      monoRecipe<sfx::refused>(kRefused),
       monoRecipe<sfx::buttonPress>(kButtonPress),
       monoRecipe<sfx::counterTick>(kCounterTick),
       monoRecipe<sfx::xpTick>(kXpTick),

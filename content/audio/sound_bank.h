@@ -27,6 +27,7 @@ inline constexpr std::string_view kRobotAttack = "Sounds/RobotAttack";
 inline constexpr std::string_view kSparksLoop = "Sounds/SparksLoop";
 inline constexpr std::string_view kExplosion = "Sounds/Explosion";
 inline constexpr std::string_view kPurchase = "Sounds/Purchase";
+inline constexpr std::string_view kRefused = "Sounds/Refused";
 inline constexpr std::string_view kRoundEnded = "Sounds/RoundEnded";
 inline constexpr std::string_view kCounterTick = "Sounds/CounterTick";
 inline constexpr std::string_view kXpTick = "Sounds/XpTick";

@@ -1,6 +1,10 @@
 #include "content/loader/blueprint.h"
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -9,6 +13,70 @@
 #include "platform/engine/context.h"
 
 namespace bh::content {
+
+namespace {
+
+// Placement beyond this many units from the origin (or scaled beyond it)
+// is no map of ours, and physics and path-finding misbehave long before
+// floats run out.
+constexpr double kWorldLimit = 1e5;
+
+// Why a number of an object's own description (not its children, which
+// answer for themselves) is out of range, naming the field; empty when
+// every number fits. Every number must fit the type the game reads it as
+// (a finite float; 32 bits for whole numbers); placements also stay
+// within kWorldLimit.
+std::string numberOutOfRange(const Json& v, const std::string& field, double limit) {
+  if (v.is_number_integer()) {
+    // Masks are 32-bit unsigned; everything else a 32-bit int.
+    const bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= UINT32_MAX
+                                             : v.get<std::int64_t>() >= INT32_MIN && v.get<std::int64_t>() <= UINT32_MAX;
+    if (!fits) return field + ": " + v.dump() + " is outside the whole-number range";
+    if (std::abs(v.get<double>()) > limit) return field + ": " + v.dump() + " is beyond " + Json(limit).dump();
+    return {};
+  }
+  if (v.is_number_float()) {
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+      return field + ": " + v.dump() + " is outside the float range";
+    if (std::abs(d) > limit) return field + ": " + v.dump() + " is beyond " + Json(limit).dump();
+    return {};
+  }
+  if (v.is_array()) {
+    for (size_t i = 0; i < v.size(); ++i)
+      if (std::string why = numberOutOfRange(v[i], field + "[" + std::to_string(i) + "]", limit); !why.empty()) return why;
+    return {};
+  }
+  if (v.is_object()) {
+    for (auto it = v.begin(); it != v.end(); ++it)
+      if (std::string why = numberOutOfRange(*it, field.empty() ? it.key() : field + "." + it.key(), limit); !why.empty())
+        return why;
+  }
+  return {};
+}
+
+std::string outOfRange(const Json& d) {
+  const double any = std::numeric_limits<double>::infinity();
+  for (const char* placement : {"position", "scale"})
+    if (auto it = d.find(placement); it != d.end())
+      if (std::string why = numberOutOfRange(*it, placement, kWorldLimit); !why.empty()) return why;
+  for (auto it = d.begin(); it != d.end(); ++it) {
+    if (it.key() == "children" || it.key() == "position" || it.key() == "scale") continue;
+    if (it.key() == "components" && it->is_array()) {
+      for (const Json& entry : *it) {
+        const std::string type = entry.is_object() && entry.contains("type") && entry["type"].is_string()
+                                     ? entry["type"].get<std::string>()
+                                     : std::string("component");
+        if (std::string why = numberOutOfRange(entry, type, any); !why.empty()) return why;
+      }
+      continue;
+    }
+    if (std::string why = numberOutOfRange(*it, it.key(), any); !why.empty()) return why;
+  }
+  return {};
+}
+
+}  // namespace
 
 using engine::GameObject;
 using engine::Transform;
@@ -175,6 +243,10 @@ struct BlueprintBuilder::Impl final : FieldContext {
       return nullptr;
     }
     const std::string name = d.value("name", std::string("GameObject"));
+    if (std::string why = outOfRange(d); !why.empty()) {
+      error("object '" + name + "': " + why + "; the object is refused");
+      return nullptr;
+    }
     GameObject* o = nullptr;
     if (auto t = d.find("template"); t != d.end()) {
       if (!t->is_string()) {
@@ -222,6 +294,10 @@ void BlueprintBuilder::buildTemplate(GameObject& root, const Json& description) 
   impl_->created.push_back(&root);
   if (!description.is_object()) {
     impl_->error("a template must be a JSON object");
+    return;
+  }
+  if (std::string why = outOfRange(description); !why.empty()) {
+    impl_->error("template root: " + why + "; its description is refused");
     return;
   }
   impl_->applyHeader(root, description);

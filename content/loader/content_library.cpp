@@ -50,11 +50,16 @@ std::vector<fs::path> jsonFiles(const fs::path& dir) {
 
 int ContentLibrary::load(const fs::path& directory, engine::Log& log) {
   int failed = 0;
+  directory_ = directory;
+  std::error_code ec;
+  directoryFound_ = fs::is_directory(directory, ec);
+  if (!directoryFound_) log.error("content folder " + directory.string() + " does not exist");
   const fs::path templates = directory / "templates";
   for (const fs::path& file : jsonFiles(templates)) {
     Json j;
     if (!parseFile(file, j, log)) {
       ++failed;
+      unreadable_.push_back(fs::relative(file, directory).generic_string());
       continue;
     }
     fs::path rel = fs::relative(file, templates);
@@ -65,6 +70,7 @@ int ContentLibrary::load(const fs::path& directory, engine::Log& log) {
     Json j;
     if (!parseFile(file, j, log)) {
       ++failed;
+      unreadable_.push_back(fs::relative(file, directory).generic_string());
       continue;
     }
     const std::string scene = j.is_object() && j.contains("scene") && j["scene"].is_string()
@@ -73,6 +79,26 @@ int ContentLibrary::load(const fs::path& directory, engine::Log& log) {
     addMap(scene, std::move(j));
   }
   return failed;
+}
+
+std::string ContentLibrary::missingRequired(const std::vector<std::string>& templates, std::string_view scene) const {
+  if (!directoryFound_) return "the content folder " + directory_.string() + " does not exist";
+  std::string missing;
+  auto add = [&missing](const std::string& what) { missing += (missing.empty() ? "" : "; ") + what; };
+  for (const std::string& path : templates) {
+    if (templates_.count(path)) continue;
+    const std::string file = "templates/" + path + ".json";
+    const bool broken = std::find(unreadable_.begin(), unreadable_.end(), file) != unreadable_.end();
+    add(file + (broken ? " does not parse" : " is missing"));
+  }
+  if (maps_.empty()) {
+    std::error_code ec;
+    add(fs::is_directory(directory_ / "maps", ec) ? "maps/ holds no map" : "maps/ is missing");
+  } else if (!scene.empty() && !maps_.count(scene)) {
+    add("no map of maps/ fills the scene " + std::string(scene));
+  }
+  if (missing.empty()) return {};
+  return "required content in " + directory_.string() + " is missing or broken: " + missing;
 }
 
 void ContentLibrary::addTemplate(std::string path, Json description) {

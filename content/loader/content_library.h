@@ -39,6 +39,11 @@ class ContentLibrary {
   // the builder of its scene. The library must outlive the context.
   void install(engine::GameContext& context, const ComponentRegistry& registry) const;
 
+  // What a match cannot run without, in words, or empty: the folder, each
+  // of `templates` (as templates/<path>.json, said whether it is absent or
+  // did not parse) and the map of `scene` (or any map when empty).
+  std::string missingRequired(const std::vector<std::string>& templates, std::string_view scene = {}) const;
+
   std::vector<std::string> templatePaths() const;
   std::vector<std::string> mapNames() const;
   const Json* map(std::string_view sceneName) const;
@@ -46,6 +51,9 @@ class ContentLibrary {
  private:
   std::map<std::string, std::shared_ptr<const Json>, std::less<>> templates_;
   std::map<std::string, std::shared_ptr<const Json>, std::less<>> maps_;
+  std::filesystem::path directory_;        // the folder last loaded
+  bool directoryFound_ = true;
+  std::vector<std::string> unreadable_;    // files that did not parse, relative to the folder
 };
 
 }  // namespace bh::content

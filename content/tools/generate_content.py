@@ -974,7 +974,7 @@ def controller():
     add(obj("SoundEffects", (0, 0, 0), [
         {"type": "AudioSource", "outputAudioMixerGroup": "Effects"},
         {"type": "SoundEffectsManager", "roundEnded": "Sounds/RoundEnded", "purchase": "Sounds/Purchase",
-         "countSound": "Sounds/CounterTick"},
+         "refused": "Sounds/Refused", "countSound": "Sounds/CounterTick"},
     ]))
 
 

@@ -461,14 +461,23 @@ def menu():
 # ---------------------------------------------------------------- lobby
 
 def slot(i):
-    y = 130 - i * 92
-    return image(f"Slot{i}", (-190, y), (680, 80), SLOT, children=[
-        image("Ready", (-318, 0), (16, 64), [0.5, 0.5, 0.5, 1]),
-        node("RankIcon", [rect((-270, 0), (60, 60)), {"type": "Image", "raycastTarget": False}]),
-        text("Rank", "", (-270, -34), (60, 20), 16, MUTED),
-        text("Name", "", (-225, 0), (360, 44), 30, TEXT, bold=True, align="MiddleLeft", pivot=(0, 0.5)),
+    # Rows of 60 leave room under the list for the chat's lines.
+    y = 140 - i * 66
+    return image(f"Slot{i}", (-190, y), (680, 60), SLOT, children=[
+        image("Ready", (-318, 0), (16, 48), [0.5, 0.5, 0.5, 1]),
+        node("RankIcon", [rect((-270, 6), (42, 42)), {"type": "Image", "raycastTarget": False}]),
+        text("Rank", "", (-270, -21), (60, 16), 13, MUTED),
+        text("Name", "", (-225, 0), (400, 40), 27, TEXT, bold=True, align="MiddleLeft", pivot=(0, 0.5)),
         text("Ping", "", (300, 0), (100, 30), 20, MUTED, align="MiddleRight", pivot=(1, 0.5)),
     ])
+
+
+def chat_lines():
+    # Where the lobby shows the chat (ChatWindow takes a scene's "ChatLines"):
+    # under the player list, above the buttons, six lines.
+    lines = text("ChatLines", "", (-190, -156), (680, 120), 16, TEXT, align="LowerLeft")
+    lines["components"][1]["richText"] = True
+    return lines
 
 
 def vote(name, label, map_number, y):
@@ -488,6 +497,7 @@ def lobby():
              align="MiddleRight", anchor=(1, 1)),
         text("SlotsLabel", "PLAYERS", (-380, 192), (300, 30), 20, MUTED, align="MiddleLeft"),
         *[slot(i) for i in range(SLOTS)],
+        chat_lines(),
         text("VoteLabel", "VOTE FOR A MAP", (440, 192), (300, 30), 20, MUTED),
         vote("VoteTestLab", "TESTLAB", 1, 130),
         vote("VoteYfelCorp", "YFELCORP", 2, 10),

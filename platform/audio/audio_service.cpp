@@ -33,6 +33,7 @@ AudioService::~AudioService() {
 }
 
 DeviceKind AudioService::openDevice(DeviceKind kind, DeviceOptions options) {
+  requested_ = kind;
   stopCapture();
   // Remember what was playing, then move every emitter to the new device.
   struct Resume {

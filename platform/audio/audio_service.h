@@ -50,6 +50,9 @@ class AudioService {
   // from where it was on the new device. Returns the kind that opened.
   DeviceKind openDevice(DeviceKind kind, DeviceOptions options = {});
   DeviceKind deviceKind() const { return device_->kind(); }
+  // The kind last asked of openDevice (Null before), whether or not it
+  // opened: a device that could not be opened is not tried again for nothing.
+  DeviceKind requestedKind() const { return requested_; }
   AudioDevice& device() { return *device_; }
 
   Mixer& mixer() { return mixer_; }
@@ -129,6 +132,7 @@ class AudioService {
 
   LogSink log_;
   std::unique_ptr<AudioDevice> device_;
+  DeviceKind requested_ = DeviceKind::Null;
   Mixer mixer_;
   ClipLibrary clips_;
   glm::vec3 listenerPosition_{0.0f};

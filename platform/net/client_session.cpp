@@ -1,6 +1,7 @@
 #include "platform/net/client_session.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace bh::net {
 
@@ -43,6 +44,9 @@ bool ClientSession::connect(const ConnectSettings& settings, const std::string& 
   TransportOptions o;
   o.peerLimit = 1;
   o.faults = settings.faults;
+  o.liveness = settings.liveness;
+  o.localAddress = settings.localAddress;
+  o.onSendError = [this](const std::string& why) { reportError(why); };
   transport_ = Transport::create(o, error_);
   if (!transport_) return false;
   peer_ = transport_->connect(settings.address, settings.port, 0, error_);
@@ -104,15 +108,29 @@ void ClientSession::onTransportEvent(const TransportEvent& ev) {
       inbox_.push_back(Lost{ev.data});
       break;
     case TransportEvent::Type::Received: {
+      if (packetHook_) packetHook_(ev.channel, ev.bytes);
       DecodeError error;
       if (!decodeToClient(ev.bytes, ev.channel, decoded_, error)) {
-        error_ = "malformed packet from the server: " + error.text();
+        reportError("malformed packet from the server dropped: " + error.text());
         break;
       }
       for (auto& m : decoded_) inbox_.push_back(std::move(m));
       decoded_.clear();
       break;
     }
+  }
+}
+
+void ClientSession::deliverForTesting(Channel channel, std::span<const uint8_t> packet) {
+  TransportEvent ev;
+  ev.type = TransportEvent::Type::Received;
+  ev.channel = channel;
+  ev.bytes = packet;
+  onTransportEvent(ev);
+  while (!hold_ && !inbox_.empty()) {
+    Item item = std::move(inbox_.front());
+    inbox_.pop_front();
+    handle(item);
   }
 }
 
@@ -125,7 +143,7 @@ void ClientSession::handleLost(uint32_t data) {
   DisconnectCause cause;
   if (leaving_) cause = DisconnectCause::DisconnectByClient;
   else if (serverCause_ != DisconnectCause::None) cause = serverCause_;
-  else if (data != 0 && data <= static_cast<uint32_t>(DisconnectCause::InvalidHandshake)) cause = static_cast<DisconnectCause>(data);
+  else if (data != 0 && data <= static_cast<uint32_t>(DisconnectCause::AddressLimit)) cause = static_cast<DisconnectCause>(data);
   else if (!everConnected_) cause = DisconnectCause::ConnectFailed;
   else cause = DisconnectCause::Timeout;
   const std::string text = serverText_;
@@ -141,6 +159,26 @@ void ClientSession::handleLost(uint32_t data) {
 void ClientSession::resetRoom() {
   room_ = RoomState{};
   actor_ = 0;
+  awaitScene_ = -1;
+  deferred_.clear();
+}
+
+void ClientSession::awaitRoomScene(int32_t buildIndex) {
+  deferred_.clear();  // what waited belonged to the scene being left
+  awaitScene_ = inRoom() && !isMasterClient() && room_.scene != buildIndex ? buildIndex : -1;
+}
+
+void ClientSession::sendDeferred() {
+  awaitScene_ = -1;
+  auto waiting = std::move(deferred_);
+  deferred_.clear();
+  for (auto& item : waiting)
+    std::visit(
+        [&](auto& m) {
+          if constexpr (std::is_same_v<std::decay_t<decltype(m)>, msg::Instantiate>) m.sceneEpoch = room_.sceneEpoch;
+          sendRaw(m);
+        },
+        item);
 }
 
 void ClientSession::handleMessage(msg::ToClient& m) {
@@ -221,6 +259,9 @@ void ClientSession::handleMessage(msg::ToClient& m) {
         } else if constexpr (std::is_same_v<M, msg::MasterSwitched>) {
           if (!inRoom()) return;
           room_.master = x.actor;
+          // The master that was taking the room to the scene this client
+          // already loaded is gone: this client takes it there.
+          if (awaitScene_ >= 0 && isMasterClient() && loadScene(awaitScene_)) sendDeferred();
           if (const PlayerState* p = room_.player(x.actor)) l.onMasterSwitched(*p);
         } else if constexpr (std::is_same_v<M, msg::RoomPropertiesChanged>) {
           if (!inRoom()) return;
@@ -257,6 +298,12 @@ void ClientSession::handleMessage(msg::ToClient& m) {
           if (!inRoom()) return;
           room_.scene = x.buildIndex;
           room_.sceneEpoch = x.sceneEpoch;
+          if (awaitScene_ == x.buildIndex) {
+            sendDeferred();
+          } else if (awaitScene_ >= 0) {
+            awaitScene_ = -1;
+            deferred_.clear();
+          }
           l.onSceneLoad(x.buildIndex, x.actor);
         } else if constexpr (std::is_same_v<M, msg::Leaderboard>) {
           l.onLeaderboard(x);
@@ -337,18 +384,33 @@ int32_t ClientSession::instantiate(const std::string& path, glm::vec3 position, 
   m.position = position;
   m.rotation = rotation;
   m.roomObject = roomObject;
+  if (awaitScene_ >= 0) {
+    if (deferred_.size() >= kMaxDeferred) return 0;
+    deferred_.emplace_back(std::in_place_type<msg::Instantiate>, std::move(m));
+    return request;
+  }
   return sendRaw(m) ? request : 0;
 }
 
-bool ClientSession::destroy(int32_t viewRef) { return inRoom() && sendRaw(msg::Destroy{viewRef}); }
+bool ClientSession::destroy(int32_t viewRef) {
+  if (!inRoom()) return false;
+  if (awaitScene_ < 0) return sendRaw(msg::Destroy{viewRef});
+  if (deferred_.size() >= kMaxDeferred) return false;
+  deferred_.emplace_back(std::in_place_type<msg::Destroy>, msg::Destroy{viewRef});
+  return true;
+}
 
 bool ClientSession::rpc(int32_t viewRef, const std::string& method, RpcTarget target, std::vector<Value> args) {
   if (!inRoom()) return false;
-  return sendRaw(msg::Rpc{viewRef, method, target, std::move(args)});
+  msg::Rpc m{viewRef, method, target, std::move(args)};
+  if (awaitScene_ < 0) return sendRaw(m);
+  if (deferred_.size() >= kMaxDeferred) return false;
+  deferred_.emplace_back(std::in_place_type<msg::Rpc>, std::move(m));
+  return true;
 }
 
 bool ClientSession::stream(int32_t view, uint16_t seq, const Bytes& payload) {
-  if (!inRoom()) return false;
+  if (!inRoom() || awaitScene_ >= 0) return false;
   return sendRaw(msg::Stream{view, seq, payload});
 }
 
@@ -361,10 +423,23 @@ bool ClientSession::loadScene(int32_t buildIndex) {
   return true;
 }
 
+bool ClientSession::queueEncoded(const char* name, Channel channel) {
+  if (scratch_.size() > kMaxMessageBytes) {
+    reportError(std::string(name) + " of " + std::to_string(scratch_.size()) + " bytes is over the limit of " +
+                std::to_string(kMaxMessageBytes) + " bytes a message may have; not sent");
+    return false;
+  }
+  return transport_->queue(peer_, channel, scratch_);
+}
+
+void ClientSession::reportError(const std::string& text) {
+  error_ = text;
+  if (errorLog_) errorLog_(text);
+}
+
 bool ClientSession::sendPacket(Channel channel, const Bytes& packet) {
   if (!transport_ || !transport_->connected(peer_)) return false;
-  transport_->sendPacket(peer_, channel, packet);
-  return true;
+  return transport_->sendPacket(peer_, channel, packet);
 }
 
 }  // namespace bh::net

@@ -5,6 +5,7 @@
 // tool build on it. Single-threaded: call everything from one thread.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,8 @@ struct ConnectSettings {
   std::string appId = "bolthaven";
   std::string userId;
   FaultSettings faults;
+  LivenessSettings liveness;  // how soon a silent server is given up
+  std::string localAddress;   // the address to send from (empty: the system's choice)
 };
 
 struct RoomOptions {
@@ -97,6 +100,16 @@ class ClientSession {
   explicit ClientSession(SessionListener* listener = nullptr);
   ~ClientSession();
   void setListener(SessionListener* l) { listener_ = l; }
+  // Receives a line for every message that could not be sent (too large, or
+  // refused by the transport); the operation also returns false and sets
+  // error().
+  void setErrorLog(std::function<void(const std::string&)> log) { errorLog_ = std::move(log); }
+  // Sees every packet from the server before it is decoded (recording real
+  // sessions for the fuzz corpus).
+  void setPacketHook(std::function<void(Channel, std::span<const uint8_t>)> hook) { packetHook_ = std::move(hook); }
+  // Handles a packet as if the server had sent it (the fuzz target drives
+  // the message handling this way, without a connection).
+  void deliverForTesting(Channel channel, std::span<const uint8_t> packet);
 
   // Starts connecting; onConnectedToMaster or onDisconnected follows.
   // False (and `error()`) when it cannot even start.
@@ -154,9 +167,22 @@ class ClientSession {
   // board's top `count` rows; each answered with onLeaderboard.
   bool postScore(const std::string& board, int32_t score);
   bool requestLeaderboard(const std::string& board, int32_t count);
+  // A client that is not the master loads `buildIndex` before the room's
+  // load has reached it (the master's call to go there came first). The
+  // server counts scenes by the master's loads and drops creations stamped
+  // with an earlier count, so until the room is in that scene too, what
+  // this client sends about objects (creations, removals, remote calls)
+  // waits in order and state streams are skipped. The room's load of that
+  // scene sends them, creations stamped with the new count; a load of any
+  // other scene, leaving the room or the connection drops them. Becoming the
+  // master meanwhile takes the room there itself.
+  void awaitRoomScene(int32_t buildIndex);
+  bool awaitingRoomScene() const { return awaitScene_ >= 0; }
 
   // Sends any message (for the tools and tests that exercise the server).
   template <class M> bool sendRaw(const M& m);
+  // The largest encoded message a client may send (one client packet).
+  static constexpr size_t kMaxMessageBytes = limits::kClientPacketBytes;
   bool sendPacket(Channel channel, const Bytes& packet);
 
  private:
@@ -170,6 +196,9 @@ class ClientSession {
   void handleLost(uint32_t data);
   void resetRoom();
   bool ready() const;
+  void sendDeferred();
+  bool queueEncoded(const char* name, Channel channel);
+  void reportError(const std::string& text);
 
   SessionListener* listener_;
   std::unique_ptr<Transport> transport_;
@@ -190,6 +219,12 @@ class ClientSession {
   DisconnectCause lastCause_ = DisconnectCause::None;
   std::vector<msg::ToClient> decoded_;
   Bytes scratch_;
+  // While awaiting the room's load of a scene (awaitRoomScene).
+  static constexpr size_t kMaxDeferred = 4096;
+  int32_t awaitScene_ = -1;
+  std::vector<std::variant<msg::Instantiate, msg::Destroy, msg::Rpc>> deferred_;
+  std::function<void(const std::string&)> errorLog_;
+  std::function<void(Channel, std::span<const uint8_t>)> packetHook_;
 };
 
 template <class M>
@@ -197,8 +232,7 @@ bool ClientSession::sendRaw(const M& m) {
   if (!transport_ || !transport_->connected(peer_)) return false;
   scratch_.clear();
   encode(m, scratch_);
-  transport_->queue(peer_, M::kChannel, scratch_);
-  return true;
+  return queueEncoded(M::kName, M::kChannel);
 }
 
 }  // namespace bh::net

@@ -1,6 +1,7 @@
 #include "platform/net/codec.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <sstream>
 
@@ -62,7 +63,7 @@ class Encoder {
     pk_.pack_uint8(static_cast<uint8_t>(v));
   }
   void boolean(const char*, bool& v) { v ? pk_.pack_true() : pk_.pack_false(); }
-  void real(const char*, float& v) { pk_.pack_float(v); }
+  void real(const char*, float& v) { packFloat(v); }
   void vec3(const char*, glm::vec3& v) { packVec3(v); }
   void quat(const char*, glm::quat& q) { packQuat(q); }
   void text(const char*, std::string& s, int, int) { packText(s); }
@@ -103,18 +104,28 @@ class Encoder {
     pk_.pack_str(static_cast<uint32_t>(s.size()));
     pk_.pack_str_body(s.data(), static_cast<uint32_t>(s.size()));
   }
+  // Always a msgpack float32. (msgpack-cxx's pack_float writes an integral
+  // value as an integer, and converts 2^64 to an integer on the way:
+  // undefined behaviour.)
+  void packFloat(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    const char buf[5] = {static_cast<char>(0xca), static_cast<char>(bits >> 24), static_cast<char>(bits >> 16),
+                         static_cast<char>(bits >> 8), static_cast<char>(bits)};
+    sink_.write(buf, sizeof buf);
+  }
   void packVec3(const glm::vec3& v) {
     pk_.pack_array(3);
-    pk_.pack_float(v.x);
-    pk_.pack_float(v.y);
-    pk_.pack_float(v.z);
+    packFloat(v.x);
+    packFloat(v.y);
+    packFloat(v.z);
   }
   void packQuat(const glm::quat& q) {
     pk_.pack_array(4);
-    pk_.pack_float(q.x);
-    pk_.pack_float(q.y);
-    pk_.pack_float(q.z);
-    pk_.pack_float(q.w);
+    packFloat(q.x);
+    packFloat(q.y);
+    packFloat(q.z);
+    packFloat(q.w);
   }
   void packValue(const Value& v) {
     pk_.pack_array(2);
@@ -125,7 +136,7 @@ class Encoder {
           if constexpr (std::is_same_v<T, std::monostate>) pk_.pack_nil();
           else if constexpr (std::is_same_v<T, bool>) x ? pk_.pack_true() : pk_.pack_false();
           else if constexpr (std::is_same_v<T, int32_t>) pk_.pack_int32(x);
-          else if constexpr (std::is_same_v<T, float>) pk_.pack_float(x);
+          else if constexpr (std::is_same_v<T, float>) packFloat(x);
           else if constexpr (std::is_same_v<T, std::string>) packText(x);
           else if constexpr (std::is_same_v<T, glm::vec3>) packVec3(x);
           else if constexpr (std::is_same_v<T, glm::quat>) packQuat(x);
@@ -359,6 +370,8 @@ class Decoder {
     if (o.type != msgpack::type::ARRAY || o.via.array.size != 2) return "expected a [kind, value] pair";
     int64_t kind;
     if (!readInt(o.via.array.ptr[0], kind)) return "value kind is not an integer";
+    // Checked before the cast: the enumeration is 8 bits wide, so 259 would read as 3.
+    if (kind < 0 || kind > static_cast<int64_t>(ValueKind::Player)) return "unknown value kind";
     const msgpack::object& p = o.via.array.ptr[1];
     switch (static_cast<ValueKind>(kind)) {
       case ValueKind::None:

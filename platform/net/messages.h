@@ -247,7 +247,7 @@ struct Disconnecting {
   DisconnectCause cause = DisconnectCause::None;
   std::string text;
   template <class V> void fields(V& v) {
-    v.enumeration("cause", cause, DisconnectCause::InvalidHandshake);
+    v.enumeration("cause", cause, DisconnectCause::AddressLimit);
     v.text("text", text, 0, limits::kRefusalText);
   }
 };

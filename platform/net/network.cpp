@@ -19,6 +19,7 @@ Network& Network::of(engine::GameContext& context) {
 
 Network::Network(engine::GameContext& context) : context_(context), session_(this) {
   context_.addSystem(this);
+  session_.setErrorLog([this](const std::string& line) { context_.log().warning("network: {}", line); });
   sceneLoadedSub_ = context_.scenes().sceneLoaded().subscribe([this](engine::SceneInfo info) {
     if (loadingScene_ >= 0 && info.buildIndex == loadingScene_) {
       loadingScene_ = -1;
@@ -306,6 +307,9 @@ bool Network::loadScene(int buildIndex) {
                (loadingScene_ == buildIndex || context_.scenes().activeScene().buildIndex == buildIndex)) {
       return true;  // the room's load already brings this client there
     }
+    // Ahead of the room (the master's call came before its load): what the
+    // new scene creates waits until the room is there too.
+    if (!isMasterClient()) session_.awaitRoomScene(buildIndex);
   }
   startLoad(buildIndex);
   return true;

@@ -13,6 +13,7 @@ const char* toString(DisconnectCause cause) {
     case DisconnectCause::Flooding: return "Flooding";
     case DisconnectCause::HandshakeTimeout: return "HandshakeTimeout";
     case DisconnectCause::InvalidHandshake: return "InvalidHandshake";
+    case DisconnectCause::AddressLimit: return "AddressLimit";
     case DisconnectCause::Timeout: return "Timeout";
     case DisconnectCause::ConnectFailed: return "ConnectFailed";
     case DisconnectCause::DisconnectByServer: return "DisconnectByServer";

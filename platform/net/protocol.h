@@ -10,8 +10,9 @@ namespace bh::net {
 using Bytes = std::vector<uint8_t>;
 
 // The handshake carries both; a peer accepts the other when the ranges meet.
-inline constexpr int32_t kProtocolVersion = 1;
-inline constexpr int32_t kMinProtocolVersion = 1;
+// 2: disconnect cause AddressLimit; server packets over 8 KB (ENet fragments).
+inline constexpr int32_t kProtocolVersion = 2;
+inline constexpr int32_t kMinProtocolVersion = 2;
 
 enum class Channel : uint8_t {
   Reliable = 0,  // reliable ordered: control, properties, objects, remote calls
@@ -40,6 +41,8 @@ inline constexpr int kStreamPayload = 512;
 inline constexpr int kRoomPlayers = 32;
 inline constexpr int kSceneIndex = 1023;
 inline constexpr int kListedRooms = 1000;
+// A room list message is at most this big; the rooms that do not fit are left out.
+inline constexpr int kRoomListBytes = 256 * 1024;
 inline constexpr int kRefusalText = 200;
 // Leaderboards: a board's name, the highest score it takes, rows per answer.
 inline constexpr int kBoardName = 32;
@@ -75,6 +78,7 @@ enum class DisconnectCause : uint8_t {
   Flooding = 6,
   HandshakeTimeout = 7,
   InvalidHandshake = 8,
+  AddressLimit = 9,  // too many connections from one IP address
   // Local to the client, never sent by the server:
   Timeout = 100,
   ConnectFailed = 101,

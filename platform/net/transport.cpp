@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <optional>
 #include <map>
 #include <random>
 #include <vector>
@@ -21,8 +23,6 @@ uint64_t nowMicros() {
                                    std::chrono::steady_clock::now().time_since_epoch())
                                    .count());
 }
-
-size_t budgetFor(Channel c) { return c == Channel::Stream ? kStreamPacketBudget : kReliablePacketBudget; }
 
 enet_uint32 flagsFor(Channel c) { return c == Channel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0; }
 
@@ -158,33 +158,32 @@ class FaultInjector {
   Datagram current_;  // the datagram ENet is processing now
 };
 
-// ENet's intercept callback carries no user pointer; the transport that is
-// inside enet_host_service names its injector here for the length of that
-// call. Never used outside it.
-struct InterceptScope;
-thread_local InterceptScope* tActiveScope = nullptr;
+// Reads the header of a datagram far enough to tell a connection request:
+// the peer id is the "no peer yet" one and the first command is CONNECT.
+// Returns the connect id, or nothing for any other datagram.
+std::optional<uint32_t> connectRequestId(const uint8_t* data, size_t size) {
+  if (size < 4) return std::nullopt;
+  const uint16_t header = static_cast<uint16_t>((data[0] << 8) | data[1]);
+  if ((header & ENET_PROTOCOL_MAXIMUM_PEER_ID) != ENET_PROTOCOL_MAXIMUM_PEER_ID) return std::nullopt;
+  size_t offset = (header & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? 4 : 2;
+  if (size < offset + sizeof(ENetProtocolConnect)) return std::nullopt;
+  if ((data[offset] & ENET_PROTOCOL_COMMAND_MASK) != ENET_PROTOCOL_COMMAND_CONNECT) return std::nullopt;
+  ENetProtocolConnect connect;
+  std::memcpy(&connect, data + offset, sizeof connect);
+  const uint32_t id = connect.connectID;
+  return id;
+}
 
-struct InterceptScope {
-  ENetHost* host;
-  FaultInjector* injector;
-  TransportStats* stats;
-  InterceptScope* previous;
-  InterceptScope(ENetHost* h, FaultInjector* i, TransportStats* s) : host(h), injector(i), stats(s), previous(tActiveScope) {
-    tActiveScope = this;
-  }
-  ~InterceptScope() { tActiveScope = previous; }
-};
-
-int ENET_CALLBACK interceptThunk(ENetHost* host, ENetEvent*) {
-  InterceptScope* scope = tActiveScope;
-  if (!scope || scope->host != host || !scope->injector) return 0;
-  return scope->injector->intercept(*scope->stats);
+bool halfOpen(const ENetPeer& p) {
+  return p.state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT || p.state == ENET_PEER_STATE_CONNECTION_PENDING ||
+         p.state == ENET_PEER_STATE_CONNECTION_SUCCEEDED;
 }
 
 struct PeerSlot {
   uint32_t generation = 1;
   bool connected = false;
   bool dirty = false;
+  bool handshakeArmed = false;  // a half-open connection given its short timeout
   ChannelOutbox out[kChannelCount];
   std::vector<std::pair<Channel, Bytes>> rawPackets;
 };
@@ -196,8 +195,75 @@ struct Transport::Impl {
   std::vector<PeerSlot> slots;
   std::vector<uint32_t> dirty;
   std::unique_ptr<FaultInjector> injector;
-  uint32_t timeoutMin = 5000, timeoutMax = 15000;
+  TransportOptions options;
+  size_t receiveLimit = 0;    // ENet's limit while receiving
+  size_t reliableBudget = 0;  // bytes of one coalesced reliable packet
   size_t connectedCount = 0;
+  bool listening = false;
+  bool connectsAdmitted = false;  // since the last look at half-open peers
+  uint64_t lastSilenceSweep = 0;
+  TransportStats* stats = nullptr;
+
+  void sendError(const std::string& why) {
+    ++stats->sendFailures;
+    if (options.onSendError) options.onSendError(why);
+  }
+  void applyLiveness(ENetPeer* p) const {
+    enet_peer_ping_interval(p, options.liveness.pingIntervalMs);
+    enet_peer_timeout(p, 0, options.liveness.retransmitTimeoutMinMs, options.liveness.retransmitTimeoutMaxMs);
+  }
+  // ENet's limit applies to what a host sends as well as to what it
+  // receives; the two ends accept different sizes, so a send lifts it to the
+  // other end's limit for the call.
+  int send(ENetPeer* p, uint8_t channel, ENetPacket* packet) {
+    host->maximumPacketSize = options.maxSendPacketBytes;
+    const int r = enet_peer_send(p, channel, packet);
+    host->maximumPacketSize = receiveLimit;
+    return r;
+  }
+  // Every datagram passes here before ENet reads it: the fault injector may
+  // hold it back or swap in one that is due, then a connection request from
+  // an address with too many connections is dropped unanswered.
+  int intercept() {
+    if (injector && injector->intercept(*stats) != 0) return 1;
+    if (!listening) return 0;
+    const auto id = connectRequestId(host->receivedData, host->receivedDataLength);
+    if (!id) return 0;
+    const ENetAddress& from = host->receivedAddress;
+    size_t sameHost = 0, sameHostHalfOpen = 0;
+    for (size_t i = 0; i < host->peerCount; ++i) {
+      const ENetPeer& p = host->peers[i];
+      if (p.state == ENET_PEER_STATE_DISCONNECTED || p.address.host != from.host) continue;
+      if (p.address.port == from.port && p.connectID == *id) return 0;  // a repeat: ENet ignores it
+      ++sameHost;
+      if (halfOpen(p)) ++sameHostHalfOpen;
+    }
+    const auto& a = options.admission;
+    // One connection over the cap is let in so that it can be told why.
+    if ((a.connectionsPerAddress > 0 && sameHost > a.connectionsPerAddress) ||
+        (a.halfOpenPerAddress > 0 && sameHostHalfOpen >= a.halfOpenPerAddress)) {
+      ++stats->connectsRefused;
+      return 1;
+    }
+    connectsAdmitted = true;
+    return 0;
+  }
+  // A handshake that is not acknowledged soon is given up, so an address
+  // that never answers gets few replies and holds a slot briefly.
+  void armHandshakeTimeouts() {
+    if (!connectsAdmitted) return;
+    connectsAdmitted = false;
+    for (size_t i = 0; i < host->peerCount; ++i) {
+      ENetPeer& p = host->peers[i];
+      if (halfOpen(p) && !slots[i].handshakeArmed) {
+        slots[i].handshakeArmed = true;
+        const uint32_t t = options.admission.halfOpenTimeoutMs;
+        enet_peer_timeout(&p, 0, t, t);
+      } else if (p.state == ENET_PEER_STATE_DISCONNECTED) {
+        slots[i].handshakeArmed = false;
+      }
+    }
+  }
 
   ENetPeer* peer(PeerId id) const {
     if (!id.valid() || id.slot >= slots.size() || slots[id.slot].generation != id.generation) return nullptr;
@@ -215,7 +281,25 @@ struct Transport::Impl {
   }
 };
 
-Transport::Transport(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+namespace {
+// ENet's intercept callback carries no user pointer; the transport that is
+// inside enet_host_service names itself here for the length of that call.
+thread_local Transport::Impl* tIntercepting = nullptr;
+
+int ENET_CALLBACK interceptThunk(ENetHost* host, ENetEvent*) {
+  Transport::Impl* impl = tIntercepting;
+  if (!impl || impl->host != host) return 0;
+  return impl->intercept();
+}
+
+struct InterceptScope {
+  Transport::Impl* previous;
+  explicit InterceptScope(Transport::Impl* impl) : previous(tIntercepting) { tIntercepting = impl; }
+  ~InterceptScope() { tIntercepting = previous; }
+};
+}  // namespace
+
+Transport::Transport(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) { impl_->stats = &stats_; }
 
 Transport::~Transport() {
   if (impl_ && impl_->host) enet_host_destroy(impl_->host);
@@ -234,22 +318,32 @@ std::unique_ptr<Transport> Transport::create(const TransportOptions& o, std::str
       return nullptr;
     }
     address.port = o.port;
+  } else if (!o.localAddress.empty()) {
+    if (enet_address_set_host_ip(&address, o.localAddress.c_str()) != 0) {
+      error = "cannot use local address '" + o.localAddress + "'";
+      return nullptr;
+    }
+    address.port = 0;
   }
-  impl->host = enet_host_create(o.listen ? &address : nullptr, std::max<size_t>(o.peerLimit, 1),
+  const bool bind = o.listen || !o.localAddress.empty();
+  impl->host = enet_host_create(bind ? &address : nullptr, std::max<size_t>(o.peerLimit, 1),
                                 kChannelCount, 0, 0);
   if (!impl->host) {
     error = o.listen ? "cannot bind " + o.bindAddress + ":" + std::to_string(o.port) : "cannot create a UDP socket";
     return nullptr;
   }
+  impl->options = o;
+  impl->listening = o.listen;
+  impl->receiveLimit = o.maxPacketBytes;
+  impl->reliableBudget = std::min(kReliablePacketBudget, o.maxSendPacketBytes);
   impl->host->maximumPacketSize = o.maxPacketBytes;
   if (o.listen) {
     // Thousands of peers send in bursts; the default buffers overflow first.
     enet_socket_set_option(impl->host->socket, ENET_SOCKOPT_RCVBUF, 4 << 20);
     enet_socket_set_option(impl->host->socket, ENET_SOCKOPT_SNDBUF, 4 << 20);
+    impl->host->intercept = interceptThunk;
   }
   impl->slots.resize(impl->host->peerCount);
-  impl->timeoutMin = o.timeoutMinMs;
-  impl->timeoutMax = o.timeoutMaxMs;
   auto t = std::unique_ptr<Transport>(new Transport(std::move(impl)));
   if (o.faults.active()) t->setFaults(o.faults);
   return t;
@@ -266,7 +360,7 @@ int Transport::socketHandle() const { return static_cast<int>(impl_->host->socke
 void Transport::setFaults(const FaultSettings& faults) {
   if (!faults.active()) {
     impl_->injector.reset();
-    impl_->host->intercept = nullptr;
+    if (!impl_->listening) impl_->host->intercept = nullptr;
     return;
   }
   if (impl_->injector) {
@@ -291,7 +385,7 @@ PeerId Transport::connect(const std::string& host, uint16_t port, uint32_t data,
     error = "no free peer slot";
     return {};
   }
-  enet_peer_timeout(p, 0, impl_->timeoutMin, impl_->timeoutMax);
+  impl_->applyLiveness(p);
   const PeerId id = impl_->idOf(p);
   auto& slot = impl_->slots[id.slot];
   for (auto& o : slot.out) o.clear();
@@ -299,22 +393,50 @@ PeerId Transport::connect(const std::string& host, uint16_t port, uint32_t data,
   return id;
 }
 
-void Transport::queue(PeerId id, Channel channel, std::span<const uint8_t> message) {
-  if (!impl_->peer(id)) return;
+size_t Transport::maxMessageBytes() const { return impl_->options.maxSendPacketBytes; }
+
+bool Transport::queue(PeerId id, Channel channel, std::span<const uint8_t> message) {
+  if (!impl_->peer(id)) return false;
+  if (message.size() > impl_->options.maxSendPacketBytes) {
+    ++stats_.refusedOversized;
+    impl_->sendError("a message of " + std::to_string(message.size()) + " bytes to " + address(id) +
+                     " is over the limit of " + std::to_string(impl_->options.maxSendPacketBytes) +
+                     " bytes; not sent");
+    return false;
+  }
   auto& slot = impl_->slots[id.slot];
-  slot.out[static_cast<int>(channel)].append(message, budgetFor(channel));
+  slot.out[static_cast<int>(channel)].append(
+      message, channel == Channel::Stream ? kStreamPacketBudget : impl_->reliableBudget);
   ++stats_.messagesQueued;
   impl_->markDirty(id.slot);
+  return true;
 }
 
-void Transport::sendPacket(PeerId id, Channel channel, std::span<const uint8_t> packet) {
-  if (!impl_->peer(id)) return;
+bool Transport::sendPacket(PeerId id, Channel channel, std::span<const uint8_t> packet) {
+  if (!impl_->peer(id)) return false;
   auto& slot = impl_->slots[id.slot];
   slot.rawPackets.emplace_back(channel, Bytes(packet.begin(), packet.end()));
   impl_->markDirty(id.slot);
+  return true;
 }
 
 void Transport::flush() {
+  auto sendOne = [&](ENetPeer* p, int c, const uint8_t* data, size_t size) {
+    ENetPacket* packet = enet_packet_create(data, size, flagsFor(Channel(c)));
+    if (!packet) {
+      impl_->sendError("no memory for a packet of " + std::to_string(size) + " bytes");
+      return;
+    }
+    if (impl_->send(p, static_cast<uint8_t>(c), packet) != 0) {
+      enet_packet_destroy(packet);
+      char ip[64] = "?";
+      enet_address_get_host_ip(&p->address, ip, sizeof ip);
+      impl_->sendError("ENet refused a packet of " + std::to_string(size) + " bytes on channel " + std::to_string(c) +
+                       " to " + ip + ":" + std::to_string(p->address.port));
+      return;
+    }
+    ++stats_.packetsSent;
+  };
   for (uint32_t s : impl_->dirty) {
     auto& slot = impl_->slots[s];
     slot.dirty = false;
@@ -328,21 +450,14 @@ void Transport::flush() {
         box.cuts.push_back(box.bytes.size());
         for (size_t end : box.cuts) {
           if (end <= start) continue;
-          ENetPacket* packet = enet_packet_create(box.bytes.data() + start, end - start, flagsFor(Channel(c)));
-          if (packet && enet_peer_send(p, static_cast<enet_uint8>(c), packet) != 0) enet_packet_destroy(packet);
-          ++stats_.packetsSent;
+          sendOne(p, c, box.bytes.data() + start, end - start);
           start = end;
         }
       }
       box.clear();
     }
-    if (live) {
-      for (auto& [channel, bytes] : slot.rawPackets) {
-        ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), flagsFor(channel));
-        if (packet && enet_peer_send(p, static_cast<enet_uint8>(channel), packet) != 0) enet_packet_destroy(packet);
-        ++stats_.packetsSent;
-      }
-    }
+    if (live)
+      for (auto& [channel, bytes] : slot.rawPackets) sendOne(p, static_cast<int>(channel), bytes.data(), bytes.size());
     slot.rawPackets.clear();
   }
   impl_->dirty.clear();
@@ -356,7 +471,7 @@ int Transport::service(int timeoutMs, const std::function<void(const TransportEv
     impl_->injector->sendWakes();
     timeoutMs = impl_->injector->msUntilDue(timeoutMs);
   }
-  InterceptScope scope(host, impl_->injector.get(), &stats_);
+  InterceptScope scope(impl_.get());
   int handled = 0;
   auto account = [&] {
     stats_.bytesSent += host->totalSentData;
@@ -366,6 +481,21 @@ int Transport::service(int timeoutMs, const std::function<void(const TransportEv
     const uint32_t received = host->totalReceivedPackets;
     host->totalSentData = host->totalReceivedData = host->totalSentPackets = host->totalReceivedPackets = 0;
     return received;
+  };
+  auto lose = [&](uint32_t slotIndex, uint32_t data) {
+    auto& slot = impl_->slots[slotIndex];
+    TransportEvent out;
+    out.type = TransportEvent::Type::Disconnected;
+    out.peer = {slotIndex, slot.generation};
+    out.data = data;
+    if (slot.connected) --impl_->connectedCount;
+    slot.connected = false;
+    slot.handshakeArmed = false;
+    for (auto& o : slot.out) o.clear();
+    slot.rawPackets.clear();
+    onEvent(out);
+    ++slot.generation;  // later ids of this slot belong to another connection
+    ++handled;
   };
   auto deliver = [&](ENetEvent& ev) {
     TransportEvent out;
@@ -377,22 +507,15 @@ int Transport::service(int timeoutMs, const std::function<void(const TransportEv
           slot.connected = true;
           ++impl_->connectedCount;
         }
-        enet_peer_timeout(ev.peer, 0, impl_->timeoutMin, impl_->timeoutMax);
+        impl_->applyLiveness(ev.peer);
         out.type = TransportEvent::Type::Connected;
         out.peer = {slotIndex, slot.generation};
         out.data = ev.data;
         onEvent(out);
+        ++handled;
         break;
       case ENET_EVENT_TYPE_DISCONNECT:
-        out.type = TransportEvent::Type::Disconnected;
-        out.peer = {slotIndex, slot.generation};
-        out.data = ev.data;
-        if (slot.connected) --impl_->connectedCount;
-        slot.connected = false;
-        for (auto& o : slot.out) o.clear();
-        slot.rawPackets.clear();
-        onEvent(out);
-        ++slot.generation;  // later ids of this slot belong to another connection
+        lose(slotIndex, ev.data);
         break;
       case ENET_EVENT_TYPE_RECEIVE:
         out.type = TransportEvent::Type::Received;
@@ -401,11 +524,11 @@ int Transport::service(int timeoutMs, const std::function<void(const TransportEv
         out.bytes = {ev.packet->data, ev.packet->dataLength};
         if (ev.channelID < kChannelCount && slot.connected) onEvent(out);
         enet_packet_destroy(ev.packet);
+        ++handled;
         break;
       default:
         break;
     }
-    ++handled;
   };
   ENetEvent ev;
   int r = enet_host_service(host, &ev, static_cast<enet_uint32>(std::max(timeoutMs, 0)));
@@ -419,6 +542,26 @@ int Transport::service(int timeoutMs, const std::function<void(const TransportEv
     if (received < 256) break;
     r = enet_host_service(host, &ev, 0);
     received = account();
+  }
+  impl_->armHandshakeTimeouts();
+  // A connected peer not heard from for the silence timeout is gone: ENet
+  // would only notice once a reliable packet to it went unacknowledged long
+  // enough. Everything that had arrived was read above, so a stall of this
+  // process does not count as the peer's silence.
+  const uint64_t nowMs = nowMicros() / 1000;
+  const uint32_t silence = impl_->options.liveness.silenceTimeoutMs;
+  if (silence > 0 && nowMs - impl_->lastSilenceSweep >= 50) {
+    impl_->lastSilenceSweep = nowMs;
+    const enet_uint32 serviceTime = host->serviceTime;
+    for (uint32_t i = 0; i < impl_->slots.size(); ++i) {
+      ENetPeer& p = host->peers[i];
+      if (!impl_->slots[i].connected || p.state != ENET_PEER_STATE_CONNECTED) continue;
+      // ENet's clock wraps; a receive time just after serviceTime is recent.
+      const enet_uint32 since = serviceTime - p.lastReceiveTime;
+      if (since < silence || since > 0x80000000u) continue;
+      enet_peer_disconnect_now(&p, 0);  // one datagram, in case it is alive but stalled
+      lose(i, 0);
+    }
   }
   return handled;
 }
@@ -436,6 +579,7 @@ void Transport::disconnectNow(PeerId id, uint32_t data) {
     enet_peer_disconnect_now(p, data);
     if (slot.connected) --impl_->connectedCount;
     slot.connected = false;
+    slot.handshakeArmed = false;
     for (auto& o : slot.out) o.clear();
     slot.rawPackets.clear();
     ++slot.generation;
@@ -458,6 +602,14 @@ std::string Transport::address(PeerId id) const {
   char ip[64] = "?";
   enet_address_get_host_ip(&p->address, ip, sizeof ip);
   return std::string(ip) + ":" + std::to_string(p->address.port);
+}
+
+std::string Transport::host(PeerId id) const {
+  ENetPeer* p = impl_->peer(id);
+  if (!p) return "?";
+  char ip[64] = "?";
+  enet_address_get_host_ip(&p->address, ip, sizeof ip);
+  return ip;
 }
 
 size_t Transport::connectedPeers() const { return impl_->connectedCount; }

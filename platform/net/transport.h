@@ -36,6 +36,27 @@ struct PeerId {
   bool operator==(const PeerId&) const = default;
 };
 
+// How quickly a peer that stopped answering is given up. ENet pings a peer
+// it has not heard from for pingIntervalMs, so a live peer is heard at least
+// that often; one silent for silenceTimeoutMs is dropped (a Disconnected
+// event with data 0). Silence, not one unacknowledged packet, is the test:
+// under heavy loss a retransmission may wait long while the peer is still
+// talking. ENet's own retransmission timeout stays as a backstop.
+struct LivenessSettings {
+  uint32_t pingIntervalMs = 100;
+  uint32_t silenceTimeoutMs = 1000;
+  uint32_t retransmitTimeoutMinMs = 5000;
+  uint32_t retransmitTimeoutMaxMs = 15000;
+};
+
+// Who may take connection slots of a listening host. Counted per IP address
+// (all ports together).
+struct AdmissionSettings {
+  size_t connectionsPerAddress = 0;  // 0: no limit
+  size_t halfOpenPerAddress = 4;     // handshakes under way per address
+  uint32_t halfOpenTimeoutMs = 1000; // an unacknowledged handshake is given up after this
+};
+
 struct TransportEvent {
   enum class Type { Connected, Disconnected, Received };
   Type type = Type::Received;
@@ -55,17 +76,24 @@ struct TransportStats {
   uint64_t faultDropped = 0;
   uint64_t faultDuplicated = 0;
   uint64_t faultDelayed = 0;
+  uint64_t refusedOversized = 0;  // messages over the peer's packet limit, never queued
+  uint64_t sendFailures = 0;      // packets ENet would not take
+  uint64_t connectsRefused = 0;   // connection requests turned away before ENet saw them
 };
 
 struct TransportOptions {
   bool listen = false;              // a server: bind to bindAddress:port
   std::string bindAddress = "127.0.0.1";
+  std::string localAddress;         // a client: the address it sends from (empty: the system's choice)
   uint16_t port = 0;                // 0: an ephemeral port
   size_t peerLimit = 1;             // simultaneous peers
   size_t maxPacketBytes = limits::kServerPacketBytes;  // larger incoming packets are refused by ENet
+  size_t maxSendPacketBytes = limits::kClientPacketBytes;  // the largest packet the other end accepts
   FaultSettings faults;
-  uint32_t timeoutMinMs = 5000;     // a peer that stops answering is dropped after this..
-  uint32_t timeoutMaxMs = 15000;    // ..and at the latest after this
+  LivenessSettings liveness;
+  AdmissionSettings admission;  // a listening host only
+  // Told about every message or packet that could not be sent, with why.
+  std::function<void(const std::string&)> onSendError;
 };
 
 class Transport {
@@ -82,10 +110,14 @@ class Transport {
   PeerId connect(const std::string& host, uint16_t port, uint32_t data, std::string& error);
 
   // Queues one encoded message; each peer's queued messages leave in as few
-  // packets as possible at the next flush.
-  void queue(PeerId peer, Channel channel, std::span<const uint8_t> message);
+  // packets as possible at the next flush, never in a packet over the other
+  // end's limit. False (and onSendError) for a message over that limit or
+  // an unknown peer; nothing is queued then.
+  bool queue(PeerId peer, Channel channel, std::span<const uint8_t> message);
+  // The largest message `queue` takes.
+  size_t maxMessageBytes() const;
   // Sends one packet as it is (no coalescing), at the next flush.
-  void sendPacket(PeerId peer, Channel channel, std::span<const uint8_t> packet);
+  bool sendPacket(PeerId peer, Channel channel, std::span<const uint8_t> packet);
   // Turns queued messages into packets and writes everything to the socket.
   void flush();
 
@@ -100,14 +132,16 @@ class Transport {
 
   bool connected(PeerId peer) const;
   uint32_t roundTripMs(PeerId peer) const;
-  std::string address(PeerId peer) const;
+  std::string address(PeerId peer) const;  // "ip:port"
+  std::string host(PeerId peer) const;     // "ip"
   size_t connectedPeers() const;
 
   void setFaults(const FaultSettings& faults);
   const TransportStats& stats() const { return stats_; }
 
+  struct Impl;  // internal
+
  private:
-  struct Impl;
   explicit Transport(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
   TransportStats stats_;

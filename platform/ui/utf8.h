@@ -19,4 +19,8 @@ std::string toUtf8(std::u32string_view text);
 // Number of code points (what a character limit counts).
 std::size_t utf8Length(std::string_view text);
 
+// The longest prefix of `text` of at most `maxBytes` bytes that ends on a
+// code point's boundary (for byte limits such as the service's names).
+std::string_view utf8Prefix(std::string_view text, std::size_t maxBytes);
+
 }  // namespace bh::ui

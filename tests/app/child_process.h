@@ -23,7 +23,9 @@ namespace bh::test {
 
 class ChildProcess {
  public:
-  ChildProcess(const std::string& program, const std::vector<std::string>& args, std::filesystem::path output)
+  // `env`: "NAME=value" entries set on top of this process's environment.
+  ChildProcess(const std::string& program, const std::vector<std::string>& args, std::filesystem::path output,
+               const std::vector<std::string>& env = {})
       : output_(std::move(output)) {
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -34,7 +36,18 @@ class ChildProcess {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, raw.data(), environ) != 0) pid_ = -1;
+    std::vector<std::string> environment = env;
+    for (char** e = environ; *e; ++e) {
+      const std::string entry = *e;
+      const std::string name = entry.substr(0, entry.find('=') + 1);
+      bool overridden = false;
+      for (const std::string& mine : env) overridden = overridden || mine.starts_with(name);
+      if (!overridden) environment.push_back(entry);
+    }
+    std::vector<char*> rawEnv;
+    for (auto& e : environment) rawEnv.push_back(e.data());
+    rawEnv.push_back(nullptr);
+    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, raw.data(), rawEnv.data()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
   }
   ~ChildProcess() { stop(); }
@@ -42,6 +55,13 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   bool started() const { return pid_ > 0; }
+  // Ends the program at once, the way a crash or a power cut would.
+  void killNow() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
   std::string output() const {
     std::ifstream in(output_);
     std::stringstream s;

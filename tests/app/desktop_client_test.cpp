@@ -18,6 +18,8 @@
 #include "core/client_stores.h"
 #include "core/global.h"
 #include "core/uplayer_prefs.h"
+#include "platform/audio/context_audio.h"
+#include "platform/engine/captured_log.h"
 #include "platform/engine/context.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -225,6 +227,37 @@ TEST_F(DesktopClientTest, DetachingLeavesAHeadlessClientThatStillRuns) {
   client->frame(kDt);
   EXPECT_TRUE(Global::MouseLocked(ctx())) << "the lock the game asked for is kept";
   EXPECT_EQ(ctx().scenes().findObjectOfType<CameraListener>(), nullptr);
+}
+
+// A machine whose sound device cannot be opened: the client tried it once
+// and plays silently; the window does not try (and complain) again.
+TEST(DesktopClientAudio, AnUnopenableSoundDeviceIsTriedOncePerRun) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
+  content::ComponentRegistry registry;
+  registerGameComponents(registry);
+  content::ContentLibrary content;
+  ClientOptions o;
+  o.name = "silent";
+  o.realAudio = true;
+  GameClient client(content, registry, o);
+  engine::GameContext& ctx = client.context();
+  ctx.log().setEcho(false);
+  if (audio::audioService(ctx).deviceKind() != audio::DeviceKind::Null)
+    GTEST_SKIP() << "the sound library read its drivers earlier in this process";
+  engine::CapturedLog log(ctx.log());
+  DesktopOptions d;
+  d.window.width = 320;
+  d.window.height = 240;
+  d.window.hidden = true;
+  d.window.vsync = false;
+  d.realAudio = true;
+  std::string error;
+  auto desktop = DesktopClient::open(client, d, &error);
+  if (!desktop) GTEST_SKIP() << "no GL window here: " << error;
+  EXPECT_EQ(log.count("audio: no sound device could be opened; playing silently"), 0u);
+  EXPECT_EQ(audio::audioService(ctx).deviceKind(), audio::DeviceKind::Null);
+  EXPECT_TRUE(desktop->frame(kDt));
 }
 
 }  // namespace

@@ -7,9 +7,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <regex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -18,6 +22,7 @@
 #include "app/game/room_join.h"
 #include "content/loader/component_registry.h"
 #include "content/loader/content_library.h"
+#include "core/uplayer_prefs.h"
 #include "platform/engine/context.h"
 #include "platform/net/network.h"
 #include "platform/store/scratch_dir.h"
@@ -232,6 +237,51 @@ TEST_F(RemoteJoin, HeadlessClientsOnTheServerShareOneRoom) {
   EXPECT_NE(output.find("2 clients in the room 'TestLab' on TestLab, master client1"), std::string::npos) << output;
   EXPECT_NE(output.find(R"({"map":"TestLab")"), std::string::npos) << output;
   EXPECT_NE(output.find(R"("name":"client2")"), std::string::npos) << output;
+}
+
+// Two windowed --map starts on the server: each plays under its own
+// profile's name, one stored before, one made on its fresh install.
+TEST_F(RemoteJoin, WindowedMapStartsPlayUnderTheirProfileNames) {
+  const std::filesystem::path stored = scratch_.path() / "stored", fresh = scratch_.path() / "fresh";
+  {
+    ClientOptions o;
+    o.name = "profile";
+    o.dataDir = stored / "bolthaven";  // where the game finds its data under XDG_DATA_HOME
+    GameClient profile(*content_, *registry_, o);
+    UPlayerPrefs::SetString(profile.context(), "player_name", "Ada");
+  }
+  std::vector<std::unique_ptr<test::ChildProcess>> games;
+  for (const auto& home : {stored, fresh}) {
+    std::filesystem::create_directories(home);
+    games.push_back(std::make_unique<test::ChildProcess>(
+        BH_GAME_BINARY,
+        std::vector<std::string>{"--map", "TestLab", "--server", "127.0.0.1:" + std::to_string(port_), "--size",
+                                 "320x240"},
+        home / "game.log",
+        std::vector<std::string>{"XDG_DATA_HOME=" + home.string(), "SDL_VIDEODRIVER=offscreen",
+                                 "ALSOFT_DRIVERS=null"}));
+    ASSERT_TRUE(games.back()->started());
+    // One after the other, so the first makes the room.
+    ASSERT_TRUE(games.back()->waitForOutput("playing TestLab", 60.0)) << games.back()->output();
+  }
+  Player& observer = arrive("TestLab");
+  std::vector<std::string> names;
+  const bool both = runUntil(
+      [&] {
+        names.clear();
+        for (const auto& player : observer.net().players())
+          if (player.actor != observer.net().localActor()) names.push_back(player.nickname);
+        return names.size() == 2;
+      },
+      30.0);
+  ASSERT_TRUE(both) << games[0]->output() << games[1]->output();
+  EXPECT_NE(std::find(names.begin(), names.end(), "Ada"), names.end()) << names[0] << ", " << names[1];
+  for (const std::string& name : names) {
+    EXPECT_NE(name, "player");
+    if (name != "Ada") {
+      EXPECT_TRUE(std::regex_match(name, std::regex(R"(Player\d{4})"))) << name;
+    }
+  }
 }
 
 // The game's command line: a bad --server is refused before anything starts.

@@ -132,9 +132,7 @@ void MatchFixture::SetUp() {
   // Game time here runs far faster than real time; keep the flood limits,
   // which count real seconds, out of the way.
   config.limits.reliablePerSecond = 1e6;
-  config.limits.reliableBurst = 1e6;
   config.limits.streamPerSecond = 1e6;
-  config.limits.streamBurst = 1e6;
   server = std::make_unique<server::Server>(config);
   std::string error;
   ASSERT_TRUE(server->start(error)) << error;
@@ -164,7 +162,9 @@ TestClient& MatchFixture::join(const std::string& name) {
     root.addComponent<PlayerScore>();
   });
   c.net().setNickname(name);
-  c.net().setConnectSettings(net::ConnectSettings{"127.0.0.1", server->port(), "bolthaven", "", {}});
+  net::ConnectSettings s;
+  s.port = server->port();
+  c.net().setConnectSettings(s);
   EXPECT_TRUE(c.net().connectUsingSettings("test"));
   const auto deadline = std::chrono::steady_clock::now() + kRealTimeBudget;
   bool asked = false;

@@ -22,9 +22,11 @@ namespace bh::test {
 
 class EconomyMatch : public TestLabMatch {
  public:
-  // Without sounds: these tests listen to no clip.
-  explicit EconomyMatch(int clients, const std::function<void(int, game::GameClient&)>& beforeMap = {})
-      : TestLabMatch(clients, false, "TestLab", beforeMap) {}
+  // Without sounds unless asked: most of these tests listen to no clip.
+  // `beforeMap` runs for each client (by index) once connected, before the map loads.
+  explicit EconomyMatch(int clients, bool withSounds = false,
+                        const std::function<void(int, game::GameClient&)>& beforeMap = {})
+      : TestLabMatch(clients, withSounds, "TestLab", beforeMap) {}
 
   // Every error line but the missing sounds.
   std::vector<std::string> errors() const;

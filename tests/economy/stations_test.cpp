@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "core/client_stores.h"
 #include "core/global.h"
@@ -17,11 +18,13 @@
 #include "platform/engine/context.h"
 #include "platform/input/context_input.h"
 #include "platform/input/input_state.h"
+#include "platform/audio/audio_source.h"
 #include "platform/store/shop_store.h"
 #include "platform/ui/button.h"
-#include "platform/ui/event_data.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/event_data.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "player/player_health.h"
@@ -29,6 +32,7 @@
 #include "settings/inputs.h"
 #include "tests/economy/economy_match.h"
 #include "ui/menu_windows.h"
+#include "ui/sound_effects_manager.h"
 
 namespace bh {
 namespace {
@@ -175,22 +179,23 @@ TEST(WorldCanvases, FadeByDistanceAndHideFromBehind) {
   EXPECT_FALSE(front->getComponent<ui::CanvasGroup>()->interactable());
 }
 
-// The whole way a person buys: the interact key clicks the control under the
-// screen centre, on a headless client as in a window.
-TEST(WorldStations, LookingAtTheAmmoButtonAndPressingEBuysAmmo) {
-  EconomyMatch lab(2);
-  ASSERT_TRUE(lab.waitForPlayers());
-  engine::GameContext& ctx = lab.ctx(1);
-  EconomyMatch::setPoints(ctx, 3500);
+// Stands the client's player two and a half units in front of a station,
+// looks at its button and presses and releases the interact key, as a
+// person does (the key clicks the control under the screen centre).
+void pressEAtStation(EconomyMatch& lab, engine::GameContext& ctx, const std::string& station) {
   engine::GameObject* rig = EconomyMatch::rig(ctx);
   engine::Transform* root = rig->transform().parent();
   ASSERT_NE(root, nullptr);
   auto* movement = rig->getComponent<PlayerMovement>();
-  engine::GameObject* button = managedCanvas(ctx, "Station_AMMO/Buy");
+  engine::GameObject* canvas = managedCanvas(ctx, station);
+  engine::GameObject* button = managedCanvas(ctx, station + "/Buy");
   ASSERT_NE(button, nullptr);
-
-  // Stand two and a half units in front of the station and look at its button.
-  root->setPosition({-11.0f, 0.05f, -7.0f});
+  // A canvas faces away from its reader along its forward.
+  engine::Vec3 away = canvas->transform().forward();
+  away.y = 0;
+  engine::Vec3 stand = canvas->transform().position() - glm::normalize(away) * 2.5f;
+  stand.y = 0.05f;
+  root->setPosition(stand);
   lab.match().step(5);
   const engine::Vec3 eye = movement->head->position();
   const engine::Vec3 to = button->transform().position() - eye;
@@ -198,11 +203,20 @@ TEST(WorldStations, LookingAtTheAmmoButtonAndPressingEBuysAmmo) {
   movement->currentCameraRotationX = -glm::degrees(std::asin(to.y / glm::length(to)));
   Global::SetMouseLocked(ctx, true);
   lab.match().step(3);
-
   input::inputState(ctx).pressKey(input::Key::E);
   lab.match().step();
   input::inputState(ctx).releaseKey(input::Key::E);
   lab.match().step();
+}
+
+// The whole way a person buys: the interact key clicks the control under the
+// screen centre, on a headless client as in a window.
+TEST(WorldStations, LookingAtTheAmmoButtonAndPressingEBuysAmmo) {
+  EconomyMatch lab(2);
+  ASSERT_TRUE(lab.waitForPlayers());
+  engine::GameContext& ctx = lab.ctx(1);
+  EconomyMatch::setPoints(ctx, 3500);
+  pressEAtStation(lab, ctx, "Station_AMMO");
   EXPECT_EQ(EconomyMatch::score(ctx)->points, 500) << "the AMMO station's price went";
   EXPECT_TRUE(lab.match().runUntil([&] { return lab.log(0).containsPart(" bought max ammo!"); }, 1));
 }
@@ -225,7 +239,7 @@ TEST(WorldStations, TheWaitingTextHidesWhileTheSettingsWindowIsOpen) {
 // A wall weapon needs its armory unlock: without it the station's label is
 // greyed, its control deaf and the lock shown; with it the station sells.
 TEST(WorldStations, AWallWeaponIsLockedUntilItsArmoryUnlock) {
-  EconomyMatch lab(2, [](int i, game::GameClient& client) {
+  EconomyMatch lab(2, /*withSounds*/ false, [](int i, game::GameClient& client) {
     if (i != 1) return;
     Global::GiveCoins(client.context(), 5000);
     ASSERT_TRUE(clientStores(client.context()).shop()->purchase("WEAPON_SMG_01").ok);
@@ -265,6 +279,42 @@ TEST(WorldStations, AWallWeaponIsLockedUntilItsArmoryUnlock) {
   managedCanvas(ctx, "Station_WEAPON_SMG_01/Buy")->getComponent<WorldUIAction>()->onPointerClick(click);
   lab.match().step(5);
   EXPECT_EQ(EconomyMatch::score(ctx)->points, 5000);
+}
+
+// Too few points: nothing is spent, the station's label says so for a
+// moment in red with its button darkened, and the refusal sound plays; then
+// the label is what it was. For a click (ammo) and a hold (a perk) alike.
+TEST(WorldStations, PressingEWithTooFewPointsShowsTheRefusalAtTheStation) {
+  EconomyMatch lab(1, /*withSounds*/ true);
+  ASSERT_TRUE(lab.waitForPlayers());
+  engine::GameContext& ctx = lab.ctx(0);
+  SoundEffectsManager* sounds = SoundEffectsManager::current(ctx);
+  ASSERT_NE(sounds, nullptr);
+  ASSERT_NE(sounds->refused, nullptr) << "the map gives the manager its refusal sound";
+  for (const std::string station : {"Station_AMMO", "Station_UPGRADE_PERK_HEALTH"}) {
+    SCOPED_TRACE(station);
+    EconomyMatch::setPoints(ctx, 900);
+    sounds->refusedVolume = 0.41f;  // tells the refusal from other sounds on the source
+    sounds->source->stop();
+    pressEAtStation(lab, ctx, station);
+    auto* action = managedCanvas(ctx, station + "/Buy")->getComponent<WorldUIAction>();
+    ASSERT_NE(action, nullptr);
+    auto* label = managedCanvas(ctx, station + "/Buy/Label")->getComponent<ui::Text>();
+    auto* image = managedCanvas(ctx, station + "/Buy")->getComponent<ui::Image>();
+    EXPECT_EQ(EconomyMatch::score(ctx)->points, 900) << "nothing spent";
+    EXPECT_TRUE(action->showingRefusal());
+    EXPECT_EQ(label->text(), "NOT ENOUGH POINTS");
+    EXPECT_EQ(label->color(), action->refusedColor);
+    EXPECT_EQ(image->color(), action->refusedImageColor);
+    EXPECT_TRUE(sounds->source->isPlaying());
+    EXPECT_FLOAT_EQ(sounds->source->volume, 0.41f);
+    EXPECT_TRUE(lab.log(0).containsPart("Not enough points")) << "still logged";
+
+    lab.runFor(action->refusedSeconds + 0.2);
+    EXPECT_FALSE(action->showingRefusal());
+    EXPECT_NE(label->text(), "NOT ENOUGH POINTS");
+    EXPECT_NE(image->color(), action->refusedImageColor);
+  }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "player/players_setup.h"
 #include "tests/ui/match_pixels.h"
 #include "ui/menu_windows.h"
+#include "ui/touch_screen.h"
 
 namespace bh::test {
 namespace {
@@ -58,6 +59,7 @@ TEST(ChatPixels, TheChatOpenInAMatch) {
   match.step(3);
   theirs->AddChatMsg("<color=red>no colours</color> for you");
   match.step(3);
+  TouchScreen::of(ctx).present = true;  // the picture shows the on-screen keys
   MenuWindows::RequestChat(ctx);
   ctx.scenes().findObjectOfType<CustomChatInput>()->AddChar("see you at the lab door");
   match.step(60);

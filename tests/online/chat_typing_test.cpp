@@ -18,6 +18,10 @@
 #include "platform/ui/text.h"
 #include "tests/online/chat_fixture.h"
 #include "ui/menu_windows.h"
+#include "platform/input/context_input.h"
+#include "platform/input/input_state.h"
+#include "tests/platform/input/sdl_events.h"
+#include "ui/touch_screen.h"
 #include "ui/ui_controller.h"
 
 namespace bh {
@@ -35,10 +39,15 @@ void openChat(ChatRoom& room, int i) {
 
 TEST(ChatTyping, TheOnScreenKeyboardTypesSwitchesCaseAndSymbolsDeletesWhileHeldAndSends) {
   ChatRoom room(2);
+  TouchScreen::of(room.ctx(0)).present = true;  // a phone: the chat has keys of its own
   openChat(room, 0);
   ASSERT_TRUE(open(room, 0));
   CustomChatInput& in = room.input(0);
-  auto key = [&](const std::string& path) -> engine::GameObject& { return room.keyObject(0, "Typing/" + path); };
+  auto key = [&](const std::string& path) -> engine::GameObject& {
+    return room.keyObject(0, "Typing/Keyboard/" + path);
+  };
+  EXPECT_TRUE(key("Letters").activeInHierarchy());
+  EXPECT_NEAR(room.ui(0).typing->anchoredPosition().y, 0.f, 0.01f) << "the whole panel is up";
   room.click(0, key("Letters/Key_h"));
   room.click(0, key("Letters/Key_i"));
   EXPECT_EQ(in.currentInput, "hi");
@@ -109,6 +118,12 @@ TEST(ChatTyping, APhysicalKeyboardOpensWithTTypesDeletesSendsOnReturnAndClosesOn
   room.key(0, SDL_SCANCODE_T, false);
   room.step();
   ASSERT_TRUE(open(room, 0));
+  // No touch screen: no on-screen keys, the field and the keys' hint at the bottom.
+  room.step(60);
+  ChatUIController& ui = room.ui(0);
+  EXPECT_FALSE(ui.keyboard->activeSelf());
+  EXPECT_TRUE(ui.keyboardHint->activeSelf());
+  EXPECT_NEAR(ui.typing->anchoredPosition().y, ui.typingFieldOnlyPos.y, 0.01f);
   CustomChatInput& in = room.input(0);
   EXPECT_EQ(in.currentInput, "");
 
@@ -137,6 +152,22 @@ TEST(ChatTyping, APhysicalKeyboardOpensWithTTypesDeletesSendsOnReturnAndClosesOn
   EXPECT_FALSE(open(room, 0));
 }
 
+// A first real finger on a device with both: the chat's keys come up.
+TEST(ChatTyping, AFirstTouchWhileTheChatIsOpenBringsTheOnScreenKeysUp) {
+  ChatRoom room(1);
+  openChat(room, 0);
+  ChatUIController& ui = room.ui(0);
+  ASSERT_FALSE(ui.keyboard->activeSelf());
+  input::InputState& in = input::inputState(room.ctx(0));
+  in.handleEvent(input::test::finger(SDL_FINGERDOWN, 7, 0.5f, 0.9f));
+  room.step();
+  in.handleEvent(input::test::finger(SDL_FINGERUP, 7, 0.5f, 0.9f));
+  room.step(60);
+  EXPECT_TRUE(ui.keyboard->activeSelf());
+  EXPECT_FALSE(ui.keyboardHint->activeSelf());
+  EXPECT_NEAR(ui.typing->anchoredPosition().y, ui.typingVisiblePos.y, 0.01f);
+}
+
 TEST(ChatTyping, AClickOutsideTheChatClosesIt) {
   ChatRoom room(1);
   openChat(room, 0);
@@ -155,6 +186,7 @@ TEST(ChatTyping, ThePanelSlidesInAndOutAndListensOnlyWhileOpen) {
   EXPECT_FALSE(panel.gameObject().activeSelf());
   EXPECT_FALSE(ui.gr->enabled());
 
+  TouchScreen::of(room.ctx(0)).present = true;  // the whole panel with its keys
   MenuWindows::RequestChat(room.ctx(0));
   EXPECT_TRUE(MenuWindows::shared(room.ctx(0)).chatOpen);
   EXPECT_TRUE(panel.gameObject().activeSelf());

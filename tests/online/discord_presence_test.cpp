@@ -116,6 +116,8 @@ TEST(DiscordPresenceTest, DiscordStartedLaterAndRestartedMidGameShowsTheCurrentA
   ASSERT_TRUE(f.openMenu(0));
   f.matchmaker(0)->JoinRandomRoom();
   ASSERT_TRUE(f.runUntil([&] { return f.activeScene(0) == kSceneLobby; }, 5));
+  // Said once, not at every look of the retries.
+  f.runUntil([] { return false; }, 25);
   EXPECT_EQ(f.log(0).count("Discord: no client running; looking again every 10 s"), 1u);
 
   // Discord starts: within the next 10 s the lobby's activity shows.

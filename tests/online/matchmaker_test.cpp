@@ -1,12 +1,14 @@
 // The main menu's way into a room, with real clients against a real server.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <string>
 
 #include "app/game/game_client.h"
+#include "core/uplayer_prefs.h"
 #include "online/matchmaker.h"
 #include "platform/engine/context.h"
 #include "platform/net/network.h"
+#include "platform/net/protocol.h"
 #include "platform/ui/graphic.h"  // input_field.h needs it complete
 #include "platform/ui/input_field.h"
 #include "tests/online/online_fixture.h"
@@ -32,7 +34,7 @@ TEST(MatchmakerTest, RandomJoinCreatesTheStandardRoomWhenNoneIsFreeAndJoinsItOth
   const net::RoomState* made = f.client(0).network().room();
   ASSERT_NE(made, nullptr);
   EXPECT_TRUE(f.client(0).network().isMasterClient());
-  EXPECT_TRUE(std::regex_match(made->name, std::regex(R"(\d{1,2}\.\d{1,2}\.\d{1,2}\.\d{1,3})"))) << made->name;
+  EXPECT_EQ(made->name, f.storedName(0) + "'s room") << "named after the player who opened it";
   EXPECT_EQ(made->maxPlayers, 4);
   EXPECT_TRUE(made->open);
   EXPECT_TRUE(made->visible);
@@ -47,6 +49,36 @@ TEST(MatchmakerTest, RandomJoinCreatesTheStandardRoomWhenNoneIsFreeAndJoinsItOth
   ASSERT_NE(f.client(1).network().room(), nullptr);
   EXPECT_EQ(f.client(1).network().room()->name, f.client(0).network().room()->name);
   EXPECT_EQ(f.client(1).network().players().size(), 2u);
+}
+
+// Two players of one name each open a room: the second room is numbered.
+TEST(MatchmakerTest, AStandardRoomWhoseNameIsTakenIsNumbered) {
+  OnlineFixture f(2);
+  UPlayerPrefs::SetString(f.ctx(0), "player_name", "Ada");
+  UPlayerPrefs::SetString(f.ctx(1), "player_name", "Ada");
+  ASSERT_TRUE(f.openMenu(0));
+  ASSERT_TRUE(f.openMenu(1));
+  f.matchmaker(0)->CreateAndJoinStandardRoom();
+  ASSERT_TRUE(f.runUntil([&] { return f.activeScene(0) == kSceneLobby; }, 5));
+  EXPECT_EQ(f.client(0).network().room()->name, "Ada's room");
+  f.matchmaker(1)->CreateAndJoinStandardRoom();
+  ASSERT_TRUE(f.runUntil([&] { return f.activeScene(1) == kSceneLobby; }, 5));
+  ASSERT_NE(f.client(1).network().room(), nullptr);
+  EXPECT_EQ(f.client(1).network().room()->name, "Ada's room 2");
+  EXPECT_TRUE(f.client(1).network().isMasterClient());
+}
+
+TEST(MatchmakerTest, TheStandardRoomNameFitsTheServicesLimitWithoutSplittingACharacter) {
+  EXPECT_EQ(Matchmaker::StandardRoomName("Ada"), "Ada's room");
+  EXPECT_EQ(Matchmaker::StandardRoomName("Ada", 3), "Ada's room 3");
+  EXPECT_EQ(Matchmaker::StandardRoomName(""), "Bolthaven's room");
+  // 30 two-byte letters (60 bytes): 55 bytes are left before "'s room 2",
+  // which would split the 28th letter, so 27 stay.
+  std::string longName;
+  for (int i = 0; i < 30; ++i) longName += "\xC3\xA9";  // é
+  const std::string name = Matchmaker::StandardRoomName(longName, 2);
+  EXPECT_LE(name.size(), static_cast<size_t>(net::limits::kRoomName));
+  EXPECT_EQ(name, longName.substr(0, 54) + "'s room 2");
 }
 
 TEST(MatchmakerTest, APlayAskedForBeforeTheLobbyIsJoinedWaitsForIt) {

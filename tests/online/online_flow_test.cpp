@@ -3,12 +3,21 @@
 // player to the menu on the connection it has.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "app/game/bot_team.h"
 #include "app/game/game_client.h"
+#include "core/robot_controller.h"
+#include "core/scores_manager.h"
 #include "online/matchmaker.h"
 #include "platform/engine/context.h"
 #include "platform/net/network.h"
+#include "player/players_setup.h"
+#include "platform/ui/text.h"
 #include "tests/online/online_fixture.h"
+#include "ui/ui_controller.h"
 
 namespace bh::test {
 namespace {
@@ -58,6 +67,51 @@ TEST(OnlineFlowTest, TwoPlayersGoFromTheMenuThroughTheLobbyIntoTestLabAndBackToT
   EXPECT_EQ(disconnects, 0);
   EXPECT_FALSE(f.log(1).containsPart("Failed to connect"));
   EXPECT_EQ(f.activeScene(0), kSceneLobby) << "the other player stays in the lobby";
+}
+
+// The lobby's start reaches the joiner before the room's load does; the
+// joiner's score, made as its map loads, must still reach the room's creator.
+TEST(OnlineFlowTest, AfterTheLobbyEveryClientsScoreboardListsBothPlayers) {
+  OnlineFixture f(2);
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(f.openMenu(i));
+    f.matchmaker(i)->JoinRandomRoom();
+    ASSERT_TRUE(f.runUntil([&] { return f.activeScene(i) == kSceneLobby; }, 5)) << i;
+  }
+  ASSERT_TRUE(f.runUntil([&] { return f.client(1).network().players().size() == 2; }, 3));
+  f.match().step(5);
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(f.pressReady(i));
+  ASSERT_TRUE(f.runUntil([&] { return f.allIn(kSceneTestLab); }, 3));
+  auto table = [&](int i) -> const ScoresManager* {
+    engine::GameObject* controller = f.ctx(i).scenes().findWithTag("Controller");
+    return controller ? controller->getComponent<ScoresManager>() : nullptr;
+  };
+  ASSERT_TRUE(f.runUntil(
+      [&] {
+        for (int i = 0; i < 2; ++i)
+          if (!table(i) || table(i)->GetPlayers().size() != 2 || !PlayersSetup::shared(f.ctx(i)).localPlayerUI ||
+              RobotController::CurrentRound(f.ctx(i)) < 1)
+            return false;
+        return true;
+      },
+      12))
+      << "the creator lists " << (table(0) ? table(0)->GetPlayers().size() : 0) << ", the joiner "
+      << (table(1) ? table(1)->GetPlayers().size() : 0);
+  f.match().step(40);  // a scoreboard refresh
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(testing::Message() << "client " << i);
+    UIController* hud = PlayersSetup::shared(f.ctx(i)).localPlayerUI->getComponent<UIController>();
+    ASSERT_NE(hud, nullptr);
+    hud->RebuildScoreboard();
+    std::vector<std::string> names;
+    for (size_t row = 0; row < hud->leadBg.size(); ++row)
+      if (hud->leadBg[row]->activeSelf()) names.push_back(hud->leadPlayers[row]->text());
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected;
+    for (const net::PlayerState& p : f.client(i).network().players()) expected.push_back(p.nickname);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+  }
 }
 
 TEST(OnlineFlowTest, ABotFollowsThePersonIntoTheLobbyPressesReadyAndPlaysTheMatchWithThem) {

@@ -9,6 +9,7 @@
 #include "app/game/game_client.h"
 #include "core/list.h"
 #include "core/uplayer_prefs.h"
+#include "online/chat_controller.h"
 #include "online/matchmaker.h"
 #include "platform/engine/context.h"
 #include "platform/net/network.h"
@@ -84,6 +85,10 @@ TEST(ScreensPixels, TheMenuAndTheLobbyReadAsAPersonSeesThem) {
   ASSERT_TRUE(f.pressVote(0, 1));
   ASSERT_TRUE(f.pressVote(1, 1));
   ASSERT_TRUE(f.pressReady(1));
+  // A line of chat: it has a place of its own under the player list.
+  auto* chat = f.ctx(1).scenes().findObjectOfType<ChatController>();
+  ASSERT_NE(chat, nullptr);
+  chat->AddChatMsg("ready when you are");
   f.runUntil([] { return false; }, 2.5);
   ASSERT_EQ(f.activeScene(0), engine::kSceneLobby);
   const render::Image lobby = renderer->readPixels();
@@ -93,9 +98,13 @@ TEST(ScreensPixels, TheMenuAndTheLobbyReadAsAPersonSeesThem) {
   // Slot 0 (the first in the room, ready) and slot 1 (not ready): their markers.
   auto green = [](Rgb c) { return c.g > 170 && c.r < 120 && c.b < 140; };
   auto red = [](Rgb c) { return c.r > 170 && c.g < 100 && c.b < 90; };
-  EXPECT_GT(count(lobby, 126, 212, 140, 248, green), 300) << "the ready player's marker";
-  EXPECT_GT(count(lobby, 126, 304, 140, 340, red), 300) << "the other player's marker";
-  EXPECT_EQ(count(lobby, 126, 396, 140, 432, red) + count(lobby, 126, 396, 140, 432, green), 0) << "an empty slot";
+  EXPECT_GT(count(lobby, 126, 206, 140, 234, green), 300) << "the ready player's marker";
+  EXPECT_GT(count(lobby, 126, 272, 140, 300, red), 300) << "the other player's marker";
+  EXPECT_EQ(count(lobby, 126, 338, 140, 366, red) + count(lobby, 126, 338, 140, 366, green), 0) << "an empty slot";
+  // The sender's name in the chat's light blue: under the list, not over it.
+  auto blue = [](Rgb c) { return c.r < 70 && c.g > 130 && c.g < 215 && c.b > 215; };
+  EXPECT_GT(count(lobby, 110, 456, 790, 576, blue), 80) << "the chat line";
+  EXPECT_EQ(count(lobby, 0, 150, 1280, 450, blue), 0) << "nothing of the chat over the players";
 }
 
 }  // namespace

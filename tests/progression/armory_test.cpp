@@ -294,7 +294,9 @@ TEST_F(ArmoryTest, TheCollectionCheckCallsForItsAchievementsAsFarAsTheOwnedWeapo
   for (Case c : {Case{4, 0, 0}, Case{5, 1, 0}, Case{6, 2, 0}, Case{12, 8, 0}, Case{13, 8, 1}}) {
     for (; bought < c.owned; ++bought) {
       const std::string id(List::weaponSKUs[bought]);
-      if (!shop().owns(id)) ASSERT_TRUE(shop().purchase(id).ok) << id;
+      if (!shop().owns(id)) {
+        ASSERT_TRUE(shop().purchase(id).ok) << id;
+      }
     }
     social.unlockCalls.clear();
     EXPECT_EQ(armory().IsAllUnlocked(), c.owned == List::weaponSKUs.size());

@@ -118,24 +118,6 @@ TEST_F(Robustness, AClientThatKeepsSendingMalformedPacketsIsDisconnectedWithACau
   EXPECT_EQ(server->counters().kicked, 1u);
 }
 
-TEST_F(Robustness, AFloodIsDroppedAndAPersistentFlooderDisconnected) {
-  auto c = config();
-  c.limits.reliablePerSecond = 50;
-  c.limits.reliableBurst = 50;
-  c.limits.floodStrikes = 100;
-  startServer(c);
-  Bot& a = roomBot("alice", "r", true);
-  Bot& flooder = roomBot("flood", "r", false);
-  a.session.instantiate("Robot", {}, {1, 0, 0, 0}, true);
-  ASSERT_TRUE(until([&] { return flooder.created.size() == 1; }));
-  for (int i = 0; i < 400; ++i) flooder.session.rpc(flooder.created[0].view, "Spam", RpcTarget::Others, {});
-  ASSERT_TRUE(until([&] { return flooder.disconnected; }));
-  EXPECT_EQ(flooder.cause, DisconnectCause::Flooding);
-  settle();
-  EXPECT_LT(a.rpcs.size(), 100u);  // most of it never went out
-  EXPECT_GE(server->counters().dropped, 100u);
-}
-
 TEST_F(Robustness, HandshakeProblemsAreRefusedWithAReadableCause) {
   auto c = config();
   c.limits.handshakeTimeoutSeconds = 0.2;

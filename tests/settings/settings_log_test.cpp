@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/uplayer_prefs.h"
@@ -10,6 +11,7 @@
 #include "settings/settings_controller.h"
 #include "settings/settings_list.h"
 #include "settings/settings_log.h"
+#include "settings/settings_log_words.h"
 #include "tests/settings/settings_fixture.h"
 
 namespace bh {
@@ -38,9 +40,8 @@ TEST_F(SettingsLogTest, NineChangesLeaveTheLastEightMessages) {
   Strings expected;
   for (int fps = 45; fps <= 150; fps += 15) expected.push_back("target_fps = " + std::to_string(fps));
   EXPECT_EQ(SettingsLog::shared(*ctx).msgs, expected);
-  std::string shown;
-  for (const auto& m : expected) shown += m + "\n";
-  EXPECT_EQ(text.text(), shown);
+  // The label names the setting once, at its latest value.
+  EXPECT_EQ(text.text(), "RECENT CHANGES\nTarget FPS: 150\n");
 }
 
 TEST_F(SettingsLogTest, TheRingHoldsUpToEightAndDropsTheOldestFirst) {
@@ -55,17 +56,17 @@ TEST_F(SettingsLogTest, TheRingHoldsUpToEightAndDropsTheOldestFirst) {
 
 TEST_F(SettingsLogTest, TheLabelIsLookedUpWhenEnabledAndMessagesOutliveIt) {
   // Messages written while no label is known are kept and shown later.
-  SettingsLog::AddLogMsg(*ctx, "early");
+  SettingsLog::AddLogMsg(*ctx, "fps_counter = True");
   auto& log = ctx->createObject("Log").addComponent<SettingsLog>();
   ctx->step();
   EXPECT_FALSE(SettingsLog::shared(*ctx).log);
 
   ui::Text& first = label();
-  SettingsLog::AddLogMsg(*ctx, "second");
+  SettingsLog::AddLogMsg(*ctx, "msaa = 1");
   EXPECT_EQ(first.text(), "") << "the label is only found when a SettingsLog is enabled";
   log.setEnabled(false);
   log.setEnabled(true);
-  EXPECT_EQ(first.text(), "early\nsecond\n");
+  EXPECT_EQ(first.text(), "RECENT CHANGES\nFPS counter: ENABLED\nAnti-aliasing: 2x\n");
 
   // A scene change takes the label and the component; the messages stay and
   // the next scene's label shows them.
@@ -73,10 +74,57 @@ TEST_F(SettingsLogTest, TheLabelIsLookedUpWhenEnabledAndMessagesOutliveIt) {
   ctx->scenes().loadScene(0);
   ctx->step();
   EXPECT_FALSE(SettingsLog::shared(*ctx).log);
-  SettingsLog::AddLogMsg(*ctx, "third");  // nothing to draw into; no crash
+  SettingsLog::AddLogMsg(*ctx, "fps_counter = False");  // nothing to draw into; no crash
   ui::Text& next = label();
   ctx->createObject("Log").addComponent<SettingsLog>();
-  EXPECT_EQ(next.text(), "early\nsecond\nthird\n");
+  EXPECT_EQ(next.text(), "RECENT CHANGES\nAnti-aliasing: 2x\nFPS counter: DISABLED\n");
+}
+
+TEST_F(SettingsLogTest, AFirstRunsDefaultsStayOffTheLabelButInTheLog) {
+  ui::Text& text = label();
+  ctx->createObject("Log").addComponent<SettingsLog>();
+  auto& settings = ctx->createObject("Settings").addComponent<SettingsController>();
+  ctx->step();
+  EXPECT_EQ(SettingsLog::shared(*ctx).msgs.front(), "sensitivity_reset");
+  EXPECT_EQ(text.text(), "");
+  settings.ChangeSensitivity(1);
+  EXPECT_EQ(text.text(), "RECENT CHANGES\nSensitivity: 6\n");
+}
+
+// The player's words for each kind of line the game logs; none for the
+// game's bookkeeping or anything malformed.
+TEST(SettingChangeInWordsTest, EachKindOfLineInThePlayersWords) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"sensitivity = 7", "Sensitivity: 7"},
+      {"sensitivity_reset", "Sensitivity: back to the default"},
+      {"sensitivity_aiming_reset", "Aiming sensitivity: back to the default"},
+      {"joystick_drag_length = 3", "Joystick drag length: 3"},
+      {"local_time_ingame = True", "Local time: ENABLED"},
+      {"player_indicators = False", "Player indicators: DISABLED"},
+      {"texture_quality = 0", "Texture quality: ULTRA"},
+      {"msaa = 0", "Anti-aliasing: DISABLED"},
+      {"realtime_shadows = 4", "Realtime shadows: Ultra"},
+      {"render_resolution = 0", "Resolution: 12.5% of the screen"},
+      {"render_resolution = 4", "Resolution: 100% of the screen"},
+      {"render_resolution = 9", nullptr},
+      {"field_of_view = -5", "Field of view: -5"},
+      {"field_of_view = 9x", nullptr},
+      {"fps_counter = yes", nullptr},
+      {"applying_quality_settings", nullptr},
+      {"button_transforms_updated", nullptr},
+      {"unknown = 3", nullptr},
+      {"", nullptr},
+  };
+  for (const auto& [msg, words] : cases) {
+    SCOPED_TRACE(msg);
+    const auto got = SettingChangeInWords(msg);
+    if (!words) {
+      EXPECT_FALSE(got.has_value()) << got->text;
+    } else {
+      ASSERT_TRUE(got.has_value());
+      EXPECT_EQ(got->text, words);
+    }
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bolthaven/version.h"
 #include "core/uplayer_prefs.h"
 #include "platform/render/null_renderer.h"
 #include "platform/ui/image.h"
@@ -148,32 +149,36 @@ struct ArrowCase {
   int stored;
   const char* shown;
   const char* logged;  // the settings log's new line; null: the change is silent
+  const char* words;   // that line as the help panel shows it to the player
 };
 
 TEST_F(SettingsWindowTest, RightArrowStepsTheStoredValueAndTheLabelShowsItInItsFormat) {
   const ArrowCase cases[] = {
-      {"Controls", "Sensitivity", S::sensitivity_key, ArrowCase::Int, 4, 5, "5", "sensitivity = 5"},
-      {"Controls", "Sensitivity", S::sensitivity_key, ArrowCase::Int, 10, 1, "1", "sensitivity = 1"},
-      {"Controls", "JoystickSize", S::joystick_size_key, ArrowCase::Int, 10, 0, "0", "joystick_size = 0"},
-      {"Controls", "StaticJoystick", S::joystick_static_key, ArrowCase::Bool, 0, 1, "ENABLED", "joystick_static = True"},
-      {"Controls", "PlayerColor", S::player_color_key, ArrowCase::Int, 7, 0, "WHITE", nullptr},
-      {"Controls", "PlayerColor", S::player_color_key, ArrowCase::Int, 5, 6, "MAGENTA", nullptr},
-      {"Video", "FieldOfView", S::field_of_view_key, ArrowCase::Int, 130, 20, "20", "field_of_view = 20"},
-      {"Video", "AimingZoom", S::field_of_view_ads_scaling_key, ArrowCase::Bool, 1, 0, "DISABLED", "field_of_view_scaling = False"},
-      {"Video", "TextureQuality", S::tex_quality_key, ArrowCase::Int, 4, 1, "LOW", "texture_quality = 1"},
-      {"Video", "TargetFps", S::target_fps_key, ArrowCase::Int, 240, 15, "15", "target_fps = 15"},
-      {"Video", "TargetFps", S::target_fps_key, ArrowCase::Int, 45, 60, "60", "target_fps = 60"},
-      {"Video", "Anti-Aliasing", S::aa_key, ArrowCase::Int, 2, 3, "8x", "msaa = 3"},
-      {"Video", "RealtimeShadows", S::realtime_shadows_key, ArrowCase::Int, 1, 2, "Medium", "realtime_shadows = 2"},
-      {"Audio", "Mute", S::mute_key, ArrowCase::Bool, 0, 1, "YES", nullptr},
-      {"Audio", "MasterVolume", S::master_volume_key, ArrowCase::Int, -5, 0, "+0dB", nullptr},
-      {"Audio", "MusicVolume", S::music_volume_key, ArrowCase::Int, 20, -50, "-50dB", nullptr},
-      {"Audio", "EffectsVolume", S::effects_volume_key, ArrowCase::Int, -20, -15, "-15dB", nullptr},
-      {"Interface", "FpsCounter", S::fps_counter_key, ArrowCase::Bool, 0, 1, "ENABLED", "fps_counter = True"},
-      {"Interface", "HudColor", S::hud_color_key, ArrowCase::Int, 8, 0, "White", nullptr},
-      {"Interface", "HudColor", S::hud_color_key, ArrowCase::Int, 2, 3, "Red", nullptr},
-      {"Interface", "AmmoCounterSize", S::ammo_count_size_key, ArrowCase::Int, 300, 0, "0 pts", nullptr},
-      {"Interface", "AmmoCounterSize", S::ammo_count_size_key, ArrowCase::Int, 170, 180, "180 pts", nullptr},
+      {"Controls", "Sensitivity", S::sensitivity_key, ArrowCase::Int, 4, 5, "5", "sensitivity = 5", "Sensitivity: 5"},
+      {"Controls", "Sensitivity", S::sensitivity_key, ArrowCase::Int, 10, 1, "1", "sensitivity = 1", "Sensitivity: 1"},
+      {"Controls", "JoystickSize", S::joystick_size_key, ArrowCase::Int, 10, 0, "0", "joystick_size = 0", "Joystick size: 0"},
+      {"Controls", "StaticJoystick", S::joystick_static_key, ArrowCase::Bool, 0, 1, "ENABLED", "joystick_static = True",
+       "Static joystick: ENABLED"},
+      {"Controls", "PlayerColor", S::player_color_key, ArrowCase::Int, 7, 0, "WHITE", nullptr, nullptr},
+      {"Controls", "PlayerColor", S::player_color_key, ArrowCase::Int, 5, 6, "MAGENTA", nullptr, nullptr},
+      {"Video", "FieldOfView", S::field_of_view_key, ArrowCase::Int, 130, 20, "20", "field_of_view = 20", "Field of view: 20"},
+      {"Video", "AimingZoom", S::field_of_view_ads_scaling_key, ArrowCase::Bool, 1, 0, "DISABLED", "field_of_view_scaling = False",
+       "Aiming zoom: DISABLED"},
+      {"Video", "TextureQuality", S::tex_quality_key, ArrowCase::Int, 4, 1, "LOW", "texture_quality = 1", "Texture quality: LOW"},
+      {"Video", "TargetFps", S::target_fps_key, ArrowCase::Int, 240, 15, "15", "target_fps = 15", "Target FPS: 15"},
+      {"Video", "TargetFps", S::target_fps_key, ArrowCase::Int, 45, 60, "60", "target_fps = 60", "Target FPS: 60"},
+      {"Video", "Anti-Aliasing", S::aa_key, ArrowCase::Int, 2, 3, "8x", "msaa = 3", "Anti-aliasing: 8x"},
+      {"Video", "RealtimeShadows", S::realtime_shadows_key, ArrowCase::Int, 1, 2, "Medium", "realtime_shadows = 2",
+       "Realtime shadows: Medium"},
+      {"Audio", "Mute", S::mute_key, ArrowCase::Bool, 0, 1, "YES", nullptr, nullptr},
+      {"Audio", "MasterVolume", S::master_volume_key, ArrowCase::Int, -5, 0, "+0dB", nullptr, nullptr},
+      {"Audio", "MusicVolume", S::music_volume_key, ArrowCase::Int, 20, -50, "-50dB", nullptr, nullptr},
+      {"Audio", "EffectsVolume", S::effects_volume_key, ArrowCase::Int, -20, -15, "-15dB", nullptr, nullptr},
+      {"Interface", "FpsCounter", S::fps_counter_key, ArrowCase::Bool, 0, 1, "ENABLED", "fps_counter = True", "FPS counter: ENABLED"},
+      {"Interface", "HudColor", S::hud_color_key, ArrowCase::Int, 8, 0, "White", nullptr, nullptr},
+      {"Interface", "HudColor", S::hud_color_key, ArrowCase::Int, 2, 3, "Red", nullptr, nullptr},
+      {"Interface", "AmmoCounterSize", S::ammo_count_size_key, ArrowCase::Int, 300, 0, "0 pts", nullptr, nullptr},
+      {"Interface", "AmmoCounterSize", S::ammo_count_size_key, ArrowCase::Int, 170, 180, "180 pts", nullptr, nullptr},
   };
   open();
   int saves = 0;
@@ -196,12 +201,41 @@ TEST_F(SettingsWindowTest, RightArrowStepsTheStoredValueAndTheLabelShowsItInItsF
     EXPECT_EQ(stored, c.stored);
     EXPECT_EQ(label(row + "/Value"), c.shown);
     EXPECT_EQ(saves, savesBefore + 1) << "one settings event per press";
-    // The change's line in the settings log, on the help panel.
-    if (c.logged)
-      EXPECT_TRUE(label("Menu/Panel/Info/SettingsLog").ends_with(std::string(c.logged) + "\n"));
-    else
+    // The change's line in the settings log, and in the player's words on the help panel.
+    if (c.logged) {
+      EXPECT_EQ(SettingsLog::shared(ctx()).msgs.back(), c.logged);
+      EXPECT_TRUE(label("Menu/Panel/Info/SettingsLog").ends_with(std::string(c.words) + "\n"))
+          << label("Menu/Panel/Info/SettingsLog");
+    } else
       EXPECT_EQ(SettingsLog::shared(ctx()).msgs, logBefore);
   }
+}
+
+// The help panel speaks to the player: the first run's defaults and the
+// game's own bookkeeping stay off it, each changed setting shows once at its
+// latest value in the row's words, and the version is at the bottom. The
+// settings log itself keeps its codes.
+TEST_F(SettingsWindowTest, TheHelpPanelShowsThePlayersChangesInTheirWordsAndTheVersion) {
+  open();
+  const std::string panel = "Menu/Panel/Info/SettingsLog";
+  EXPECT_EQ(label(panel), "") << "the first run's resets are not the player's changes";
+  EXPECT_EQ(label("Menu/Panel/Info/Version"), std::string("Bolthaven v") + kGameVersion);
+  SettingsLog::AddLogMsg(ctx(), "applying_quality_settings");
+  SettingsLog::AddLogMsg(ctx(), "button_transforms_updated");
+  EXPECT_EQ(label(panel), "");
+
+  UPlayerPrefs::SetInt(ctx(), S::sensitivity_key, 5);
+  for (int i = 0; i < 3; ++i) mouse.click(find("Menu/Panel/Pages/Controls/Sensitivity/Right"));
+  EXPECT_EQ(label(panel), "RECENT CHANGES\nSensitivity: 8\n");
+  mouse.click(find("Menu/Panel/Tabs/Video"));
+  settle();
+  UPlayerPrefs::SetInt(ctx(), S::resolution_key, 2);
+  mouse.click(find("Menu/Panel/Pages/Video/Resolution/Right"));
+  mouse.click(find("Menu/Panel/Tabs/Controls"));
+  settle();
+  mouse.click(find("Menu/Panel/Pages/Controls/Sensitivity/Reset"));
+  EXPECT_EQ(label(panel), "RECENT CHANGES\nResolution: 75% of the screen\nSensitivity: back to the default\n");
+  EXPECT_EQ(SettingsLog::shared(ctx()).msgs.back(), "sensitivity_reset");
 }
 
 TEST_F(SettingsWindowTest, LeftArrowWrapsDownAndResetRestoresTheDefault) {

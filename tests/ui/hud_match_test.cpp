@@ -1,7 +1,8 @@
 // The HUD of the real "LocalUI" template in TestLab matches against an
 // in-process server on loopback: the screen blood by health, the perk slots,
 // the options panel and the pointer, the scoreboard from the scores table,
-// the team-mates' tags, the touch controls, the clock and frame counter.
+// the team-mates' tags, the touch controls, the clock and frame counter, the
+// ammo counter and round, the downed and revive panel.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -36,11 +37,21 @@
 #include "settings/settings_list.h"
 #include "settings/ui_inputs.h"
 #include "tests/platform/input/sdl_events.h"
+#include "core/list.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "player/revive_controller.h"
+#include "ui/ammo_counter_ui.h"
 #include "ui/clock_ui.h"
+#include "ui/revive_ui.h"
+#include "ui/round_ui.h"
+#include "weapons/weapon_ammunition.h"
 #include "ui/indicator_component.h"
 #include "ui/indicators.h"
 #include "ui/menu_windows.h"
 #include "ui/performance_ui.h"
+#include "platform/input/keys.h"
 #include "ui/ui_controller.h"
 #include "tests/support/game_sounds.h"
 
@@ -278,6 +289,108 @@ TEST_F(HudMatch, TheScoreboardRowsFollowTheScoresTable) {
   EXPECT_EQ(shownRows(), 1) << "a player who left loses the row";
 }
 
+// The counter of the gun in hand is part of the HUD: two numbers, at one
+// place of the screen whatever the gun does; the round is shown beside.
+TEST_F(HudMatch, TheAmmoCounterReadsTwoNumbersAtOnePlaceThroughShotsAndAReload) {
+  start(1);
+  save(0, S::ammo_count_size_key, S::ammo_count_size_default);  // as the first run stores it
+  runSeconds(1.5);  // the first gun is drawn
+  auto* counter = hudObject().getComponent<AmmoCounterUI>();
+  auto* round = hudObject().getComponent<RoundUI>();
+  ASSERT_NE(counter, nullptr);
+  ASSERT_NE(round, nullptr);
+  WeaponAmmunition* gun = counter->GunInHand();
+  ASSERT_NE(gun, nullptr);
+  ui::Text& count = *counter->counterText;
+  EXPECT_TRUE(counter->group->activeInHierarchy());
+  const std::int32_t clip = gun->BulletsInClip(), reserve = gun->AmmoLeft();
+  EXPECT_EQ(count.text(), std::to_string(clip) + " / " + std::to_string(reserve));
+  const auto place = count.getComponent<ui::RectTransform>()->screenCorners();
+
+  gun->FireWeapon();
+  gun->FireWeapon();
+  match->step(1);
+  EXPECT_EQ(count.text(), std::to_string(clip - 2) + " / " + std::to_string(reserve));
+  Inputs::shared(ctx()).tryReload = true;  // the reload key
+  match->step(2);
+  ASSERT_TRUE(gun->Reloading());
+  EXPECT_TRUE(count.gameObject().activeInHierarchy()) << "on screen through the reload";
+  EXPECT_TRUE(counter->reloadText->gameObject().activeInHierarchy());
+  EXPECT_EQ(count.getComponent<ui::RectTransform>()->screenCorners(), place) << "it does not move with the gun";
+  runSeconds(gun->ReloadAnimationLength() + 0.3);
+  EXPECT_FALSE(counter->reloadText->gameObject().activeInHierarchy());
+  EXPECT_EQ(count.text(), WeaponAmmunition::CounterText(gun->BulletsInClip(), gun->AmmoLeft()));
+  EXPECT_EQ(gun->BulletsInClip(), clip + 1) << "topped up, the chambered round included";
+
+  save(0, S::hud_color_key, 3);
+  save(0, S::ammo_count_size_key, 100);
+  EXPECT_EQ(count.color(), List::HudColor(3));
+  EXPECT_FLOAT_EQ(count.fontSize(), 100 * counter->fontPerPoint);
+  EXPECT_EQ(round->roundText->color(), List::HudColor(3));
+  save(0, S::ammo_count_size_key, 0);
+  match->step(1);
+  EXPECT_FALSE(counter->group->activeSelf()) << "size 0 hides the counter";
+
+  EXPECT_EQ(round->roundText->text(), "ROUND " + std::to_string(RobotController::CurrentRound(ctx())));
+  RobotController::CurrentRound(ctx(), 7);
+  match->step(1);
+  EXPECT_EQ(round->roundText->text(), "ROUND 7");
+}
+
+// The downed player watches its bleed-out fill; a team-mate who walks up is
+// told to hold F, and both see the revive run.
+TEST_F(HudMatch, GoingDownShowsTheBleedOutFillingAndATeamMateInReachIsToldToHoldF) {
+  start(2);
+  ReviveUI& down = *hudObject(0).getComponent<ReviveUI>();
+  ReviveUI& mate = *hudObject(1).getComponent<ReviveUI>();
+  engine::GameObject& downedPlayer = *PlayersSetup::shared(ctx(0)).localPlayer;
+  PlayersSetup::shared(ctx(1)).localPlayer->transform().setPosition(downedPlayer.transform().position() +
+                                                                     engine::Vec3{12.f, 0.f, 0.f});
+  runSeconds(0.5);
+  EXPECT_EQ(down.state(), ReviveUI::State::Hidden);
+  EXPECT_FALSE(down.panel->activeSelf());
+
+  health(0).TakeDamage(health(0).currentHealth + 1.f);
+  runSeconds(3.0);
+  ASSERT_EQ(down.state(), ReviveUI::State::BleedingOut);
+  EXPECT_TRUE(down.panel->activeInHierarchy());
+  EXPECT_EQ(down.titleText->text(), "YOU ARE DOWN");
+  const float early = down.progress();
+  EXPECT_NEAR(early, 9.f, 1.5f) << "3 s at 3 a second";
+  EXPECT_NEAR(down.barFill->transform().localScale().x, early / 100.f, 1e-4f);
+  EXPECT_EQ(down.barFill->color(), Indicators::BleedoutColor(early)) << "the tags' colour";
+  EXPECT_NE(down.detailText->text().find("BLEEDING OUT"), std::string::npos);
+  runSeconds(2.0);
+  EXPECT_GT(down.progress(), early + 5.f) << "filling towards bleeding out";
+  EXPECT_EQ(mate.state(), ReviveUI::State::Hidden) << "out of reach";
+
+  PlayersSetup::shared(ctx(1)).localPlayer->transform().setPosition(downedPlayer.transform().position() +
+                                                                     engine::Vec3{1.f, 0.f, 0.f});
+  runSeconds(0.5);
+  ASSERT_EQ(mate.state(), ReviveUI::State::CanRevive);
+  EXPECT_TRUE(mate.panel->activeInHierarchy());
+  EXPECT_EQ(mate.titleText->text(), "HOLD F TO REVIVE");
+  EXPECT_EQ(mate.detailText->text(), net::Network::of(ctx(0)).localPlayer()->nickname);
+  EXPECT_FALSE(mate.bar->activeSelf()) << "no revive started yet";
+
+  Global::SetMouseLocked(ctx(1), true);
+  input::inputState(ctx(1)).pressKey(input::Key::F);
+  runSeconds(2.0);
+  EXPECT_EQ(mate.state(), ReviveUI::State::Reviving);
+  EXPECT_EQ(mate.titleText->text(), "REVIVING");
+  EXPECT_TRUE(mate.bar->activeSelf());
+  EXPECT_GT(mate.progress(), 25.f);
+  EXPECT_EQ(down.state(), ReviveUI::State::BeingRevived);
+  EXPECT_EQ(down.titleText->text(), "BEING REVIVED");
+  EXPECT_EQ(down.barFill->color(), down.reviveColor);
+  runSeconds(3.5);
+  input::inputState(ctx(1)).releaseKey(input::Key::F);
+  match->step(2);
+  EXPECT_FALSE(health(0).downed);
+  EXPECT_EQ(down.state(), ReviveUI::State::Hidden);
+  EXPECT_EQ(mate.state(), ReviveUI::State::Hidden);
+}
+
 class HudTags : public HudMatch {
  protected:
   void SetUp() override {
@@ -329,12 +442,16 @@ TEST_F(HudTags, ATeamMateInViewHasItsNameOverItAndBehindIsPinnedToTheBottom) {
   tags = shownTags();
   ASSERT_EQ(tags.size(), 1u);
   const engine::Vec2 behind = at(*tags[0]);
-  // Mirrored and pinned to the box at 80 % of the half screen, at its bottom.
-  const bool onBox = std::abs(std::abs(behind.x) - 0.8f * 640.f) < 0.5f || std::abs(behind.y + 0.8f * 360.f) < 0.5f;
-  EXPECT_TRUE(onBox) << behind.x << ", " << behind.y;
-  EXPECT_LT(behind.y, -0.7f * 360.f) << "pinned low";
+  // Mirrored and pinned to the box at 80 % of the half screen at its
+  // bottom, here over the points at the bottom left: lifted just clear of them.
   EXPECT_LE(std::abs(behind.x), 0.8f * 640.f + 0.5f);
-  EXPECT_GE(behind.y, -0.8f * 360.f - 0.5f);
+  EXPECT_LT(behind.x, 0.f);
+  EXPECT_LT(behind.y, -0.3f * 360.f) << "still low";
+  EXPECT_GT(behind.y, -0.8f * 360.f) << "lifted";
+  const auto tag = tags[0]->getComponent<ui::RectTransform>()->screenCorners();
+  const auto points = hud(0).score->getComponent<ui::RectTransform>()->screenCorners();
+  // Window pixels, y down: the tag's bottom edge is above the points' top edge.
+  EXPECT_LE(std::max(tag[0].y, tag[3].y), std::min(points[1].y, points[2].y)) << "the tag does not cover the points";
 
   // Off, no tags.
   save(0, S::player_indicators_key, false);
@@ -383,6 +500,39 @@ TEST(IndicatorPlacement, PinnedTagsKeepToTheBoxAtEightyPercent) {
     const engine::Vec2 p = Indicators::TagPosition(c.screen, w, h);
     EXPECT_NEAR(p.x, c.expected.x, 0.5f);
     EXPECT_NEAR(p.y, c.expected.y, 0.5f);
+  }
+}
+
+// Tags move off the tags before them and off the HUD's readouts: up in the
+// lower half of the screen, down in the upper half, and stay on screen.
+TEST(IndicatorPlacement, TagsMoveOffEachOtherAndOffTheReadouts) {
+  using Box = Indicators::Box;
+  const Box points{{-428, -278}, {180, 42}};  // the points at the bottom left
+  const Box ammo{{454, -279}, {150, 43}};    // the ammo counter at the bottom right
+  struct Case {
+    const char* what;
+    std::vector<Box> tags;
+    std::vector<float> expectedY;
+  };
+  for (const Case& c : {
+           Case{"apart already", {{{0, 100}, {50, 32}}, {{0, 20}, {50, 32}}}, {100, 20}},
+           Case{"same place, upper half: the second goes down", {{{0, 100}, {50, 32}}, {{10, 100}, {50, 32}}}, {100, 32}},
+           Case{"same place, lower half: the second goes up", {{{0, -100}, {50, 32}}, {{0, -100}, {50, 32}}}, {-100, -32}},
+           Case{"over the points: lifted clear", {{{-512, -288}, {50, 32}}}, {-200}},
+           Case{"over the points, a tag above it: lifted over both", {{{-512, -200}, {50, 32}}, {{-512, -288}, {50, 32}}},
+                {-200, -132}},
+           Case{"beside the points: stays", {{{100, -288}, {50, 32}}}, {-288}},
+           Case{"over the ammo: lifted clear", {{{500, -288}, {50, 32}}}, {-200}},
+           Case{"kept on screen", {{{0, 340}, {50, 32}}}, {328}},
+       }) {
+    SCOPED_TRACE(c.what);
+    std::vector<Box> tags = c.tags;
+    Indicators::Separate(tags, {points, ammo}, 1280.f, 720.f);
+    ASSERT_EQ(tags.size(), c.expectedY.size());
+    for (size_t i = 0; i < tags.size(); ++i) {
+      EXPECT_NEAR(tags[i].centre.y, c.expectedY[i], 0.01f) << "tag " << i;
+      EXPECT_EQ(tags[i].centre.x, c.tags[i].centre.x) << "tag " << i << " only moves up or down";
+    }
   }
 }
 

@@ -1,7 +1,8 @@
 // The HUD of a two-player TestLab match drawn by the real OpenGL renderer
 // into an offscreen window through the first player's eyes: the team-mate's
 // name tag over them, the points, the perk slots, the clock and frame
-// counter; then the options panel slid in with the scoreboard. The match runs
+// counter, the ammo counter and the round; then the options panel slid in
+// with the scoreboard; the touch layout; the downed panel. The match runs
 // headless; the renderer is attached for the frames that are drawn, as the
 // headless runner's screenshot does. BH_UI_TEST_PNG=dir keeps the pictures.
 #include <gtest/gtest.h>
@@ -118,6 +119,9 @@ TEST(HudPixels, TheTeamMatesTagThePointsAndTheOptionsPanelThroughThePlayersEyes)
   EXPECT_GT(count(img, 88, kHeight - 172, 136, kHeight - 124, green), 800);
   // No touch buttons on a desktop: the shoot button's place shows the scene.
   EXPECT_FALSE(hud.touchControlsShown());
+  // The ammo counter, "30 / 240", white at the bottom right; the round at the top.
+  EXPECT_GT(count(img, kWidth - 336, kHeight - 94, kWidth - 36, kHeight - 36, white), 150) << "ammo counter";
+  EXPECT_GT(count(img, 490, 18, 790, 58, white), 100) << "ROUND 1";
 
   // The options panel: slid in from the right with its three buttons, the
   // scoreboard down from the top, the points and counter hidden.
@@ -161,6 +165,22 @@ TEST(HudPixels, TheTeamMatesTagThePointsAndTheOptionsPanelThroughThePlayersEyes)
   EXPECT_LT(count(touch, left + 40, top + 40, left + 44, top + 170, light), 60) << "an outline: the scene inside";
   EXPECT_GT(count(touch, kWidth / 2 + 230, kHeight / 2 + 80, kWidth / 2 + 330, kHeight / 2 + 110, white), 150)
       << "SHOOT";
+
+  // Down: the panel low in the middle, its bar filling yellow towards red.
+  world.setRenderer(nullptr);
+  UIController::shared(ctx).touchScreen = false;
+  PlayerHealth& own = *PlayersSetup::shared(ctx).localPlayer->getComponentInChildren<PlayerHealth>();
+  own.TakeDamage(own.currentHealth + 1.f);
+  match.runUntil([] { return false; }, 10.0);
+  world.setRenderer(renderer);
+  match.step(2);
+  const render::Image downed = renderer->readPixels();
+  if (dir) render::writePng(downed, std::string(dir) + "/hud-downed-testlab.png");
+  // The bar spans x 430..850 at y 502..518; a third of it is filled after 10 s.
+  auto bleed = [](Rgb c) { return c.r > 200 && c.g > 120 && c.b < 90; };
+  EXPECT_GT(count(downed, 432, 504, 540, 516, bleed), 900) << "the filled part";
+  EXPECT_LT(count(downed, 600, 504, 840, 516, bleed), 50) << "the part still to fill";
+  EXPECT_GT(count(downed, 440, 454, 840, 490, white), 300) << "YOU ARE DOWN";
   world.setRenderer(nullptr);
   world.setWindow(nullptr);
 }

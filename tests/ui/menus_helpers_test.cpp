@@ -4,11 +4,15 @@
 // a web link opens only the build's own pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "core/client_stores.h"
 #include "core/list.h"
 #include "core/uplayer_prefs.h"
 #include "platform/engine/captured_log.h"
 #include "platform/engine/context.h"
+#include "platform/input/bindings.h"
 #include "platform/input/context_input.h"
 #include "platform/input/input_state.h"
 #include "platform/store/scratch_dir.h"
@@ -110,11 +114,11 @@ TEST_F(MenuPiecesTest, TheTutorialShowsOnFirstStartOnlyAndPagesThrough) {
   EXPECT_EQ(page->text(),
             "Hi there!\nBefore playing, go ahead and unlock the starter weapon in the armory.\n(1/3)");
   tut->Next();
-  EXPECT_EQ(page->text(),
-            "To play with friends - create a custom lobby.\nLeaving a game before it ends will reduce earned coins "
-            "by 40%.\n(2/3)");
+  EXPECT_EQ(page->text(), tut->tut_b);
+  EXPECT_TRUE(page->text().ends_with("\n(2/3)"));
   tut->Next();
-  EXPECT_TRUE(page->text().ends_with("in the settings menu.\n(3/3)"));
+  EXPECT_EQ(page->text(), tut->tut_c);
+  EXPECT_TRUE(page->text().ends_with("\n(3/3)"));
   EXPECT_FALSE(UPlayerPrefs::GetBool(context, List::has_viewed_tut_key));
   tut->Next();
   EXPECT_FALSE(panel->activeSelf());
@@ -126,6 +130,42 @@ TEST_F(MenuPiecesTest, TheTutorialShowsOnFirstStartOnlyAndPagesThrough) {
   context.step();
   EXPECT_FALSE(panel->activeSelf());
   EXPECT_TRUE(play->interactable());
+}
+
+// The tutorial speaks of this desktop game: nothing about a battery, and
+// every key it names is bound to what it says.
+TEST_F(MenuPiecesTest, TheTutorialNamesOnlyControlsTheDesktopHas) {
+  const TutorialController tut;
+  const std::string pages = tut.tut_a + tut.tut_b + tut.tut_c;
+  EXPECT_EQ(pages.find("battery"), std::string::npos);
+  EXPECT_EQ(pages.find("custom lobby"), std::string::npos) << "the menu has no room creation of its own yet";
+  namespace a = input::actions;
+  using input::InputSource;
+  const input::Bindings bindings = input::Bindings::desktopDefaults();
+  const struct {
+    const char* phrase;
+    std::string_view action;
+    InputSource source;
+  } named[] = {
+      {"WASD to move", a::kMoveForward, InputSource::key(input::Key::W)},
+      {"WASD to move", a::kMoveLeft, InputSource::key(input::Key::A)},
+      {"WASD to move", a::kMoveBack, InputSource::key(input::Key::S)},
+      {"WASD to move", a::kMoveRight, InputSource::key(input::Key::D)},
+      {"left click to fire", a::kFire, InputSource::mouse(input::MouseButton::Left)},
+      {"right click to aim", a::kAim, InputSource::mouse(input::MouseButton::Right)},
+      {"R to reload", a::kReload, InputSource::key(input::Key::R)},
+      {"Q to switch", a::kSwitchWeapon, InputSource::key(input::Key::Q)},
+      {"V for melee", a::kMelee, InputSource::key(input::Key::V)},
+      {"E to use a station", a::kInteract, InputSource::key(input::Key::E)},
+      {"T to chat", a::kChat, InputSource::key(input::Key::T)},
+      {"Esc for the options", a::kCancel, InputSource::key(input::Key::Escape)},
+  };
+  for (const auto& n : named) {
+    SCOPED_TRACE(n.phrase);
+    EXPECT_NE(tut.tut_c.find(n.phrase), std::string::npos);
+    const auto sources = bindings.sourcesFor(n.action);
+    EXPECT_NE(std::find(sources.begin(), sources.end(), n.source), sources.end());
+  }
 }
 
 TEST_F(MenuPiecesTest, TheMenuRobotDrivesRoundTheEdgeAndThe74thTapPays) {

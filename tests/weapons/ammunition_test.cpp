@@ -59,9 +59,9 @@ TEST_F(AmmunitionTest, TheCounterShowsGunAndReserve) {
   pistol().bulletsInClip = 30;
   pistol().ammoLeft = 300;
   pistol().UpdateUI();
-  EXPECT_EQ(text.text, "30 300");
+  EXPECT_EQ(text.text, "30 / 300");
   pistol().FireWeapon();
-  EXPECT_EQ(text.text, "29 300");
+  EXPECT_EQ(text.text, "29 / 300");
 }
 
 TEST_F(AmmunitionTest, AnEmptyMagazineReloadsByItselfAndSwitchingAwayCancelsTheReload) {

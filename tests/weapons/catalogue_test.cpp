@@ -84,8 +84,8 @@ TEST_F(WeaponTemplatesTest, EveryWeaponLoadsWithoutErrorsAndTheClassesDiffer) {
     EXPECT_EQ(List::weaponSKUs[static_cast<size_t>(builder->globalWeaponIndex - 1)], builder->weaponName);
     auto* ammo = weapon->getComponent<WeaponAmmunition>();
     ASSERT_NE(ammo, nullptr);
-    ASSERT_NE(ammo->bulletCount, nullptr);
-    EXPECT_EQ(ammo->bulletCount->text, std::to_string(ammo->clipSize) + " " + std::to_string(ammo->maxAmmo));
+    // The HUD shows the counter of the gun in hand; the guns carry none that sways with them.
+    EXPECT_EQ(ammo->bulletCount, nullptr);
     guns[std::string(path.substr(8))] = weapon->getComponent<WeaponShoot>();
   }
   // The loader names the file in every complaint about it.

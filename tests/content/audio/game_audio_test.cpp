@@ -3,9 +3,11 @@
 #include "content/audio/game_audio.h"
 
 #include <cmath>
+#include <string>
 
 #include <gtest/gtest.h>
 
+#include "content/audio/sound_bank.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/context_audio.h"
 #include "platform/audio/wav.h"
@@ -24,7 +26,7 @@ TEST(GameAudio, CapturedOutputHoldsTheShotThatWasPlayed) {
     options.captureFile = file;
     options.threads = 2;
     ASSERT_EQ(startGameAudio(ctx, options), audio::DeviceKind::Loopback);
-    EXPECT_TRUE(log.containsPart("made 26 sounds in"));
+    EXPECT_TRUE(log.containsPart("made " + std::to_string(gameSoundPaths().size()) + " sounds in"));
 
     audio::AudioSource& gun = ctx.createObject("Gun").addComponent<audio::AudioSource>();
     gun.outputAudioMixerGroup = audio::mixerGroup(ctx, "Effects");

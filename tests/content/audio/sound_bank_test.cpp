@@ -63,7 +63,7 @@ TEST(SoundBank, MakesEverySoundTheGameNames) {
   for (std::string_view required : {sound::kShotPistol, sound::kShotSmg, sound::kShotRifle, sound::kShotShotgun,
                                     sound::kReload, sound::kEmptyClick, sound::kEquip, sound::kMeleeSwing,
                                     sound::kRobotMotorLoop, sound::kRobotHit, sound::kSparksLoop, sound::kExplosion,
-                                    sound::kPurchase, sound::kRoundEnded, sound::kCounterTick, sound::kButtonPress,
+                                    sound::kPurchase, sound::kRefused, sound::kRoundEnded, sound::kCounterTick, sound::kButtonPress,
                                     sound::kFootstep, sound::kDoor, sound::kJumpPad, sound::kLevelUp,
                                     sound::kMusicMenu, sound::kMusicLobby, sound::kMusicMatch})
     EXPECT_NE(std::find(paths.begin(), paths.end(), required), paths.end()) << required;

@@ -147,6 +147,41 @@ TEST(Blueprint, BadDataIsLoggedAndTheRestStillBuilds) {
   EXPECT_TRUE(log.containsPart("reference '@Missing' names no object"));
 }
 
+// A number the game cannot hold (past a float, past 32 bits, or a
+// placement past the world's limit) refuses the object that carries it,
+// naming the field; its siblings and parent still build.
+TEST(Blueprint, NumbersOutOfRangeRefuseTheirObject) {
+  struct Case {
+    const char* child;
+    const char* says;
+  };
+  const Case cases[] = {
+      {R"({ "name": "Bad", "position": [1e40, 0, 0] })", "object 'Bad': position[0]: 1e+40 is outside the float range"},
+      {R"({ "name": "Bad", "scale": [1, 2e5, 1] })", "object 'Bad': scale[1]: 200000.0 is beyond"},
+      {R"({ "name": "Bad", "components": [ { "type": "Door", "openSpeed": -1e39 } ] })",
+       "object 'Bad': Door.openSpeed: -1e+39 is outside the float range"},
+      {R"({ "name": "Bad", "components": [ { "type": "Door", "opensAreas": [1, 8589934592] } ] })",
+       "object 'Bad': Door.opensAreas[1]: 8589934592 is outside the whole-number range"},
+  };
+  const ComponentRegistry registry = makeRegistry();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.child);
+    GameContext ctx("t");
+    engine::CapturedLog log(ctx.log());
+    ContentLibrary library;
+    library.addMap("TestLab", nlohmann::json::parse(std::string(R"({ "objects": [ { "name": "Parent", "children": [ )") +
+                                                    c.child + R"(, { "name": "Good", "position": [1, 2, 3] } ] } ] })"));
+    library.install(ctx, registry);
+    ctx.scenes().loadScene("TestLab");
+    ctx.step();
+    EXPECT_EQ(ctx.scenes().find("Bad"), nullptr);
+    ASSERT_NE(ctx.scenes().find("Good"), nullptr);
+    EXPECT_NE(ctx.scenes().find("Parent"), nullptr);
+    EXPECT_TRUE(log.containsPart(std::string("maps/TestLab: ") + c.says)) << c.says;
+    EXPECT_TRUE(log.containsPart("the object is refused"));
+  }
+}
+
 TEST(ContentLibrary, FilesUnderTemplatesAndMapsAreFound) {
   const auto dir = std::filesystem::temp_directory_path() / ("bh_content_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "templates/Weapons");

@@ -69,7 +69,9 @@ class Client {
     context.templates().add("Player", [](GameObject& root) { root.addComponent<Probe>(); });
     context.templates().add("Robot", [](GameObject& root) { root.addComponent<Probe>(); });
     context.scenes().setBuilder(2, [](GameContext& c) { c.createObject("TestLabMarker"); });
-    net().setConnectSettings(ConnectSettings{"127.0.0.1", port, "bolthaven", "", {}});
+    ConnectSettings s;
+    s.port = port;
+    net().setConnectSettings(s);
     net().setNickname(name);
     subs.push_back(net().joinedRoom.subscribe([this] { joined = true; }));
     subs.push_back(net().masterSwitched.subscribe([this](const PlayerState& p) { newMaster = p.actor; }));
@@ -253,6 +255,32 @@ TEST_F(NetworkTest, ALateJoinerLoadsTheRoomsSceneThenGetsItsObjects) {
   EXPECT_TRUE(robot->getComponent<NetworkView>()->isMine());
   // The last streamed state came with it.
   ASSERT_TRUE(until([&] { return copy->streamed == glm::vec3(7, 0, 7); }));
+}
+
+// The lobby's start reaches the others as a remote call before the room's
+// load does, so they load the map on their own first; what the map creates
+// as it loads must still reach everybody.
+TEST_F(NetworkTest, AClientThatLoadsAheadOfTheRoomStillSharesWhatTheNewSceneCreates) {
+  Client& a = inRoom("a", true);
+  Client& b = inRoom("b", false);
+  for (Client* c : {&a, &b})
+    c->context.scenes().setBuilder(3, [](GameContext& g) {
+      g.createObject("YfelCorpMarker");
+      Network::of(g).instantiate("Player", {}, engine::identityRotation());  // as the match set-up does
+    });
+  a.net().loadScene(2);
+  ASSERT_TRUE(until([&] { return b.context.scenes().activeScene().buildIndex == 2; }));
+  settle();
+
+  b.net().loadScene(3);  // the call came first: b is ahead of the room
+  EXPECT_TRUE(b.net().session().awaitingRoomScene());
+  settle(0.3);
+  a.net().loadScene(3);
+  ASSERT_TRUE(until([&] { return a.probes().size() == 2 && b.probes().size() == 2; }))
+      << "a sees " << a.probes().size() << ", b sees " << b.probes().size();
+  EXPECT_FALSE(b.net().session().awaitingRoomScene());
+  for (Probe* p : b.probes()) EXPECT_GT(p->view->viewId(), 0) << "every copy got its id from the server";
+  EXPECT_EQ(server->counters().dropped, 0u);
 }
 
 TEST_F(NetworkTest, TheRoomObjectStaysWhenItsCreatorLeavesAndTheNewMasterControlsIt) {

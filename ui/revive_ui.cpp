@@ -1,0 +1,100 @@
+#include "ui/revive_ui.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "platform/engine/context.h"
+#include "platform/input/bindings.h"
+#include "platform/input/context_input.h"
+#include "platform/input/keys.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "player/players_setup.h"
+#include "player/revive_controller.h"
+#include "player/revive_input.h"
+#include "settings/inputs.h"
+#include "ui/indicators.h"
+
+namespace bh {
+
+namespace {
+
+void setText(const engine::Ref<ui::Text>& ref, const std::string& value) {
+  if (ui::Text* t = ref.get(); t && t->text() != value) t->setText(value);
+}
+
+void setActive(engine::GameObject* o, bool on) {
+  if (o && o->activeSelf() != on) o->setActive(on);
+}
+
+}  // namespace
+
+std::string ReviveUI::Title(State state, const std::string& key) {
+  switch (state) {
+    case State::BleedingOut: return "YOU ARE DOWN";
+    case State::BeingRevived: return "BEING REVIVED";
+    case State::CanRevive: return "HOLD " + key + " TO REVIVE";
+    case State::Reviving: return "REVIVING";
+    default: return "";
+  }
+}
+
+std::string ReviveUI::reviveKey() {
+  for (const input::InputSource& source : input::inputState(context()).bindings().sourcesFor(ReviveInput::kReviveAction))
+    if (source.kind == input::InputSource::Kind::Key)
+      if (const std::string_view name = input::keyName(static_cast<input::Key>(source.code)); !name.empty()) {
+        std::string upper(name);
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return upper;
+      }
+  return "F";
+}
+
+void ReviveUI::onLateUpdate() {
+  engine::GameContext& ctx = context();
+  const engine::GameObject* player = PlayersSetup::shared(ctx).localPlayer.get();
+  const ReviveController* own = player ? player->getComponent<ReviveController>() : nullptr;
+  if (own && own->bleedingOut) {
+    if (own->gettingRevived) {
+      show(State::BeingRevived, own->reviveProgress, reviveColor, "");
+    } else {
+      const float left = std::max(0.f, (100.f - own->bleedoutProgress) / std::max(own->bleedoutSpeed, 0.001f));
+      show(State::BleedingOut, own->bleedoutProgress, Indicators::BleedoutColor(own->bleedoutProgress),
+           "BLEEDING OUT  " + std::to_string(static_cast<int>(std::ceil(left))) + " s");
+    }
+    return;
+  }
+  engine::GameObject* rig = Inputs::shared(ctx).localPlayer.get();
+  const ReviveInput* control = rig ? rig->getComponent<ReviveInput>() : nullptr;
+  if (control && !Inputs::shared(ctx).localPlayerDowned) {
+    if (const ReviveController* mate = control->reviving()) {
+      show(State::Reviving, mate->reviveProgress, reviveColor, mate->ownerName());
+      return;
+    }
+    if (const ReviveController* mate = control->candidate()) {
+      show(State::CanRevive, mate->reviveProgress, reviveColor, mate->ownerName());
+      return;
+    }
+  }
+  show(State::Hidden, 0.f, reviveColor, "");
+}
+
+void ReviveUI::show(State state, float progress, engine::Vec4 fill, const std::string& detail) {
+  state_ = state;
+  progress_ = std::clamp(progress, 0.f, 100.f);
+  setActive(panel.get(), state != State::Hidden);
+  if (state == State::Hidden) return;
+  setText(titleText, Title(state, reviveKey()));
+  setText(detailText, detail);
+  // A revive nobody has started yet has no bar to show.
+  setActive(bar.get(), !(state == State::CanRevive && progress_ <= 0.f));
+  if (ui::Image* image = barFill.get()) {
+    image->setColor(fill);
+    engine::Vec3 scale = image->transform().localScale();
+    scale.x = progress_ * 0.01f;
+    image->transform().setLocalScale(scale);
+  }
+}
+
+}  // namespace bh
