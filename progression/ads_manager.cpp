@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include <fmt/format.h>
+
 #include "core/global.h"
 #include "core/list.h"
 #include "core/uplayer_prefs.h"
@@ -78,7 +80,7 @@ void AdsManager::HandleShowResult(ShowResult result) {
   }
   log().info("The ad was successfully shown.");
   Global::GiveCoins(ctx, List::cfa);
-  IAPMessage::Show(ctx, std::to_string(List::cfa) + " coins were added to your balance!");
+  IAPMessage::Show(ctx, fmt::format("{} coins were added to your balance!", List::cfa));
   UPlayerPrefs::SetInt(ctx, List::last_day_earned_key, Today());
   UPlayerPrefs::SetInt(ctx, List::ads_watched_today_key, UPlayerPrefs::GetInt(ctx, List::ads_watched_today_key) + 1);
 }

@@ -81,6 +81,9 @@ int runWindowed(const WindowedOptions& options) {
     config.countersIntervalSeconds = 0;
     config.logLevel = server::LogLevel::Warning;
     config.name = "embedded";
+    // The player's own machine: nobody to hand the match to, and a long
+    // frame (a map loading) must not count as the player having gone.
+    config.peerTimeoutMs = 10000;
     // Offline, the leaderboards are this player's own, kept beside the game's stores.
     config.dataDir = (store::defaultDataDir() / "embedded-server").string();
     if (!server->start(config, error)) {
@@ -98,7 +101,9 @@ int runWindowed(const WindowedOptions& options) {
 
   ClientOptions clientOptions;
   clientOptions.name = "player";
-  clientOptions.profileName = true;  // a --map start plays under the profile's name too
+  // A --map start plays under the profile's name too; through the menu the
+  // profile's own first start names a fresh install, as the menu shows it.
+  clientOptions.profileName = options.directMap;
   clientOptions.seed = options.seed;
   clientOptions.dataDir = store::defaultDataDir();
   clientOptions.sounds = &sounds;

@@ -145,7 +145,7 @@ ABOUT_TEXT = ("Bolthaven is a co-op survival shooter for up to four players.\n"
               "weapons, upgrades and perks with your points, and revive your team.\n"
               "Every third round brings a boss, every fifth changes the rules.\n\n"
               "Coins and experience earned in matches unlock weapons, sights\n"
-              "and camouflages in the armory. Controls are in the settings.")
+              "and camouflages in the armory. The settings tune look, sound and aim.")
 
 
 def background():
@@ -405,11 +405,18 @@ def rating_prompt():
         ])], active=False)
 
 
+def backdrop_group(children):
+    # Hidden with the menu while a window is open (MenuUIController's and
+    # LobbyUIController's backdropGroup): the armory's stage is a camera, and
+    # this canvas would draw over it.
+    return node("Backdrop", [stretch(), {"type": "CanvasGroup"}], children)
+
+
 def menu():
     root = "@/MenuCanvas"
     body = backdrop()
     stretch_top(body[1])
-    body += background()
+    body = [backdrop_group(body + background())]
     body.append(node("Menu", [stretch(), {"type": "CanvasGroup"}], [
         text("Title", "BOLTHAVEN", (0, -80), (1000, 120), 104, ACCENT, bold=True, anchor=(0.5, 1)),
         text("Subtitle", "CO-OP SURVIVAL  -  UP TO FOUR PLAYERS", (0, -196), (900, 40), 24, MUTED, anchor=(0.5, 1)),
@@ -434,7 +441,8 @@ def menu():
         {"name": "LevelController", "components": [{"type": "LevelController", "rankIcons": RANK_ICONS}]},
         canvas("MenuCanvas", body),
         {"name": "MenuController", "components": [
-            {"type": "MenuUIController", "menuGroup": menu_path, "mainMenu": f"{menu_path}/MainMenu",
+            {"type": "MenuUIController", "menuGroup": menu_path, "backdropGroup": f"{root}/Backdrop",
+             "mainMenu": f"{menu_path}/MainMenu",
              "playMenu": f"{menu_path}/PlayMenu", "about": f"{menu_path}/About",
              "roomBrowser": f"{menu_path}/RoomBrowser", "createCustom": f"{menu_path}/CreateCustom",
              "versionNumber": f"{menu_path}/Version",
@@ -467,7 +475,7 @@ def slot(i):
         image("Ready", (-318, 0), (16, 48), [0.5, 0.5, 0.5, 1]),
         node("RankIcon", [rect((-270, 6), (42, 42)), {"type": "Image", "raycastTarget": False}]),
         text("Rank", "", (-270, -21), (60, 16), 13, MUTED),
-        text("Name", "", (-225, 0), (400, 40), 27, TEXT, bold=True, align="MiddleLeft", pivot=(0, 0.5)),
+        text("Name", "", (-225, 0), (360, 44), 30, TEXT, bold=True, align="MiddleLeft", pivot=(0, 0.5)),
         text("Ping", "", (300, 0), (100, 30), 20, MUTED, align="MiddleRight", pivot=(1, 0.5)),
     ])
 
@@ -489,6 +497,7 @@ def lobby():
     root = "@/LobbyCanvas"
     body = backdrop()
     stretch_top(body[1])
+    body = [backdrop_group(body)]
     group = node("Menu", [stretch(), {"type": "CanvasGroup"}], [
         text("RoomLabel", "ROOM", (60, -40), (300, 30), 20, MUTED, align="MiddleLeft", anchor=(0, 1)),
         text("RoomName", "", (60, -78), (700, 50), 40, ACCENT, bold=True, align="MiddleLeft", anchor=(0, 1)),
@@ -533,7 +542,7 @@ def lobby():
              "testLabVotesText": f"{menu_path}/VoteTestLab/Votes",
              "yfelCorpVotesText": f"{menu_path}/VoteYfelCorp/Votes",
              "readyColor": [0.3, 0.85, 0.4, 1], "notReadyColor": [0.85, 0.27, 0.22, 1]},
-            {"type": "LobbyUIController", "menuGroup": menu_path}]},
+            {"type": "LobbyUIController", "menuGroup": menu_path, "backdropGroup": f"{root}/Backdrop"}]},
         ui_sounds(),
         shared_windows(),
         popup(),
