@@ -46,14 +46,14 @@ std::uint32_t pageSizeOf(const std::string& wal) {
   return (b(8) << 24) | (b(9) << 16) | (b(10) << 8) | b(11);
 }
 
-struct Damage {
+struct LogDamage {
   const char* name;
   // The offset of the byte to flip, from the log's bytes.
   std::function<size_t(const std::string& wal)> at;
   const char* says;
 };
 
-const Damage kDamages[] = {
+const LogDamage kLogDamages[] = {
     {"Header", [](const std::string&) -> size_t { return 17; }, "its write-ahead log header is damaged"},
     {"FirstFrame", [](const std::string&) { return kWalHeader + kFrameHeader + 100; },
      "frame 1 of its write-ahead log fails its checksum"},
@@ -66,7 +66,7 @@ const Damage kDamages[] = {
      "fails its checksum (a write cut short"},
 };
 
-class DamagedLog : public ::testing::TestWithParam<Damage> {};
+class DamagedLog : public ::testing::TestWithParam<LogDamage> {};
 
 TEST_P(DamagedLog, OfTheShopIsReportedKeptAsideAndNeverASilentZero) {
   ScratchDir dir("bh-damaged-wal");
@@ -91,7 +91,7 @@ TEST_P(DamagedLog, OfTheShopIsReportedKeptAsideAndNeverASilentZero) {
     EXPECT_FALSE(log.anyErrors());
   }
 
-  const Damage& d = GetParam();
+  const LogDamage& d = GetParam();
   wal[d.at(wal)] ^= 0x5a;
   writeBytes(copy / "shop.db-wal", wal);
   EXPECT_TRUE(walDamage(copy / "shop.db").has_value());
@@ -112,7 +112,7 @@ TEST_P(DamagedLog, OfTheShopIsReportedKeptAsideAndNeverASilentZero) {
   ASSERT_TRUE(shop.add("coins", 1));     // and the store goes on
 }
 
-INSTANTIATE_TEST_SUITE_P(Bytes, DamagedLog, ::testing::ValuesIn(kDamages),
+INSTANTIATE_TEST_SUITE_P(Bytes, DamagedLog, ::testing::ValuesIn(kLogDamages),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DamagedLogOfPrefs, IsReportedToo) {
