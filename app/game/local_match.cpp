@@ -35,10 +35,6 @@ LocalMatch::LocalMatch(MatchOptions options) : options_(std::move(options)) {
   config.faults = options_.faults;
   config.seed = options_.seed;
   config.name = "match-server";
-  // Everything here shares one thread, and on a heavily loaded machine a
-  // live client was seen dropped by the server's one-second silence rule:
-  // give the harness the older five seconds.
-  config.peerTimeoutMs = 5000;
   // The clients' clock runs far faster than real time here, while the
   // server's flood limits count real seconds: lift them, or a fast-forwarded
   // match would get its clients disconnected for flooding.
