@@ -24,7 +24,11 @@ struct ConnectSettings {
   std::string appId = "bolthaven";
   std::string userId;
   FaultSettings faults;
-  LivenessSettings liveness;  // how soon a silent server is given up
+  // How soon a silent server is given up. Longer than the server's own
+  // second: after a client stall (a map loading on a slow machine) ENet's
+  // retransmissions back off and a live server may send nothing for over a
+  // second, which is not a lost server.
+  LivenessSettings liveness{.silenceTimeoutMs = 5000};
   std::string localAddress;   // the address to send from (empty: the system's choice)
 };
 

@@ -32,12 +32,11 @@ float greetingWidth(const std::string& name) {
 
 int greetingInk(const GameWindow& w, const ScreenShot& s) { return s.inkWidth(w.box(menu::kGameInfo, 1200, 30), 180); }
 
-// A downed player's screen: the HUD's message ("... needs to be revived")
-// in its yellow and the screen blood reddening the edges.
+// A downed player's screen: the HUD's downed panel low in the middle,
+// titled "YOU ARE DOWN" (bold, 30 units) over its bleed-out bar.
 bool downedShown(const GameWindow& w, const ScreenShot& s) {
-  const Near messageYellow{{255, 219, 77}, 40};
-  const Rgb edge = s.average(w.box({80, 0, 0, 0.5f}, 120, 400));
-  return s.share(w.box({0, 0, 0.5f, 0.72f}, 1000, 60), messageYellow) > 0.03 && edge.r > 2 * edge.g && edge.r > 90;
+  const int title = s.inkWidth(w.box({0, 28, 0.5f, 0.3f}, 500, 36), 200);
+  return std::abs(title - textWidth("YOU ARE DOWN", 30, true)) < 10;
 }
 
 TEST(PlayerPath, FirstStartTutorialPopupArmoryQuickPlayLobbyAndMatch) {
@@ -63,9 +62,11 @@ TEST(PlayerPath, FirstStartTutorialPopupArmoryQuickPlayLobbyAndMatch) {
   ASSERT_TRUE(buyTheNiner(game));
   ASSERT_TRUE(quickPlayToTheLobby(game));
   const ScreenShot inLobby = game.save("lobby-one-player");
-  EXPECT_NEAR(slotNameWidth(game, inLobby, 0), textWidth("HAVENPLAYER", 30, true), 10);
+  const std::string name = firstStartName(game);
+  ASSERT_FALSE(name.empty()) << game.log();
+  EXPECT_NEAR(slotNameWidth(game, inLobby, 0), textWidth(name, lobby::kSlotNameFont, true), 10) << name;
   for (int slot = 1; slot < 4; ++slot) EXPECT_EQ(slotNameWidth(game, inLobby, slot), 0) << "slot " << slot;
-  EXPECT_GT(inLobby.share(game.box(lobby::slotReady(0), 10, 50), screens::kNotReadyRed), 0.6);
+  EXPECT_GT(inLobby.share(game.box(lobby::slotReady(0), 10, 40), screens::kNotReadyRed), 0.6);
 
   ASSERT_TRUE(voteReadyAndPlay(game));
   const double toMatch = game.secondsSinceStart();
@@ -98,7 +99,7 @@ TEST(PlayerPath, DownAloneGameOverLobbyLeaveProfileRenameAndQuit) {
   game.clickAt(lobby::kLeave);
   ScreenShot menuShot;
   ASSERT_TRUE(game.waitFor("left-to-menu", kLoadSeconds, [&](const ScreenShot& s) { return mainMenuShown(game, s); }, &menuShot));
-  EXPECT_NEAR(greetingInk(game, menuShot), greetingWidth("HAVENPLAYER"), 12);
+  EXPECT_NEAR(greetingInk(game, menuShot), greetingWidth(firstStartName(game)), 12) << firstStartName(game);
 
   // A new name in the profile, and the menu greets it.
   ASSERT_TRUE(renameInProfile(game, "ZED", false));

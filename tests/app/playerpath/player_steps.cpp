@@ -40,6 +40,15 @@ std::filesystem::path scenarioFolder(const std::string& scenario) {
   return std::filesystem::path(BH_PLAYERPATH_OUT) / scenario;
 }
 
+std::string firstStartName(const GameWindow& w) {
+  const std::string log = w.log();
+  const std::string marker = "playing as \"";
+  const auto at = log.find(marker);
+  if (at == std::string::npos) return {};
+  const auto from = at + marker.size();
+  return log.substr(from, log.find('"', from) - from);
+}
+
 bool mainMenuShown(const GameWindow& w, const ScreenShot& s) {
   // PLAY lit (not under the tutorial's dimming) and the row of windows.
   return shareOf(w, s, {0, -75}, 400, 30, screens::kAccent) > 0.6 &&
@@ -60,7 +69,7 @@ bool popupShown(const GameWindow& w, const ScreenShot& s) {
 bool lobbyShown(const GameWindow& w, const ScreenShot& s) {
   return shareOf(w, s, lobby::kVoteTestLab, 300, 100, screens::kButton) > 0.5 &&
          shareOf(w, s, lobby::kLeave, 300, 60, screens::kButton) > 0.5 &&
-         shareOf(w, s, lobby::slot(3), 660, 70, kSlot) > 0.5;
+         shareOf(w, s, lobby::slot(3), 660, 50, kSlot) > 0.5;
 }
 
 bool hudShown(const GameWindow& w, const ScreenShot& s) {
@@ -73,7 +82,7 @@ bool hudShown(const GameWindow& w, const ScreenShot& s) {
 }
 
 int slotNameWidth(const GameWindow& w, const ScreenShot& s, int slot) {
-  return s.inkWidth(w.box(lobby::slotName(slot), 360, 40), 180);
+  return s.inkWidth(w.box(lobby::slotName(slot), 400, 36), 180);
 }
 
 AssertionResult readTheTutorial(GameWindow& w) {
@@ -127,7 +136,7 @@ AssertionResult quickPlayToTheLobby(GameWindow& w) {
     return failed(w, "PLAY does not open the play screen");
   w.clickAt(menu::kQuickPlay);
   ScreenShot s;
-  if (!w.waitFor("lobby", kLoadSeconds, [&](const ScreenShot& shot) { return lobbyShown(w, shot) && slotNameWidth(w, shot, 0) > 40; }, &s))
+  if (!w.waitFor("lobby", kLoadSeconds, [&](const ScreenShot& shot) { return lobbyShown(w, shot) && slotNameWidth(w, shot, 0) > 15; }, &s))
     return failed(w, "QUICK PLAY does not bring the lobby with the player in the first slot");
   return AssertionSuccess();
 }
@@ -142,7 +151,7 @@ AssertionResult voteReadyAndPlay(GameWindow& w) {
   w.clickAt(lobby::kReady);
   if (!w.waitFor("ready", kScreenSeconds, [&](const ScreenShot& s) {
         return shareOf(w, s, lobby::kReadyCheck, 26, 26, screens::kCheckGreen) > 0.6 &&
-               shareOf(w, s, lobby::slotReady(0), 10, 50, screens::kReadyGreen) > 0.6;
+               shareOf(w, s, lobby::slotReady(0), 10, 40, screens::kReadyGreen) > 0.6;
       }))
     return failed(w, "READY does not tick and turn the player's bar green");
   if (!w.waitFor("match", kLoadSeconds, [&](const ScreenShot& s) { return hudShown(w, s); }))

@@ -41,10 +41,13 @@ inline constexpr CanvasPoint kBuy{0, 96 + 36, 0.5f, 0};  // 420 x 72
 }  // namespace armory
 
 namespace lobby {
-inline constexpr CanvasPoint slot(int i) { return {-190, 130.f - 92.f * i}; }  // 680 x 80
-inline constexpr CanvasPoint slotReady(int i) { return {-190 - 318, 130.f - 92.f * i}; }
-// A slot's name: left-aligned from here, 360 x 44.
-inline constexpr CanvasPoint slotName(int i) { return {-190 - 225 + 180, 130.f - 92.f * i}; }
+inline constexpr CanvasPoint slot(int i) { return {-190, 140.f - 66.f * i}; }  // 680 x 60
+inline constexpr CanvasPoint slotReady(int i) { return {-190 - 318, 140.f - 66.f * i}; }  // 16 x 48
+// A slot's name: bold, 27 units, left-aligned in 400 x 40 from here.
+inline constexpr CanvasPoint slotName(int i) { return {-190 - 225 + 200, 140.f - 66.f * i}; }
+inline constexpr float kSlotNameFont = 27;
+// The room's chat lines under the player list, 680 x 120.
+inline constexpr CanvasPoint kChatLines{-190, -156};
 inline constexpr CanvasPoint kVoteTestLab{440, 130};
 inline constexpr CanvasPoint kVoteTestLabCount{440, 130 - 28};
 inline constexpr CanvasPoint kVoteYfelCorp{440, 10};
@@ -62,5 +65,12 @@ inline constexpr CanvasPoint kPanel{0, 0};  // 640 x 440
 inline constexpr CanvasPoint kNameInput{0, 68};
 inline constexpr CanvasPoint kClose{0, -175};
 }  // namespace profile
+
+namespace match {
+// The options panel (Escape) slid in at the right: RESUME, SETTINGS, LEAVE MATCH.
+inline constexpr CanvasPoint kResume{410, 155};
+inline constexpr CanvasPoint kSettings{410, 65};
+inline const Near kResumeGreen{{41, 107, 76}, 14};
+}  // namespace match
 
 }  // namespace bh::test::screens
