@@ -250,27 +250,36 @@ render::TexturePtr makeCamoTexture(int index, int size) {
   return t;
 }
 
+namespace {
+
+// Every game material once per process, in registration order. Painting
+// them takes a good part of a second, the same for every client, and the
+// textures are never changed once painted, so clients share them (as
+// materials share textures) and each gets its own materials.
+const std::vector<std::pair<std::string, MaterialPtr>>& paintedMaterials() {
+  static const std::vector<std::pair<std::string, MaterialPtr>> painted = [] {
+    std::vector<std::pair<std::string, MaterialPtr>> out;
+    for (int i = 0; i < 12; ++i)
+      out.emplace_back(camoMaterialPaths()[static_cast<std::size_t>(i)], textured(makeCamoTexture(i)));
+    // The colours of the player-colour table (white, black, red, green, blue,
+    // cyan, magenta, yellow).
+    static constexpr vec3 kArmColours[8] = {{1, 1, 1}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0},
+                                            {0, 0, 1}, {0, 1, 1}, {1, 0, 1}, {1, 0.92156863f, 0.015686275f}};
+    for (int i = 0; i < 8; ++i)
+      out.emplace_back(armMaterialPaths()[static_cast<std::size_t>(i)], textured(fabric(kArmColours[i])));
+    for (const auto& e : others()) out.emplace_back(e.path, e.make());
+    return out;
+  }();
+  return painted;
+}
+
+}  // namespace
+
 void registerGameMaterials(render::MaterialLibrary& library) {
-  for (int i = 0; i < 12; ++i) {
-    auto texture = makeCamoTexture(i);
-    const std::string& path = camoMaterialPaths()[static_cast<std::size_t>(i)];
-    library.addTexture(path, texture);
-    library.addMaterial(path, textured(texture));
-  }
-  // The colours of the player-colour table (white, black, red, green, blue,
-  // cyan, magenta, yellow).
-  static constexpr vec3 kArmColours[8] = {{1, 1, 1}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0},
-                                          {0, 0, 1}, {0, 1, 1}, {1, 0, 1}, {1, 0.92156863f, 0.015686275f}};
-  for (int i = 0; i < 8; ++i) {
-    auto texture = fabric(kArmColours[i]);
-    const std::string& path = armMaterialPaths()[static_cast<std::size_t>(i)];
-    library.addTexture(path, texture);
-    library.addMaterial(path, textured(texture));
-  }
-  for (const auto& e : others()) {
-    MaterialPtr m = e.make();
-    if (m->texture) library.addTexture(e.path, m->texture);
-    library.addMaterial(e.path, std::move(m));
+  for (const auto& [path, painted] : paintedMaterials()) {
+    MaterialPtr m = painted->clone();
+    if (m->texture) library.addTexture(path, m->texture);
+    library.addMaterial(path, std::move(m));
   }
   registerRankIcons(library);
 }

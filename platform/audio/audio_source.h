@@ -42,7 +42,8 @@ class AudioSource : public engine::Component {
 
  private:
   friend class ContextAudio;
-  void push();  // fields and position into the service
+  // Fields, and unless !positioned the position, into the service.
+  void push(bool positioned = true);
 
   ContextAudio* audio_ = nullptr;
   EmitterId emitter_ = 0;

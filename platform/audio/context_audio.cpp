@@ -26,8 +26,12 @@ void ContextAudio::attach(engine::GameContext& context) {
 }
 
 void ContextAudio::afterFrame() {
-  if (AudioListener* l = activeListener()) service_->setListener(l->transform().position(), l->transform().rotation());
-  for (AudioSource* s : sources_) s->push();
+  // Positions only shape what a device plays; the null device plays nothing,
+  // so a client without sound skips finding where each source is.
+  const bool positioned = service_->deviceKind() != DeviceKind::Null;
+  if (AudioListener* l = activeListener(); l && positioned)
+    service_->setListener(l->transform().position(), l->transform().rotation());
+  for (AudioSource* s : sources_) s->push(positioned);
   service_->update(context_->clock().unscaledDeltaTime);
 }
 
@@ -71,7 +75,7 @@ void AudioSource::onDestroy() {
   emitter_ = 0;
 }
 
-void AudioSource::push() {
+void AudioSource::push(bool positioned) {
   AudioService& s = audio_->service();
   EmitterSettings& e = s.settings(emitter_);
   e.clip = clip;
@@ -84,6 +88,7 @@ void AudioSource::push() {
   e.maxDistance = maxDistance;
   e.rolloff = rolloffMode;
   e.output = outputAudioMixerGroup;
+  if (!positioned) return;
   s.setPosition(emitter_, transform().position());
   if (AudioListener* l = audio_->activeListener()) s.setListener(l->transform().position(), l->transform().rotation());
 }

@@ -56,6 +56,34 @@ GameObject& GameContext::createObject(std::string name, Transform* parent) {
   return o;
 }
 
+namespace {
+constexpr std::string_view kUntagged = "Untagged";
+bool sceneOrder(const GameObject* a, const GameObject* b) { return a->id() < b->id(); }
+}  // namespace
+
+void GameContext::retag(GameObject& object, std::string tag) {
+  untag(object);
+  object.tag_ = std::move(tag);
+  if (object.tag_ == kUntagged) return;
+  // Object ids grow with creation, so id order is scene order.
+  std::vector<GameObject*>& list = tagged_[object.tag_];
+  list.insert(std::upper_bound(list.begin(), list.end(), &object, sceneOrder), &object);
+}
+
+void GameContext::untag(GameObject& object) {
+  if (object.tag_ == kUntagged) return;
+  auto it = tagged_.find(object.tag_);
+  if (it == tagged_.end()) return;
+  std::vector<GameObject*>& list = it->second;
+  auto at = std::lower_bound(list.begin(), list.end(), &object, sceneOrder);
+  if (at != list.end() && *at == &object) list.erase(at);
+}
+
+const std::vector<GameObject*>* GameContext::tagged(std::string_view tag) const {
+  auto it = tagged_.find(tag);
+  return it == tagged_.end() ? nullptr : &it->second;
+}
+
 std::vector<GameObject*> GameContext::objects(bool includeDestroyed) const {
   std::vector<GameObject*> out;
   out.reserve(objects_.size());
@@ -331,10 +359,11 @@ void GameContext::runDestruction() {
       for (Transform* child : t.children_)
         if (!child->object_->removed_) {
           // Parented to a dying object by one of the hooks: it goes too, next round.
-          child->parent_ = nullptr;
+          child->setParentPointer(nullptr);
           child->object_->destroyRequested_ = false;
           destroy(*child->object_);
         }
+      untag(*o);
       o->token_->alive = false;
     }
     std::erase(held_, nullptr);

@@ -5,6 +5,7 @@
 // can run side by side in one process.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -163,6 +164,11 @@ class GameContext {
   void finalizeComponent(Component& c);
   void forgetSingleton(Component& c);
   void compact();
+  // The tag index: every tagged object not yet removed, by tag, in scene
+  // order, so searches by tag visit only the objects that carry it.
+  void retag(GameObject& object, std::string tag);
+  void untag(GameObject& object);
+  const std::vector<GameObject*>* tagged(std::string_view tag) const;
 
   std::string name_;
   Log log_;
@@ -183,6 +189,7 @@ class GameContext {
   std::vector<Component*> componentDestroyQueue_;
   std::vector<GameObject*> held_;
   std::vector<System*> systems_;
+  std::map<std::string, std::vector<GameObject*>, std::less<>> tagged_;
   std::unordered_map<std::type_index, std::unique_ptr<detail::StateHolderBase>> states_;
   std::vector<detail::StateHolderBase*> stateOrder_;
   std::vector<detail::SingletonSlotBase*> singletonSlots_;
@@ -196,20 +203,21 @@ class GameContext {
   bool systemsRemoved_ = false;
 };
 
+// Both walk the context's objects in place: nothing they call creates or
+// destroys objects.
 template <class T>
 T* SceneManager::findObjectOfType(bool includeInactive) const {
-  for (GameObject* o : context_.objects())
-    if (includeInactive || o->activeInHierarchy())
-      if (T* t = o->getComponent<T>()) return t;
+  for (const auto& o : context_.objects_)
+    if (!o->removed_ && !o->destroyRequested_ && (includeInactive || o->activeInHierarchy_))
+      if (T* t = o->template getComponent<T>()) return t;
   return nullptr;
 }
 
 template <class T>
 std::vector<T*> SceneManager::findObjectsOfType(bool includeInactive) const {
   std::vector<T*> out;
-  for (GameObject* o : context_.objects())
-    if (includeInactive || o->activeInHierarchy())
-      for (T* t : o->getComponents<T>()) out.push_back(t);
+  for (const auto& o : context_.objects_)
+    if (!o->removed_ && !o->destroyRequested_ && (includeInactive || o->activeInHierarchy_)) o->collect(out);
   return out;
 }
 

@@ -6,7 +6,7 @@
 
 namespace bh::engine {
 namespace {
-constexpr double kTimeEpsilon = 1e-5;  // as for routine waits
+constexpr double kDueEpsilon = 1e-5;  // as for routine waits
 }
 
 DelayedCalls::DelayedCalls(const Clock& clock, Log& log) : clock_(clock), log_(log) {}
@@ -65,14 +65,14 @@ void DelayedCalls::runDue() {
   const size_t n = entries_.size();  // calls scheduled by these calls wait for the next pass
   for (size_t i = 0; i < n; ++i) {
     Entry* e = entries_[i].get();  // entries are not freed while running
-    while (!e->cancelled && now + kTimeEpsilon >= e->due) {
+    while (!e->cancelled && now + kDueEpsilon >= e->due) {
       const bool once = e->repeat < 0.f;
       if (once)
         retire(*e);
       else if (e->repeat > 0.f)
         e->due += e->repeat;  // catch up: a 0.1 s repeat runs 10 times a second at any frame rate
       else
-        e->due = now + 2 * kTimeEpsilon;  // every frame
+        e->due = now + 2 * kDueEpsilon;  // every frame
       try {
         e->fn();
       } catch (const std::exception& ex) {

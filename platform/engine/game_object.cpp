@@ -11,6 +11,11 @@ GameObject::GameObject(GameContext& context, uint64_t id, std::string name)
 
 GameObject::~GameObject() { token_->alive = false; }
 
+void GameObject::setTag(std::string tag) {
+  if (tag == tag_) return;
+  context_->retag(*this, tag);
+}
+
 void GameObject::setLayer(int layer) {
   if (layer < 0 || layer > 31) {
     context_->log().error(fmt::format("Layer {} for \"{}\" is outside 0-31", layer, name_));

@@ -30,13 +30,25 @@ class Transform {
   GameObject& gameObject() const { return *object_; }
 
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  void setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    markMoved();
+  }
   Quat localRotation() const { return localRotation_; }
-  void setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+  void setLocalRotation(Quat q) {
+    localRotation_ = glm::normalize(q);
+    markMoved();
+  }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  void setLocalScale(Vec3 s) {
+    localScale_ = s;
+    markMoved();
+  }
   Vec3 localEulerAngles() const { return bh::engine::eulerAngles(localRotation_); }
-  void setLocalEulerAngles(Vec3 degrees) { localRotation_ = euler(degrees); }
+  void setLocalEulerAngles(Vec3 degrees) {
+    localRotation_ = euler(degrees);
+    markMoved();
+  }
 
   // World space.
   Vec3 position() const;
@@ -56,6 +68,9 @@ class Transform {
   void setForward(Vec3 direction) { setRotation(lookRotation(direction, kUp)); }
 
   Mat4 localMatrix() const { return trs(localPosition_, localRotation_, localScale_); }
+  // World matrices are cached and recomputed only after this transform or
+  // one of its ancestors moved, with the same arithmetic as computing them
+  // afresh, so cached and fresh values are bit-identical.
   Mat4 localToWorld() const;
   Mat4 worldToLocal() const;
   Vec3 transformPoint(Vec3 p) const;
@@ -93,6 +108,19 @@ class Transform {
 
  private:
   void rotateBy(Quat q, bool worldSpace);
+  // The cached world values of this transform and its descendants are stale.
+  // A stale transform's descendants are always stale too, so marking stops
+  // at the first one that already is.
+  void markMoved() {
+    if (cached_ == 0) return;
+    cached_ = 0;
+    for (Transform* c : children_) c->markMoved();
+  }
+  void setParentPointer(Transform* parent) {
+    parent_ = parent;
+    cached_ = 1;  // anything but 0, so markMoved walks the subtree
+    markMoved();
+  }
 
   friend class GameObject;
   friend class GameContext;
@@ -102,6 +130,12 @@ class Transform {
   Vec3 localPosition_{0.f};
   Quat localRotation_{1.f, 0.f, 0.f, 0.f};
   Vec3 localScale_{1.f};
+  // Which of the world values below are current (kCached* bits).
+  mutable uint8_t cached_ = 0;
+  mutable Mat4 localToWorld_{1.f};
+  mutable Mat4 worldToLocal_{1.f};
+  mutable Quat rotation_{1.f, 0.f, 0.f, 0.f};
+  mutable Vec3 lossyScale_{1.f};
 };
 
 namespace detail {
@@ -126,7 +160,7 @@ class GameObject {
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void setTag(std::string tag) { tag_ = std::move(tag); }
+  void setTag(std::string tag);
   bool compareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
   // 0..31; other values are refused with an error in the log.

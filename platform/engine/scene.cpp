@@ -88,6 +88,12 @@ GameObject* SceneManager::find(std::string_view name) const {
 }
 
 GameObject* SceneManager::findWithTag(std::string_view tag) const {
+  if (const std::vector<GameObject*>* list = context_.tagged(tag)) {
+    for (GameObject* o : *list)
+      if (!o->destroyRequested_ && o->activeInHierarchy_) return o;
+    return nullptr;
+  }
+  if (tag != "Untagged") return nullptr;
   for (const auto& o : context_.objects_)
     if (!o->destroyRequested_ && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
   return nullptr;
@@ -95,6 +101,12 @@ GameObject* SceneManager::findWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> SceneManager::findGameObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
+  if (const std::vector<GameObject*>* list = context_.tagged(tag)) {
+    for (GameObject* o : *list)
+      if (!o->destroyRequested_ && o->activeInHierarchy_) out.push_back(o);
+    return out;
+  }
+  if (tag != "Untagged") return out;
   for (const auto& o : context_.objects_)
     if (!o->destroyRequested_ && o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
   return out;

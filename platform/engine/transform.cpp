@@ -4,11 +4,28 @@
 
 namespace bh::engine {
 
+namespace {
+constexpr uint8_t kCachedLocalToWorld = 1;
+constexpr uint8_t kCachedWorldToLocal = 2;
+constexpr uint8_t kCachedRotation = 4;
+constexpr uint8_t kCachedScale = 8;
+}  // namespace
+
 Mat4 Transform::localToWorld() const {
-  return parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
+  if (!(cached_ & kCachedLocalToWorld)) {
+    localToWorld_ = parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
+    cached_ |= kCachedLocalToWorld;
+  }
+  return localToWorld_;
 }
 
-Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+Mat4 Transform::worldToLocal() const {
+  if (!(cached_ & kCachedWorldToLocal)) {
+    worldToLocal_ = glm::inverse(localToWorld());
+    cached_ |= kCachedWorldToLocal;
+  }
+  return worldToLocal_;
+}
 
 Vec3 Transform::transformPoint(Vec3 p) const { return Vec3(localToWorld() * Vec4(p, 1.f)); }
 Vec3 Transform::inverseTransformPoint(Vec3 p) const { return Vec3(worldToLocal() * Vec4(p, 1.f)); }
@@ -16,12 +33,23 @@ Vec3 Transform::transformVector(Vec3 v) const { return Vec3(localToWorld() * Vec
 
 Vec3 Transform::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
 
-void Transform::setPosition(Vec3 p) { localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p; }
+void Transform::setPosition(Vec3 p) {
+  localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+  markMoved();
+}
 
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat Transform::rotation() const {
+  if (!parent_) return localRotation_;
+  if (!(cached_ & kCachedRotation)) {
+    rotation_ = parent_->rotation() * localRotation_;
+    cached_ |= kCachedRotation;
+  }
+  return rotation_;
+}
 
 void Transform::setRotation(Quat q) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+  markMoved();
 }
 
 void Transform::setPositionAndRotation(Vec3 p, Quat q) {
@@ -29,7 +57,14 @@ void Transform::setPositionAndRotation(Vec3 p, Quat q) {
   setRotation(q);
 }
 
-Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vec3 Transform::lossyScale() const {
+  if (!parent_) return localScale_;
+  if (!(cached_ & kCachedScale)) {
+    lossyScale_ = parent_->lossyScale() * localScale_;
+    cached_ |= kCachedScale;
+  }
+  return lossyScale_;
+}
 
 Transform* Transform::find(std::string_view path) const {
   const Transform* at = this;
@@ -85,7 +120,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
   const Quat worldRotation = rotation();
   const Vec3 worldScale = lossyScale();
   if (parent_) std::erase(parent_->children_, this);
-  parent_ = parent;
+  setParentPointer(parent);
   if (parent_) parent_->children_.push_back(this);
   if (worldPositionStays) {
     setPosition(worldPosition);
@@ -93,6 +128,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     const Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3{1.f};
     for (int i = 0; i < 3; ++i)
       localScale_[i] = parentScale[i] != 0.f ? worldScale[i] / parentScale[i] : worldScale[i];
+    markMoved();
   }
   object_->refreshActivation();
 }
@@ -111,7 +147,7 @@ void Transform::rotateBy(Quat q, bool worldSpace) {
   if (worldSpace)
     setRotation(q * rotation());
   else
-    localRotation_ = glm::normalize(localRotation_ * q);
+    setLocalRotation(localRotation_ * q);
 }
 
 void Transform::rotate(Vec3 eulerDegrees, bool worldSpace) { rotateBy(euler(eulerDegrees), worldSpace); }

@@ -24,11 +24,7 @@ struct ConnectSettings {
   std::string appId = "bolthaven";
   std::string userId;
   FaultSettings faults;
-  // How soon a silent server is given up. Longer than the server's own
-  // second: after a client stall (a map loading on a slow machine) ENet's
-  // retransmissions back off and a live server may send nothing for over a
-  // second, which is not a lost server.
-  LivenessSettings liveness{.silenceTimeoutMs = 5000};
+  LivenessSettings liveness;  // how soon a silent server is given up
   std::string localAddress;   // the address to send from (empty: the system's choice)
 };
 

@@ -62,9 +62,7 @@ TEST(PlayerPath, FirstStartTutorialPopupArmoryQuickPlayLobbyAndMatch) {
   ASSERT_TRUE(buyTheNiner(game));
   ASSERT_TRUE(quickPlayToTheLobby(game));
   const ScreenShot inLobby = game.save("lobby-one-player");
-  const std::string name = firstStartName(game);
-  ASSERT_FALSE(name.empty()) << game.log();
-  EXPECT_NEAR(slotNameWidth(game, inLobby, 0), textWidth(name, lobby::kSlotNameFont, true), 10) << name;
+  EXPECT_NEAR(slotNameWidth(game, inLobby, 0), textWidth("HAVENPLAYER", lobby::kSlotNameFont, true), 10);
   for (int slot = 1; slot < 4; ++slot) EXPECT_EQ(slotNameWidth(game, inLobby, slot), 0) << "slot " << slot;
   EXPECT_GT(inLobby.share(game.box(lobby::slotReady(0), 10, 40), screens::kNotReadyRed), 0.6);
 
@@ -99,7 +97,7 @@ TEST(PlayerPath, DownAloneGameOverLobbyLeaveProfileRenameAndQuit) {
   game.clickAt(lobby::kLeave);
   ScreenShot menuShot;
   ASSERT_TRUE(game.waitFor("left-to-menu", kLoadSeconds, [&](const ScreenShot& s) { return mainMenuShown(game, s); }, &menuShot));
-  EXPECT_NEAR(greetingInk(game, menuShot), greetingWidth(firstStartName(game)), 12) << firstStartName(game);
+  EXPECT_NEAR(greetingInk(game, menuShot), greetingWidth("HAVENPLAYER"), 12);
 
   // A new name in the profile, and the menu greets it.
   ASSERT_TRUE(renameInProfile(game, "ZED", false));

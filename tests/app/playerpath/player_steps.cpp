@@ -40,15 +40,6 @@ std::filesystem::path scenarioFolder(const std::string& scenario) {
   return std::filesystem::path(BH_PLAYERPATH_OUT) / scenario;
 }
 
-std::string firstStartName(const GameWindow& w) {
-  const std::string log = w.log();
-  const std::string marker = "playing as \"";
-  const auto at = log.find(marker);
-  if (at == std::string::npos) return {};
-  const auto from = at + marker.size();
-  return log.substr(from, log.find('"', from) - from);
-}
-
 bool mainMenuShown(const GameWindow& w, const ScreenShot& s) {
   // PLAY lit (not under the tutorial's dimming) and the row of windows.
   return shareOf(w, s, {0, -75}, 400, 30, screens::kAccent) > 0.6 &&

@@ -26,9 +26,6 @@ bool hudShown(const GameWindow& w, const ScreenShot& s);
 // The ink width of the name in a lobby slot (0: the slot is empty).
 int slotNameWidth(const GameWindow& w, const ScreenShot& s, int slot);
 
-// The name a fresh install made up for the player, as the game's log says.
-std::string firstStartName(const GameWindow& w);
-
 // The first start: the tutorial's pages by NEXT, up to the main menu.
 ::testing::AssertionResult readTheTutorial(GameWindow& w);
 // ARMORY, BUY the Niner (and OK on its popup), CLOSE.

@@ -5,12 +5,12 @@
 namespace bh::engine {
 namespace {
 
-struct Host : Component {};
+struct CallHost : Component {};
 
 struct DelayedCallTest : ::testing::Test {
   GameContext ctx;
   GameObject& go = ctx.createObject("Host");
-  Host& host = go.addComponent<Host>();
+  CallHost& host = go.addComponent<CallHost>();
 };
 
 TEST_F(DelayedCallTest, InvokeRunsOnceAfterTheDelay) {
@@ -35,7 +35,7 @@ TEST_F(DelayedCallTest, InvokeRunsOnceAfterTheDelay) {
 TEST_F(DelayedCallTest, RepeatingCallKeepsItsRateAtAnyFrameRate) {
   for (float fps : {20.f, 30.f, 60.f, 144.f}) {
     GameContext local;
-    auto& h = local.createObject().addComponent<Host>();
+    auto& h = local.createObject().addComponent<CallHost>();
     int calls = 0;
     h.invokeRepeating([&] { ++calls; }, 0.f, 0.1f);
     local.advance(1.f, 1.f / fps);

@@ -122,6 +122,32 @@ TEST(Scenes, FindSearchesActiveLiveObjectsInSceneOrder) {
   EXPECT_EQ(ctx.scenes().find("Robot"), nullptr);
 }
 
+// Searches by tag go through an index kept up to date by setTag and
+// destruction; its order must stay the scene order whatever order the tags
+// were given in.
+TEST(Scenes, TagSearchesFollowRetaggingAndDestructionInSceneOrder) {
+  GameContext ctx;
+  GameObject& a = ctx.createObject("A");
+  GameObject& b = ctx.createObject("B");
+  GameObject& c = ctx.createObject("C");
+  c.setTag("Robot");
+  a.setTag("Robot");
+  b.setTag("Robot");
+  EXPECT_THAT(ctx.scenes().findGameObjectsWithTag("Robot"), ElementsAre(&a, &b, &c));
+  b.setTag("Player");
+  EXPECT_THAT(ctx.scenes().findGameObjectsWithTag("Robot"), ElementsAre(&a, &c));
+  EXPECT_EQ(ctx.scenes().findWithTag("Player"), &b);
+  a.setTag("Untagged");
+  EXPECT_THAT(ctx.scenes().findGameObjectsWithTag("Untagged"), ElementsAre(&a));
+  EXPECT_EQ(ctx.scenes().findWithTag("Robot"), &c);
+  destroy(c);
+  ctx.frame(1.f / 60.f);
+  EXPECT_TRUE(ctx.scenes().findGameObjectsWithTag("Robot").empty());
+  GameObject& d = ctx.createObject("D");
+  d.setTag("Robot");
+  EXPECT_THAT(ctx.scenes().findGameObjectsWithTag("Robot"), ElementsAre(&d));
+}
+
 TEST(Scenes, FindObjectsOfTypeHonoursActivity) {
   Journal j;  // outlives the context: its shutdown still writes here
   GameContext ctx;

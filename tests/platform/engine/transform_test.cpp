@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "platform/engine/engine.h"
 #include "near.h"
 
@@ -35,6 +39,48 @@ TEST_F(TransformTest, WorldFollowsParentPositionRotationAndScale) {
   expectNear(c.localPosition(), {0.f, 2.5f, 0.f});
   c.setRotation(identityRotation());
   EXPECT_LT(angle(c.rotation(), identityRotation()), 1e-2f);
+}
+
+// World values are cached: every way an ancestor moves must reach a
+// grandchild read before the move, bit for bit as computed afresh.
+TEST_F(TransformTest, CachedWorldValuesFollowEveryMoveOfAnAncestor) {
+  GameObject& grandchild = ctx.createObject("Grandchild", &c);
+  Transform& g = grandchild.transform();
+  g.setLocalPosition({0.f, 1.f, 0.f});
+  GameObject& other = ctx.createObject("Other");
+  other.transform().setPosition({0.f, 0.f, 5.f});
+  const auto fresh = [&] {
+    return Vec3(p.localMatrix() * c.localMatrix() * Vec4(g.localPosition(), 1.f));
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> moves = {
+      {"parent position", [&] { p.setLocalPosition({3.f, 0.f, 0.f}); }},
+      {"parent rotation", [&] { p.setLocalRotation(euler(0.f, 90.f, 0.f)); }},
+      {"parent scale", [&] { p.setLocalScale({2.f, 2.f, 2.f}); }},
+      {"parent euler angles", [&] { p.setLocalEulerAngles({10.f, 20.f, 0.f}); }},
+      {"child world position", [&] { c.setPosition({1.f, 2.f, 3.f}); }},
+      {"child rotated", [&] { c.rotate({0.f, 45.f, 0.f}); }},
+      {"parent translated", [&] { p.translate({0.f, 0.f, 1.f}); }},
+  };
+  for (const auto& [name, move] : moves) {
+    SCOPED_TRACE(name);
+    (void)g.position();
+    (void)g.rotation();
+    move();
+    EXPECT_EQ(g.position(), fresh());
+    EXPECT_EQ(g.rotation(), p.localRotation() * c.localRotation() * g.localRotation());
+    EXPECT_EQ(g.lossyScale(), p.localScale() * c.localScale() * g.localScale());
+  }
+  // Re-parenting the child without keeping its place moves the grandchild along.
+  const Vec3 before = g.position();
+  c.setParent(&other.transform(), false);
+  EXPECT_NE(g.position(), before);
+  expectNear(g.position(), other.transform().transformPoint(c.localMatrix() * Vec4(g.localPosition(), 1.f)));
+  // Moved to the scene root without keeping its place, it stands at its local place.
+  GameObject& survivor = ctx.createObject("Survivor", &other.transform());
+  survivor.transform().setLocalPosition({1.f, 0.f, 0.f});
+  expectNear(survivor.transform().position(), {1.f, 0.f, 5.f});
+  survivor.transform().setParent(nullptr, false);
+  expectNear(survivor.transform().position(), {1.f, 0.f, 0.f});
 }
 
 TEST_F(TransformTest, ReparentingKeepsOrResetsTheWorldPlacement) {
