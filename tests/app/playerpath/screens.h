@@ -67,13 +67,12 @@ inline constexpr CanvasPoint kBuy{0, 96 + 36, 0.5f, 0};  // 420 x 72
 }  // namespace armory
 
 namespace lobby {
-// Rows of 60 every 66, under them the chat's lines.
 inline constexpr CanvasPoint slot(int i) { return {-190, 140.f - 66.f * i}; }  // 680 x 60
 inline constexpr CanvasPoint slotReady(int i) { return {-190 - 318, 140.f - 66.f * i}; }  // 16 x 48
-// A slot's name: left-aligned from here, 400 x 40, 27 px bold.
+// A slot's name: bold, 27 units, left-aligned in 400 x 40 from here.
 inline constexpr CanvasPoint slotName(int i) { return {-190 - 225 + 200, 140.f - 66.f * i}; }
-inline constexpr int kSlotNameFont = 27;
-// The chat's lines, under the slots: 680 x 120, from the bottom up.
+inline constexpr float kSlotNameFont = 27;
+// The room's chat lines under the player list, 680 x 120.
 inline constexpr CanvasPoint kChatLines{-190, -156};
 inline constexpr CanvasPoint kVoteTestLab{440, 130};
 inline constexpr CanvasPoint kVoteTestLabCount{440, 130 - 28};
@@ -92,5 +91,12 @@ inline constexpr CanvasPoint kPanel{0, 0};  // 640 x 440
 inline constexpr CanvasPoint kNameInput{0, 68};
 inline constexpr CanvasPoint kClose{0, -175};
 }  // namespace profile
+
+namespace match {
+// The options panel (Escape) slid in at the right: RESUME, SETTINGS, LEAVE MATCH.
+inline constexpr CanvasPoint kResume{410, 155};
+inline constexpr CanvasPoint kSettings{410, 65};
+inline const Near kResumeGreen{{41, 107, 76}, 14};
+}  // namespace match
 
 }  // namespace bh::test::screens
