@@ -92,6 +92,7 @@ class Component {
  private:
   friend class GameObject;
   friend class GameContext;
+  friend class SceneManager;
   friend class RoutineScheduler;
   friend class DelayedCalls;
 
