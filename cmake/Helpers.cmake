@@ -28,3 +28,22 @@ function(bh_bench name)
   target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark_main)
   bh_speed_up(${name})
 endfunction()
+
+# bh_fuzz(name SOURCES ... DEPS ... CORPUS dir...): a libFuzzer target. With
+# BOLTHAVEN_FUZZ (clang) it is a fuzzer in build/tests/ (every library of
+# the build is then instrumented with ASan and UBSan, see the top
+# CMakeLists); otherwise the same entry point is linked with a small main
+# that replays the seed corpus, registered with CTest as Fuzz.<name>.
+function(bh_fuzz name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS;CORPUS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${A_DEPS})
+  if(BOLTHAVEN_FUZZ)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/fuzz_replay.cpp)
+    add_test(NAME Fuzz.${name} COMMAND ${name} ${A_CORPUS})
+    set_tests_properties(Fuzz.${name} PROPERTIES TIMEOUT 120)
+  endif()
+endfunction()

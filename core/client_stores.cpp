@@ -1,6 +1,7 @@
 #include "core/client_stores.h"
 
 #include "platform/engine/context.h"
+#include "ui/iap_message.h"
 
 namespace bh {
 
@@ -14,6 +15,10 @@ store::DeviceStores& openClientStores(engine::GameContext& context, const std::f
       case store::Severity::Error: log->error(line); break;
     }
   });
+  // Told to the player too, in the first scene's popup box.
+  const store::StoreHealth health = stores.health();
+  if (health.lost) IAPMessage::ShowInNextScene(context, kSaveDamagedMessage);
+  if (health.readOnly) IAPMessage::ShowInNextScene(context, kSaveReadOnlyMessage);
   return stores;
 }
 

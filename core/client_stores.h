@@ -1,7 +1,9 @@
 #pragma once
 // Opens a client's on-device stores (encrypted and plain preferences, shop)
 // in its context, logging through the context's log. Run once at start-up,
-// before anything reads UPlayerPrefs or the shop.
+// before anything reads UPlayerPrefs or the shop. When the stores found
+// stored data lost (a damaged file or log, a value failing its check) or
+// their folder read-only, the first scene's popup box tells the player.
 #include <filesystem>
 
 #include "platform/store/data_dir.h"
@@ -12,6 +14,11 @@ class GameContext;
 }
 
 namespace bh {
+
+inline constexpr const char* kSaveDamagedMessage =
+    "Your saved data was damaged: some coins or progress may be lost. A copy of the damaged files was kept.";
+inline constexpr const char* kSaveReadOnlyMessage =
+    "Your save folder is read-only: you play with your saved coins and progress, but nothing new is saved.";
 
 store::DeviceStores& openClientStores(engine::GameContext& context,
                                       const std::filesystem::path& dataDir = store::defaultDataDir());

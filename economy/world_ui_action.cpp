@@ -65,8 +65,9 @@ void WorldUIAction::ShowRefusal() {
   if (text) {
     text->setText(refusedText);
     text->setColor(refusedColor);
-    // The caption was sized for "BUY [E]": the longer line gets a smaller font.
-    text->setFontSize(savedFontSize_ * 0.75f);
+    // The caption was sized for "BUY [E]": the longer line gets a smaller
+    // font, so it stays on one line.
+    text->setFontSize(savedFontSize_ * 0.62f);
   }
   if (image) image->setColor(refusedImageColor);
 }

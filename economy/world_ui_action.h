@@ -39,7 +39,7 @@ class WorldUIAction : public ui::UiBehaviour {
   engine::Ref<ui::Text> label;         // the caption; the first text among the children when unset
   float refusedSeconds = 1.5f;
   std::string refusedText = "NOT ENOUGH POINTS";
-  ui::Color refusedColor{1.f, 0.35f, 0.3f, 1.f};
+  ui::Color refusedColor{1.f, 0.88f, 0.85f, 1.f};
   ui::Color refusedImageColor{0.55f, 0.08f, 0.08f, 1.f};
 
   // The refusal is on show.

@@ -53,7 +53,7 @@ class ChatUIController : public engine::Component {
   float chatMoveSpeed = 15.f;
   engine::Ref<engine::GameObject> keyboard;      // the on-screen keys
   engine::Ref<engine::GameObject> keyboardHint;  // what the physical keys do
-  engine::Vec2 typingFieldOnlyPos{0.f, -236.f};  // open without on-screen keys
+  engine::Vec2 typingFieldOnlyPos{0.f, -256.f};  // open without on-screen keys
 
   // Raises onEnableChat with `enable` if anyone listens.
   static void EventEnableChat(engine::GameContext& context, bool enable);

@@ -31,10 +31,11 @@ void LobbyUIController::onDisable() {
 }
 
 void LobbyUIController::ShowHideUI(bool hide) {
-  ui::CanvasGroup* group = menuGroup.get();
-  if (!group) return;
-  group->setAlpha(hide ? 0.f : 1.f);
-  group->setInteractable(!hide);
+  for (ui::CanvasGroup* group : {menuGroup.get(), backdropGroup.get()}) {
+    if (!group) continue;
+    group->setAlpha(hide ? 0.f : 1.f);
+    group->setInteractable(!hide);
+  }
 }
 
 void LobbyUIController::OpenSettings() { MenuWindows::RequestSettings(context()); }

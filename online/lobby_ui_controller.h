@@ -17,6 +17,9 @@ namespace bh {
 class LobbyUIController : public engine::Component {
  public:
   engine::Ref<ui::CanvasGroup> menuGroup;
+  // The lobby's backdrop, hidden with the controls: a screen canvas draws
+  // over every camera, the armory's stage among them.
+  engine::Ref<ui::CanvasGroup> backdropGroup;
 
   // Hidden: transparent and deaf; shown: opaque and interactable.
   void ShowHideUI(bool hide);

@@ -132,7 +132,9 @@ void registerOnlineComponents(content::ComponentRegistry& registry) {
       .field("minPlayersToStart", &LobbyManager::minPlayersToStart)
       .field("pingSyncTime", &LobbyManager::pingSyncTime);
 
-  registry.type<LobbyUIController>("LobbyUIController").field("menuGroup", &LobbyUIController::menuGroup);
+  registry.type<LobbyUIController>("LobbyUIController")
+      .field("menuGroup", &LobbyUIController::menuGroup)
+      .field("backdropGroup", &LobbyUIController::backdropGroup);
   registry.type<LobbyCam>("LobbyCam").field("waitingUI", &LobbyCam::waitingUI);
   registry.type<DiscordController>("DiscordController");
   registry.type<OnlineUIAction>("OnlineUIAction")

@@ -52,10 +52,13 @@ void PlayersSetup::onEnable() {
 }
 
 void PlayersSetup::onStart() {
-  // A room that started before this client arrived: it joined a running
-  // match and gets its player at the next break.
-  if (roomSaysStarted()) started_ = true;
-  if (!started_) shared(context()).spawningIsLocked = true;
+  // (A start that arrived before this first update has run already.)
+  if (!started_) {
+    shared(context()).spawningIsLocked = true;
+    // A room that started before this client arrived: it joined a running
+    // match and gets its player at the next break.
+    if (roomSaysStarted()) started_ = true;
+  }
   invoke(
       [this] {
         startDue_ = true;

@@ -82,6 +82,8 @@ void Server::Core::onEvent(const net::TransportEvent& ev) {
   if (it == clients.end() || !(it->second->peer == ev.peer)) return;
   Client& c = *it->second;
   if (ev.type == T::Disconnected) {
+    // Data 0: nobody said goodbye; the client fell silent or stopped acknowledging.
+    if (ev.data == 0 && c.stage != Client::Stage::Closing) info("{}: gone silent, dropped", c.label());
     onDisconnected(c);
     clients.erase(it);
     return;

@@ -10,6 +10,7 @@
 #include "settings/inputs.h"
 #include "settings/settings_controller.h"
 #include "settings/settings_list.h"
+#include "ui/ui_controller.h"
 #include "weapons/weapon_ammunition.h"
 #include "weapons/weapon_controller.h"
 
@@ -56,7 +57,9 @@ WeaponAmmunition* AmmoCounterUI::GunInHand() {
 void AmmoCounterUI::onLateUpdate() {
   engine::GameObject* shown = shownGroup();
   if (!shown) return;
-  const WeaponAmmunition* gun = enabledBySetting_ ? GunInHand() : nullptr;
+  // Like the points, it makes way for the options panel.
+  const bool shownNow = enabledBySetting_ && !UIController::OptionsEnabled(context());
+  const WeaponAmmunition* gun = shownNow ? GunInHand() : nullptr;
   if (shown->activeSelf() != (gun != nullptr)) shown->setActive(gun != nullptr);
   if (!gun) return;
   if (ui::Text* text = counterText.get()) {

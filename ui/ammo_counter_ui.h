@@ -5,7 +5,7 @@
 // under it while the gun reloads. In the HUD colour, at the stored counter
 // size ("ammo_count_size" points; 0 hides it), re-read when settings are
 // saved. Hidden while no gun with a magazine is in hand (not spawned, or a
-// melee weapon only).
+// melee weapon only) and while the options panel is open.
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 #include "platform/engine/ref.h"

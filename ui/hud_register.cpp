@@ -98,6 +98,7 @@ void registerHudComponents(content::ComponentRegistry& registry) {
       .field("detailText", &ReviveUI::detailText)
       .field("bar", &ReviveUI::bar)
       .field("barFill", &ReviveUI::barFill)
+      .field("reviveButton", &ReviveUI::reviveButton)
       .field("reviveColor", &ReviveUI::reviveColor);
   registry.type<IndicatorComponent>("IndicatorComponent").field("defaultName", &IndicatorComponent::defaultName);
   registry.type<MapIcons>("MapIcons").field("offset", &MapIcons::offset);

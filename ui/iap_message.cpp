@@ -1,6 +1,7 @@
 #include "ui/iap_message.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/engine/context.h"
 #include "platform/ui/ui_builder.h"
@@ -16,6 +17,29 @@ constexpr int kPopupSortOrder = 100;  // over every other screen canvas
 IAPMessage::Shared& IAPMessage::shared(engine::GameContext& context) { return context.state<Shared>(); }
 
 IAPMessage* IAPMessage::current(engine::GameContext& context) { return shared(context).current.get(); }
+
+namespace {
+
+struct CarriedPopups {
+  std::vector<std::string> messages;
+  engine::Subscription sceneLoaded;
+};
+
+}  // namespace
+
+void IAPMessage::ShowInNextScene(engine::GameContext& context, const std::string& msg) {
+  CarriedPopups& carried = context.state<CarriedPopups>();
+  carried.messages.push_back(msg);
+  if (carried.sceneLoaded.connected()) return;
+  // The new scene's objects (its message box among them) exist when
+  // sceneLoaded is raised.
+  carried.sceneLoaded = context.scenes().sceneLoaded().subscribe([&context](const engine::SceneInfo&) {
+    CarriedPopups& c = context.state<CarriedPopups>();
+    std::vector<std::string> messages = std::move(c.messages);
+    c.messages.clear();
+    for (const std::string& m : messages) IAPMessage::Show(context, m);
+  });
+}
 
 void IAPMessage::Show(engine::GameContext& context, const std::string& msg) {
   if (IAPMessage* box = current(context)) {

@@ -42,6 +42,9 @@ class IAPMessage : public engine::Component {
   static IAPMessage* current(engine::GameContext& context);
   // Queues `msg` on the current box; without one the log line is all there is.
   static void Show(engine::GameContext& context, const std::string& msg);
+  // Queues `msg` on the box of the scene that is about to come (a scene load
+  // ends the current box): said just before a load, or before any scene.
+  static void ShowInNextScene(engine::GameContext& context, const std::string& msg);
 
   ui::RectTransform* messageBox = nullptr;        // zooms in
   ui::CanvasGroup* messageCanvasGroup = nullptr;  // fades out

@@ -65,10 +65,11 @@ void MenuUIController::onUpdate() {
 }
 
 void MenuUIController::ShowHideUI(bool hide) {
-  ui::CanvasGroup* group = menuGroup.get();
-  if (!group) return;
-  group->setAlpha(hide ? 0.f : 1.f);
-  group->setInteractable(!hide);
+  for (ui::CanvasGroup* group : {menuGroup.get(), backdropGroup.get()}) {
+    if (!group) continue;
+    group->setAlpha(hide ? 0.f : 1.f);
+    group->setInteractable(!hide);
+  }
 }
 
 void MenuUIController::OpenSettings() { MenuWindows::RequestSettings(context()); }

@@ -27,6 +27,10 @@ class MenuUIController : public engine::Component {
   static constexpr const char* kNinerNeeded = "You need to unlock the Niner in the armory before playing!";
 
   engine::Ref<ui::CanvasGroup> menuGroup;
+  // The backdrop, its drifting lines and the robot: hidden with the menu,
+  // since a screen canvas draws over every camera and the armory's stage is
+  // a camera of its own behind its window.
+  engine::Ref<ui::CanvasGroup> backdropGroup;
   engine::Ref<ui::CanvasGroup> mainMenu;
   engine::Ref<ui::CanvasGroup> playMenu;
   engine::Ref<ui::CanvasGroup> roomBrowser;

@@ -31,6 +31,7 @@ namespace bh {
 void registerMenuComponents(content::ComponentRegistry& registry) {
   registry.type<MenuUIController>("MenuUIController")
       .field("menuGroup", &MenuUIController::menuGroup)
+      .field("backdropGroup", &MenuUIController::backdropGroup)
       .field("mainMenu", &MenuUIController::mainMenu)
       .field("playMenu", &MenuUIController::playMenu)
       .field("roomBrowser", &MenuUIController::roomBrowser)

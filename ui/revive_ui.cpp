@@ -4,17 +4,21 @@
 #include <cctype>
 #include <cmath>
 
+#include "core/game_controller.h"
 #include "platform/engine/context.h"
 #include "platform/input/bindings.h"
 #include "platform/input/context_input.h"
 #include "platform/input/keys.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_behaviour.h"
 #include "player/players_setup.h"
 #include "player/revive_controller.h"
 #include "player/revive_input.h"
 #include "settings/inputs.h"
+#include "ui/indicator_component.h"
 #include "ui/indicators.h"
+#include "ui/ui_controller.h"
 
 namespace bh {
 
@@ -34,7 +38,7 @@ std::string ReviveUI::Title(State state, const std::string& key) {
   switch (state) {
     case State::BleedingOut: return "YOU ARE DOWN";
     case State::BeingRevived: return "BEING REVIVED";
-    case State::CanRevive: return "HOLD " + key + " TO REVIVE";
+    case State::CanRevive: return key.empty() ? "HOLD TO REVIVE" : "HOLD " + key + " TO REVIVE";
     case State::Reviving: return "REVIVING";
     default: return "";
   }
@@ -49,6 +53,22 @@ std::string ReviveUI::reviveKey() {
         return upper;
       }
   return "F";
+}
+
+void ReviveUI::onStart() {
+  engine::GameObject* button = reviveButton.get();
+  if (!button) return;
+  auto& trigger = button->addComponent<ui::EventTrigger>();
+  trigger.on(ui::PointerEventType::Down).addListener(*this, [this](ui::PointerEventData&) { holdButton(true); });
+  trigger.on(ui::PointerEventType::Up).addListener(*this, [this](ui::PointerEventData&) { holdButton(false); });
+}
+
+void ReviveUI::onDisable() { holdButton(false); }
+
+void ReviveUI::holdButton(bool held) {
+  if (held == buttonHeld_) return;
+  buttonHeld_ = held;
+  ReviveInput::shared(context()).reviveHeld = held;
 }
 
 void ReviveUI::onLateUpdate() {
@@ -72,7 +92,13 @@ void ReviveUI::onLateUpdate() {
       show(State::Reviving, mate->reviveProgress, reviveColor, mate->ownerName());
       return;
     }
-    if (const ReviveController* mate = control->candidate()) {
+    // Looking for one in reach scans the scene: only while a team-mate is down.
+    const auto& mates = GameController::shared(ctx).indicatorComps;
+    const bool mateDown = std::any_of(mates.begin(), mates.end(), [](const engine::Ref<engine::Component>& c) {
+      const auto* tag = dynamic_cast<const IndicatorComponent*>(c.get());
+      return tag && tag->downed;
+    });
+    if (const ReviveController* mate = mateDown ? control->candidate() : nullptr) {
       show(State::CanRevive, mate->reviveProgress, reviveColor, mate->ownerName());
       return;
     }
@@ -83,9 +109,13 @@ void ReviveUI::onLateUpdate() {
 void ReviveUI::show(State state, float progress, engine::Vec4 fill, const std::string& detail) {
   state_ = state;
   progress_ = std::clamp(progress, 0.f, 100.f);
+  const bool touch = UIController::shared(context()).touchScreen;
+  const bool button = touch && (state == State::CanRevive || state == State::Reviving);
+  setActive(reviveButton.get(), button);
+  if (!button) holdButton(false);  // a hidden button lets go
   setActive(panel.get(), state != State::Hidden);
   if (state == State::Hidden) return;
-  setText(titleText, Title(state, reviveKey()));
+  setText(titleText, Title(state, touch ? std::string() : reviveKey()));
   setText(detailText, detail);
   // A revive nobody has started yet has no bar to show.
   setActive(bar.get(), !(state == State::CanRevive && progress_ <= 0.f));

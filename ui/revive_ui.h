@@ -10,7 +10,9 @@
 //   the revive action) with the team-mate's name, and the revive progress
 //   kept from an earlier hold;
 // - the local player revives one: "REVIVING" with the name and the progress.
-// Hidden otherwise. It reads the revive state every client keeps and the
+// Hidden otherwise. On a touch screen (no F key) the prompt reads "HOLD TO
+// REVIVE" and `reviveButton` shows under the panel while a revive can start
+// or runs: holding it is holding the revive input (ReviveInput::Shared). It reads the revive state every client keeps and the
 // local rig's revive control; it sends nothing.
 #include <string>
 
@@ -36,23 +38,29 @@ class ReviveUI : public engine::Component {
   engine::Ref<ui::Text> detailText;
   engine::Ref<engine::GameObject> bar;    // the bar's background, hidden without progress to show
   engine::Ref<ui::Image> barFill;         // scaled along x from its left edge
+  engine::Ref<engine::GameObject> reviveButton;  // touch screens: held to revive
   engine::Vec4 reviveColor{0.3f, 1.f, 0.45f, 1.f};
 
   // What the panel shows now, and the progress (0..100) its bar shows.
   State state() const { return state_; }
   float progress() const { return progress_; }
   // The title for a state; `key` names the revive key ("F").
+  // Empty `key`: a touch screen's wording.
   static std::string Title(State state, const std::string& key);
 
+  void onStart() override;
   void onLateUpdate() override;
+  void onDisable() override;
 
  private:
+  void holdButton(bool held);
   // The key bound to the revive action, as its name.
   std::string reviveKey();
   void show(State state, float progress, engine::Vec4 fill, const std::string& detail);
 
   State state_ = State::Hidden;
   float progress_ = 0.f;
+  bool buttonHeld_ = false;  // this panel's button holds the revive input
 };
 
 }  // namespace bh

@@ -10,6 +10,7 @@
 #include "platform/ui/text.h"
 #include "settings/settings_controller.h"
 #include "settings/settings_list.h"
+#include "ui/ui_controller.h"
 
 namespace bh {
 
@@ -30,6 +31,9 @@ void RoundUI::ApplySettings() {
 void RoundUI::onUpdate() {
   ui::Text* text = roundText.get();
   if (!text) return;
+  // Under the scoreboard while the options panel is open: out of the way.
+  const bool shown = !UIController::OptionsEnabled(context());
+  if (text->gameObject().activeSelf() != shown) text->gameObject().setActive(shown);
   const std::string value = "ROUND " + std::to_string(std::max(1, RobotController::CurrentRound(context())));
   if (text->text() != value) text->setText(value);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The round number on the HUD ("ROUND 3"), read from the round director
 // each frame, in the HUD colour (re-read when settings are saved). Before
-// the first round starts it reads "ROUND 1".
+// the first round starts it reads "ROUND 1". Hidden while the options panel
+// (with the scoreboard over it) is open.
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 #include "platform/engine/ref.h"

@@ -26,7 +26,7 @@ struct LoadOptions {
   double propertiesPerRoom = 1.5;
   bool bare = false;           // talk to the bare relay instead of the service
   net::FaultSettings faults;   // applied to what every bot receives
-  net::LivenessSettings liveness;
+  uint32_t serverPeerTimeoutMs = 1000;  // the in-process server's silence timeout
   // Called as the traffic phase starts and ends (for CPU snapshots).
   std::function<void()> onTrafficStart, onTrafficEnd;
 };

@@ -122,7 +122,6 @@ struct Bot : SessionListener {
       TransportOptions to;
       to.faults = o.faults;
       to.faults.seed = o.faults.seed * 100003 + static_cast<uint64_t>(room * 64 + index);
-      to.liveness = o.liveness;
       bare = Transport::create(to, why);
       if (bare) barePeer = bare->connect(o.host, o.port, 0, why);
       if (!bare || !barePeer.valid()) fail("connect");
@@ -135,7 +134,6 @@ struct Bot : SessionListener {
     s.appId = "bolthaven-load";
     s.faults = o.faults;
     s.faults.seed = o.faults.seed * 100003 + static_cast<uint64_t>(room * 64 + index);
-    s.liveness = o.liveness;
     if (!session.connect(s, "load")) fail("connect");
   }
 

@@ -28,7 +28,7 @@ struct LocalServer {
     c.maxPeersPerAddress = 0;
     c.maxHalfOpenPerAddress = 0;
     c.faults = o.faults;
-    c.peerTimeoutMs = o.liveness.silenceTimeoutMs;
+    c.peerTimeoutMs = o.serverPeerTimeoutMs;
     c.logLevel = bh::server::LogLevel::Warning;
     server = std::make_unique<bh::server::Server>(c);
     if (!server->start(error)) return false;
@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
   app.add_option("--fault-jitter", o.faults.jitterMs, "vary the delay by up to this many milliseconds")->check(CLI::Range(0.0, 10000.0));
   app.add_option("--fault-duplicate", o.faults.duplicatePercent, "deliver this percentage twice")->check(CLI::Range(0.0, 100.0));
   app.add_option("--fault-reorder", o.faults.reorderPercent, "hold back this percentage so later ones overtake")->check(CLI::Range(0.0, 100.0));
-  app.add_option("--peer-timeout", o.liveness.silenceTimeoutMs, "milliseconds of silence after which a peer is gone")
+  app.add_option("--peer-timeout", o.serverPeerTimeoutMs,
+                 "milliseconds of silence after which the in-process server drops a bot")
       ->capture_default_str()->check(CLI::Range(100, 600000));
   CLI11_PARSE(app, argc, argv);
 

@@ -35,9 +35,10 @@ struct ClientOptions {
   // with the client (tests, bots, headless runs).
   std::filesystem::path dataDir;
   std::string nickname;
-  // The person's own client: the nickname is the stored profile name
-  // ("player_name", made and stored on a fresh install), as the menu would
-  // set it, and `nickname` is not used.
+  // The person's own client going straight to a map: the nickname is the
+  // stored profile name ("player_name"; a fresh install gets "Player" and
+  // four digits, stored), as the menu would set it, and `nickname` is not
+  // used.
   bool profileName = false;
   // Sounds made once for the process (clips are immutable, so clients
   // share them); null: the client has no clips (headless tests).

@@ -40,6 +40,11 @@ LocalMatch::LocalMatch(MatchOptions options) : options_(std::move(options)) {
   // match would get its clients disconnected for flooding.
   config.limits.reliablePerSecond = 1e6;
   config.limits.streamPerSecond = 1e6;
+  // Server and clients share this thread, so a client falls silent only
+  // while the thread is busy elsewhere (a frame drawn in software, a loaded
+  // machine): give it the embedded game server's patience, not the
+  // service's one-second judgement of a peer that went away.
+  config.peerTimeoutMs = 10000;
   server_ = std::make_unique<server::Server>(config);
   std::string error;
   if (!server_->start(error)) throw std::runtime_error("the match server cannot start: " + error);

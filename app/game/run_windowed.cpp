@@ -81,6 +81,9 @@ int runWindowed(const WindowedOptions& options) {
     config.countersIntervalSeconds = 0;
     config.logLevel = server::LogLevel::Warning;
     config.name = "embedded";
+    // The player's own machine: nobody to hand the match to, and a long
+    // frame (a map loading) must not count as the player having gone.
+    config.peerTimeoutMs = 10000;
     if (!server->start(config, error)) {
       spdlog::error("the embedded server cannot start: {}", error);
       return 1;
@@ -96,7 +99,9 @@ int runWindowed(const WindowedOptions& options) {
 
   ClientOptions clientOptions;
   clientOptions.name = "player";
-  clientOptions.profileName = true;  // a --map start plays under the profile's name too
+  // A --map start plays under the profile's name too; through the menu the
+  // profile's own first start names a fresh install, as the menu shows it.
+  clientOptions.profileName = options.directMap;
   clientOptions.seed = options.seed;
   clientOptions.dataDir = store::defaultDataDir();
   clientOptions.sounds = &sounds;

@@ -111,7 +111,8 @@ void ContentLibrary::addMap(std::string sceneName, Json description) {
 
 void ContentLibrary::install(engine::GameContext& context, const ComponentRegistry& registry) const {
   for (const auto& [path, json] : templates_) {
-    context.templates().add(path, [&context, &registry, json, source = "templates/" + path](engine::GameObject& root) {
+    // Captured by name: clang before 16 cannot capture a structured binding.
+    context.templates().add(path, [&context, &registry, json = json, source = "templates/" + path](engine::GameObject& root) {
       BlueprintBuilder(context, registry, source).buildTemplate(root, *json);
     });
   }
@@ -121,7 +122,7 @@ void ContentLibrary::install(engine::GameContext& context, const ComponentRegist
       context.log().error("map '" + scene + "' names no scene of the build list");
       continue;
     }
-    context.scenes().setBuilder(info->buildIndex, [&registry, json, source = "maps/" + scene](engine::GameContext& c) {
+    context.scenes().setBuilder(info->buildIndex, [&registry, json = json, source = "maps/" + scene](engine::GameContext& c) {
       BlueprintBuilder(c, registry, source).buildScene(*json);
     });
   }

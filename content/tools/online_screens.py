@@ -131,7 +131,7 @@ ABOUT_TEXT = ("Bolthaven is a co-op survival shooter for up to four players.\n"
               "weapons, upgrades and perks with your points, and revive your team.\n"
               "Every third round brings a boss, every fifth changes the rules.\n\n"
               "Coins and experience earned in matches unlock weapons, sights\n"
-              "and camouflages in the armory. Controls are in the settings.")
+              "and camouflages in the armory. The settings tune look, sound and aim.")
 
 
 def background():
@@ -203,11 +203,18 @@ def tutorial():
         ])])
 
 
+def backdrop_group(children):
+    # Hidden with the menu while a window is open (MenuUIController's and
+    # LobbyUIController's backdropGroup): the armory's stage is a camera, and
+    # this canvas would draw over it.
+    return node("Backdrop", [stretch(), {"type": "CanvasGroup"}], children)
+
+
 def menu():
     root = "@/MenuCanvas"
     body = backdrop()
     stretch_top(body[1])
-    body += background()
+    body = [backdrop_group(body + background())]
     body.append(node("Menu", [stretch(), {"type": "CanvasGroup"}], [
         text("Title", "BOLTHAVEN", (0, -80), (1000, 120), 104, ACCENT, bold=True, anchor=(0.5, 1)),
         text("Subtitle", "CO-OP SURVIVAL  -  UP TO FOUR PLAYERS", (0, -196), (900, 40), 24, MUTED, anchor=(0.5, 1)),
@@ -224,7 +231,8 @@ def menu():
         {"name": "LevelController", "components": [{"type": "LevelController", "rankIcons": RANK_ICONS}]},
         canvas("MenuCanvas", body),
         {"name": "MenuController", "components": [
-            {"type": "MenuUIController", "menuGroup": menu_path, "mainMenu": f"{menu_path}/MainMenu",
+            {"type": "MenuUIController", "menuGroup": menu_path, "backdropGroup": f"{root}/Backdrop",
+             "mainMenu": f"{menu_path}/MainMenu",
              "playMenu": f"{menu_path}/PlayMenu", "about": f"{menu_path}/About",
              "versionNumber": f"{menu_path}/Version",
              "highlights": [f"{menu_path}/MainMenu/Play"], "lightColor": [[1, 0.93, 0.7, 1]]},
@@ -272,6 +280,7 @@ def lobby():
     root = "@/LobbyCanvas"
     body = backdrop()
     stretch_top(body[1])
+    body = [backdrop_group(body)]
     group = node("Menu", [stretch(), {"type": "CanvasGroup"}], [
         text("RoomLabel", "ROOM", (60, -40), (300, 30), 20, MUTED, align="MiddleLeft", anchor=(0, 1)),
         text("RoomName", "", (60, -78), (700, 50), 40, ACCENT, bold=True, align="MiddleLeft", anchor=(0, 1)),
@@ -315,7 +324,7 @@ def lobby():
              "testLabVotesText": f"{menu_path}/VoteTestLab/Votes",
              "yfelCorpVotesText": f"{menu_path}/VoteYfelCorp/Votes",
              "readyColor": [0.3, 0.85, 0.4, 1], "notReadyColor": [0.85, 0.27, 0.22, 1]},
-            {"type": "LobbyUIController", "menuGroup": menu_path}]},
+            {"type": "LobbyUIController", "menuGroup": menu_path, "backdropGroup": f"{root}/Backdrop"}]},
         ui_sounds(),
         shared_windows(),
         popup(),

@@ -39,7 +39,12 @@ bool Network::connectUsingSettings(const std::string& gameVersion) {
     context_.log().warning("connect ignored: already connected");
     return false;
   }
-  if (!session_.connect(settings_, gameVersion)) {
+  // A game's frame can stall (a scene loads, a frame is drawn in software):
+  // its connection stays audible meanwhile, as the server judges silence
+  // within a second.
+  ConnectSettings settings = settings_;
+  if (settings.liveness.keepAliveAfterMs == 0) settings.liveness.keepAliveAfterMs = 200;
+  if (!session_.connect(settings, gameVersion)) {
     context_.log().warning("cannot connect to {}:{}: {}", settings_.address, settings_.port, session_.error());
     connectFailedPending_ = true;
     return false;

@@ -6,8 +6,11 @@
 #include <chrono>
 #include <cstring>
 #include <optional>
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace bh::net {
@@ -58,8 +61,6 @@ class FaultInjector {
     local.port = 0;
     if (wake_ != ENET_SOCKET_NULL && enet_socket_bind(wake_, &local) == 0) {
       enet_socket_get_address(wake_, &wakeFrom_);
-      enet_socket_get_address(host_->socket, &target_);
-      if (target_.host == ENET_HOST_ANY) enet_address_set_host_ip(&target_, "127.0.0.1");
       ok_ = true;
     }
   }
@@ -77,6 +78,13 @@ class FaultInjector {
     const uint64_t now = nowMicros();
     size_t due = 0;
     for (auto it = held_.begin(); it != held_.end() && it->first <= now; ++it) ++due;
+    // A client's socket has no port until its first send, so the address
+    // to wake is looked up when first needed.
+    if (target_.port == 0) {
+      enet_socket_get_address(host_->socket, &target_);
+      if (target_.host == ENET_HOST_ANY) enet_address_set_host_ip(&target_, "127.0.0.1");
+      if (target_.port == 0) return;
+    }
     while (wakesInFlight_ < due) {
       ENetBuffer buf{const_cast<uint8_t*>(&kWakeByte), 1};
       if (enet_socket_send(wake_, &target_, &buf, 1) <= 0) break;
@@ -203,6 +211,16 @@ struct Transport::Impl {
   bool connectsAdmitted = false;  // since the last look at half-open peers
   uint64_t lastSilenceSweep = 0;
   TransportStats* stats = nullptr;
+  // Every use of the host holds this: the keep-alive thread shares it.
+  std::recursive_mutex mutex;
+  std::thread keeper;
+  std::atomic<bool> stopKeeper{false};
+  std::atomic<uint64_t> lastServiceMicros{0};
+
+  // Events ENet handed over while the owner was busy; delivered, in order,
+  // by its next service call.
+  std::vector<ENetEvent> parked;
+  void keepAlive();
 
   void sendError(const std::string& why) {
     ++stats->sendFailures;
@@ -299,10 +317,37 @@ struct InterceptScope {
 };
 }  // namespace
 
+// Services the host while its owner is busy elsewhere, so ENet keeps
+// acknowledging and pinging (a flush alone sends one ping, then waits for
+// its acknowledgement), and parks what arrives for the owner.
+void Transport::Impl::keepAlive() {
+  const uint64_t after = uint64_t{options.liveness.keepAliveAfterMs} * 1000;
+  while (!stopKeeper.load()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (nowMicros() - lastServiceMicros.load() < after) continue;
+    std::lock_guard lock(mutex);
+    if (stopKeeper.load()) break;
+    InterceptScope scope(this);
+    ENetEvent ev;
+    int r = enet_host_service(host, &ev, 0);
+    while (r > 0) {
+      parked.push_back(ev);
+      r = enet_host_check_events(host, &ev);
+    }
+  }
+}
+
 Transport::Transport(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) { impl_->stats = &stats_; }
 
 Transport::~Transport() {
-  if (impl_ && impl_->host) enet_host_destroy(impl_->host);
+  if (!impl_) return;
+  if (impl_->keeper.joinable()) {
+    impl_->stopKeeper = true;
+    impl_->keeper.join();
+  }
+  for (ENetEvent& ev : impl_->parked)
+    if (ev.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(ev.packet);
+  if (impl_->host) enet_host_destroy(impl_->host);
 }
 
 std::unique_ptr<Transport> Transport::create(const TransportOptions& o, std::string& error) {
@@ -346,6 +391,11 @@ std::unique_ptr<Transport> Transport::create(const TransportOptions& o, std::str
   impl->slots.resize(impl->host->peerCount);
   auto t = std::unique_ptr<Transport>(new Transport(std::move(impl)));
   if (o.faults.active()) t->setFaults(o.faults);
+  if (!o.listen && o.liveness.keepAliveAfterMs > 0) {
+    Impl* self = t->impl_.get();
+    self->lastServiceMicros = nowMicros();
+    self->keeper = std::thread([self] { self->keepAlive(); });
+  }
   return t;
 }
 
@@ -358,6 +408,7 @@ uint16_t Transport::port() const {
 int Transport::socketHandle() const { return static_cast<int>(impl_->host->socket); }
 
 void Transport::setFaults(const FaultSettings& faults) {
+  std::lock_guard lock(impl_->mutex);
   if (!faults.active()) {
     impl_->injector.reset();
     if (!impl_->listening) impl_->host->intercept = nullptr;
@@ -374,6 +425,7 @@ void Transport::setFaults(const FaultSettings& faults) {
 }
 
 PeerId Transport::connect(const std::string& host, uint16_t port, uint32_t data, std::string& error) {
+  std::lock_guard lock(impl_->mutex);
   ENetAddress a{};
   if (enet_address_set_host(&a, host.c_str()) != 0) {
     error = "cannot resolve '" + host + "'";
@@ -396,6 +448,7 @@ PeerId Transport::connect(const std::string& host, uint16_t port, uint32_t data,
 size_t Transport::maxMessageBytes() const { return impl_->options.maxSendPacketBytes; }
 
 bool Transport::queue(PeerId id, Channel channel, std::span<const uint8_t> message) {
+  std::lock_guard lock(impl_->mutex);
   if (!impl_->peer(id)) return false;
   if (message.size() > impl_->options.maxSendPacketBytes) {
     ++stats_.refusedOversized;
@@ -413,6 +466,7 @@ bool Transport::queue(PeerId id, Channel channel, std::span<const uint8_t> messa
 }
 
 bool Transport::sendPacket(PeerId id, Channel channel, std::span<const uint8_t> packet) {
+  std::lock_guard lock(impl_->mutex);
   if (!impl_->peer(id)) return false;
   auto& slot = impl_->slots[id.slot];
   slot.rawPackets.emplace_back(channel, Bytes(packet.begin(), packet.end()));
@@ -421,6 +475,7 @@ bool Transport::sendPacket(PeerId id, Channel channel, std::span<const uint8_t> 
 }
 
 void Transport::flush() {
+  std::lock_guard lock(impl_->mutex);
   auto sendOne = [&](ENetPeer* p, int c, const uint8_t* data, size_t size) {
     ENetPacket* packet = enet_packet_create(data, size, flagsFor(Channel(c)));
     if (!packet) {
@@ -465,6 +520,11 @@ void Transport::flush() {
 }
 
 int Transport::service(int timeoutMs, const std::function<void(const TransportEvent&)>& onEvent) {
+  std::lock_guard lock(impl_->mutex);
+  struct Serviced {
+    Impl& impl;
+    ~Serviced() { impl.lastServiceMicros = nowMicros(); }
+  } serviced{*impl_};
   flush();
   ENetHost* host = impl_->host;
   if (impl_->injector) {
@@ -530,6 +590,12 @@ int Transport::service(int timeoutMs, const std::function<void(const TransportEv
         break;
     }
   };
+  if (!impl_->parked.empty()) {
+    std::vector<ENetEvent> waiting;
+    waiting.swap(impl_->parked);
+    for (ENetEvent& e : waiting) deliver(e);
+    timeoutMs = 0;
+  }
   ENetEvent ev;
   int r = enet_host_service(host, &ev, static_cast<enet_uint32>(std::max(timeoutMs, 0)));
   uint32_t received = account();
@@ -567,6 +633,7 @@ int Transport::service(int timeoutMs, const std::function<void(const TransportEv
 }
 
 void Transport::disconnectLater(PeerId id, uint32_t data) {
+  std::lock_guard lock(impl_->mutex);
   if (ENetPeer* p = impl_->peer(id)) {
     flush();
     enet_peer_disconnect_later(p, data);
@@ -574,6 +641,7 @@ void Transport::disconnectLater(PeerId id, uint32_t data) {
 }
 
 void Transport::disconnectNow(PeerId id, uint32_t data) {
+  std::lock_guard lock(impl_->mutex);
   if (ENetPeer* p = impl_->peer(id)) {
     auto& slot = impl_->slots[id.slot];
     enet_peer_disconnect_now(p, data);
@@ -587,11 +655,13 @@ void Transport::disconnectNow(PeerId id, uint32_t data) {
 }
 
 bool Transport::connected(PeerId id) const {
+  std::lock_guard lock(impl_->mutex);
   ENetPeer* p = impl_->peer(id);
   return p && impl_->slots[id.slot].connected && p->state == ENET_PEER_STATE_CONNECTED;
 }
 
 uint32_t Transport::roundTripMs(PeerId id) const {
+  std::lock_guard lock(impl_->mutex);
   ENetPeer* p = impl_->peer(id);
   return p ? p->roundTripTime : 0;
 }

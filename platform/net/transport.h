@@ -42,11 +42,19 @@ struct PeerId {
 // event with data 0). Silence, not one unacknowledged packet, is the test:
 // under heavy loss a retransmission may wait long while the peer is still
 // talking. ENet's own retransmission timeout stays as a backstop.
+// The defaults are a client's: it gives a silent server five seconds, so a
+// stall of the server does not end every match; the server judges its
+// clients with a second (ServerConfig::peerTimeoutMs).
 struct LivenessSettings {
   uint32_t pingIntervalMs = 100;
-  uint32_t silenceTimeoutMs = 1000;
+  uint32_t silenceTimeoutMs = 5000;
   uint32_t retransmitTimeoutMinMs = 5000;
   uint32_t retransmitTimeoutMaxMs = 15000;
+  // A client whose owner has not serviced it for this long (a scene load, a
+  // frame drawn in software, a busy machine) is kept audible by a small
+  // thread of its own that flushes it, so ENet's pings still reach the
+  // server and a live player is not judged gone. 0: no such thread.
+  uint32_t keepAliveAfterMs = 0;
 };
 
 // Who may take connection slots of a listening host. Counted per IP address

@@ -30,8 +30,13 @@ fs::path defaultDataDir() {
 }
 
 void ensurePrivateDir(const fs::path& dir) {
-  fs::create_directories(dir);
-  fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace);
+  if (fs::create_directories(dir)) {
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace);
+    return;
+  }
+  // An existing folder only loses what others may do: a folder its owner
+  // made read-only stays read-only (the stores then play it read-only).
+  fs::permissions(dir, fs::perms::group_all | fs::perms::others_all, fs::perm_options::remove);
 }
 
 void ensurePrivateFile(const fs::path& file) {

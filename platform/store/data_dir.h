@@ -9,8 +9,10 @@ namespace bh::store {
 // ~/.local/share/bolthaven.
 std::filesystem::path defaultDataDir();
 
-// Creates the folder (and missing parents) and sets it to 0700. Throws
-// std::filesystem::filesystem_error when it cannot.
+// Creates the folder (and missing parents) with mode 0700; an existing
+// folder only loses group and other permissions (one its owner made
+// read-only stays so). Throws std::filesystem::filesystem_error when it
+// cannot.
 void ensurePrivateDir(const std::filesystem::path& dir);
 
 // Creates the file empty with mode 0600 when it does not exist, and sets an

@@ -11,6 +11,18 @@ void DeviceStores::open(const std::filesystem::path& dataDir, Logger log) {
   shop_ = std::make_unique<ShopStore>(dataDir, ShopCatalogue::standard(), log);
 }
 
+StoreHealth DeviceStores::health() const {
+  StoreHealth all;
+  auto add = [&all](const StoreHealth& h) {
+    all.lost = all.lost || h.lost;
+    all.readOnly = all.readOnly || h.readOnly;
+  };
+  if (prefs_) add(prefs_->health());
+  if (plain_) add(plain_->health());
+  if (shop_) add(shop_->health());
+  return all;
+}
+
 void DeviceStores::close() {
   shop_.reset();
   plain_.reset();

@@ -26,6 +26,9 @@ class DeviceStores {
   EncryptedPrefs* prefs() { return prefs_.get(); }
   PlainPrefs* plainPrefs() { return plain_.get(); }
   ShopStore* shop() { return shop_.get(); }
+  // What the three stores found so far: data lost (damaged files or logs,
+  // values that failed their checks) or a read-only folder.
+  StoreHealth health() const;
 
  private:
   std::filesystem::path dataDir_;

@@ -40,6 +40,7 @@ struct EncryptedPrefs::Impl {
   sql::Statement select;
   sql::Statement upsert;
   std::mutex mutex;
+  StoreHealth health;
 
   Impl(const fs::path& dir, Logger logger)
       : log(std::move(logger)),
@@ -47,7 +48,7 @@ struct EncryptedPrefs::Impl {
         lookupKey(key.derive(InstallKey::Purpose::PrefsLookup)),
         sealKey(key.derive(InstallKey::Purpose::PrefsSeal)) {
     db = openStoreFile(fileIn(dir),
-                       StoreFileSpec{"preferences store", "bolthaven-prefs-1", kPrefsSchema, &key, Durability::Normal}, log);
+                       StoreFileSpec{"preferences store", "bolthaven-prefs-1", kPrefsSchema, &key, Durability::Normal, &health}, log);
     select = db.prepare("SELECT nonce, sealed FROM prefs WHERE id = ?");
     upsert = db.prepare("INSERT INTO prefs(id, nonce, sealed) VALUES(?, ?, ?) "
                         "ON CONFLICT(id) DO UPDATE SET nonce = excluded.nonce, sealed = excluded.sealed");
@@ -71,6 +72,11 @@ EncryptedPrefs::EncryptedPrefs(const fs::path& dataDir, Logger log)
     : impl_(std::make_unique<Impl>(dataDir, log ? std::move(log) : defaultLogger())) {}
 
 EncryptedPrefs::~EncryptedPrefs() = default;
+
+StoreHealth EncryptedPrefs::health() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->health;
+}
 
 fs::path EncryptedPrefs::fileIn(const fs::path& dataDir) { return dataDir / "prefs.db"; }
 
@@ -101,6 +107,7 @@ std::optional<PrefValue> EncryptedPrefs::read(std::string_view key) {
       sealed.size() < crypto_aead_xchacha20poly1305_ietf_ABYTES ||
       crypto_aead_xchacha20poly1305_ietf_decrypt(plain.data(), &plainSize, nullptr, sealed.data(), sealed.size(),
                                                  ad.data(), ad.size(), nonce.data(), impl_->sealKey.data()) != 0) {
+    impl_->health.lost = true;
     impl_->log(Severity::Error, "preferences store: the value under key \"" + std::string(key) +
                                     "\" failed authentication (edited or moved by hand); reading it as absent");
     return std::nullopt;
@@ -108,6 +115,7 @@ std::optional<PrefValue> EncryptedPrefs::read(std::string_view key) {
   auto value = decodeValue(std::span(plain.data(), static_cast<std::size_t>(plainSize)));
   sodium_memzero(plain.data(), plain.size());
   if (!value) {
+    impl_->health.lost = true;
     impl_->log(Severity::Error, "preferences store: the value under key \"" + std::string(key) +
                                     "\" has an unknown layout; reading it as absent");
   }

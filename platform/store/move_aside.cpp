@@ -27,18 +27,39 @@ fs::path withSuffix(const fs::path& p, const std::string& suffix) {
   return fs::path(p.string() + suffix);
 }
 
-}  // namespace
-
-fs::path moveAside(const fs::path& file) {
+fs::path freeName(const fs::path& file) {
   const std::string stamp = ".damaged-" + utcStamp();
   fs::path target = withSuffix(file, stamp);
   for (int n = 2; taken(target) || taken(withSuffix(target, "-wal")); ++n) {
     target = withSuffix(file, stamp + "-" + std::to_string(n));
   }
+  return target;
+}
+
+constexpr const char* kCompanions[] = {"-wal", "-journal", "-shm"};
+
+}  // namespace
+
+fs::path moveAside(const fs::path& file) {
+  const fs::path target = freeName(file);
   fs::rename(file, target);
-  for (const char* companion : {"-wal", "-journal", "-shm"}) {
+  for (const char* companion : kCompanions) {
     fs::path from = withSuffix(file, companion);
     if (taken(from)) fs::rename(from, withSuffix(target, companion));
+  }
+  return target;
+}
+
+fs::path copyAside(const fs::path& file) {
+  const fs::path target = freeName(file);
+  fs::copy_file(file, target);
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+  for (const char* companion : kCompanions) {
+    fs::path from = withSuffix(file, companion);
+    if (taken(from)) {
+      fs::copy_file(from, withSuffix(target, companion));
+      fs::permissions(withSuffix(target, companion), fs::perms::owner_read | fs::perms::owner_write);
+    }
   }
   return target;
 }

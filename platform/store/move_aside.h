@@ -10,5 +10,8 @@ namespace bh::store {
 // "<file>-journal" and "<file>-shm" to the same name plus their suffix.
 // Returns the new name of `file`. Throws std::filesystem::filesystem_error.
 std::filesystem::path moveAside(const std::filesystem::path& file);
+// The same names, but copies: the files stay where they are (SQLite goes on
+// with what it can read of them). Returns the copy of `file`.
+std::filesystem::path copyAside(const std::filesystem::path& file);
 
 }  // namespace bh::store

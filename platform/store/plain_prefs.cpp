@@ -26,6 +26,7 @@ struct PlainPrefs::Impl {
   sql::Statement select;
   sql::Statement upsert;
   std::mutex mutex;
+  StoreHealth health;
 
   Impl(const fs::path& dir, Logger logger) : log(std::move(logger)) {
     try {
@@ -33,7 +34,7 @@ struct PlainPrefs::Impl {
     } catch (const fs::filesystem_error& e) {
       log(Severity::Error, std::string("plain preferences store: ") + e.what());
     }
-    db = openStoreFile(fileIn(dir), StoreFileSpec{"plain preferences store", "bolthaven-plain-prefs-1", kPlainPrefsSchema},
+    db = openStoreFile(fileIn(dir), StoreFileSpec{"plain preferences store", "bolthaven-plain-prefs-1", kPlainPrefsSchema, nullptr, Durability::Normal, &health},
                        log);
     select = db.prepare("SELECT value FROM plain_prefs WHERE key = ?");
     upsert = db.prepare("INSERT INTO plain_prefs(key, value) VALUES(?, ?) "
@@ -45,6 +46,11 @@ PlainPrefs::PlainPrefs(const fs::path& dataDir, Logger log)
     : impl_(std::make_unique<Impl>(dataDir, log ? std::move(log) : defaultLogger())) {}
 
 PlainPrefs::~PlainPrefs() = default;
+
+StoreHealth PlainPrefs::health() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->health;
+}
 
 fs::path PlainPrefs::fileIn(const fs::path& dataDir) { return dataDir / "plain_prefs.db"; }
 

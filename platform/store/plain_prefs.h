@@ -22,6 +22,9 @@ class PlainPrefs final : public Preferences {
   std::optional<PrefValue> read(std::string_view key) override;
   bool write(std::string_view key, const PrefValue& value) override;
 
+ // What opening found (data lost, a read-only folder).
+  StoreHealth health() const;
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;

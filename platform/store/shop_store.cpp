@@ -38,13 +38,14 @@ struct ShopStore::Impl {
   InstallKey::Bytes macKey;
   sql::Database db;
   std::mutex mutex;
+  StoreHealth health;
 
   Impl(const fs::path& dir, ShopCatalogue items, Logger logger)
       : catalogue(std::move(items)),
         log(std::move(logger)),
         key(InstallKey::forStore(dir, log, "shop store")),
         macKey(key.derive(InstallKey::Purpose::ShopMac)) {
-    db = openStoreFile(fileIn(dir), StoreFileSpec{"shop store", "bolthaven-shop-1", kShopSchema, &key, Durability::Full},
+    db = openStoreFile(fileIn(dir), StoreFileSpec{"shop store", "bolthaven-shop-1", kShopSchema, &key, Durability::Full, &health},
                        log);
     try {
       repairTamperedRows();
@@ -110,6 +111,7 @@ struct ShopStore::Impl {
   // and reset to 0, and `repaired` is set.
   std::int64_t readBalance(std::string_view currency, bool& repaired) {
     if (auto amount = checkedBalance(currency)) return *amount;
+    health.lost = true;
     log(Severity::Error, "shop store: the balance of \"" + std::string(currency) +
                              "\" failed its integrity check (edited by hand?); reset it to 0");
     writeBalance(currency, 0);
@@ -119,6 +121,7 @@ struct ShopStore::Impl {
 
   bool readOwned(std::string_view item, bool& repaired) {
     if (auto owned = checkedOwned(item)) return *owned;
+    health.lost = true;
     log(Severity::Error, "shop store: the ownership of \"" + std::string(item) +
                              "\" failed its integrity check (edited by hand?); removed it");
     db.prepare("DELETE FROM owned WHERE item = ?").bind(1, item).run();
@@ -148,6 +151,11 @@ ShopStore::ShopStore(const fs::path& dataDir, ShopCatalogue catalogue, Logger lo
     : impl_(std::make_unique<Impl>(dataDir, std::move(catalogue), log ? std::move(log) : defaultLogger())) {}
 
 ShopStore::~ShopStore() = default;
+
+StoreHealth ShopStore::health() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->health;
+}
 
 fs::path ShopStore::fileIn(const fs::path& dataDir) { return dataDir / "shop.db"; }
 

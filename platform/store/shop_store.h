@@ -57,6 +57,9 @@ class ShopStore {
   // Forgets every balance and every purchase.
   ShopResult wipe();
 
+ // What opening and reading found (data lost, a read-only folder).
+  StoreHealth health() const;
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;

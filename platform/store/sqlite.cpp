@@ -116,6 +116,21 @@ Database::Database(const std::filesystem::path& file) {
   sqlite3_extended_result_codes(db_, 1);
 }
 
+Database Database::readOnly(const std::filesystem::path& file, bool immutable) {
+  Database db;
+  const std::string uri = "file:" + file.string() + (immutable ? "?immutable=1" : "?mode=ro");
+  const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+  const int rc = sqlite3_open_v2(uri.c_str(), &db.db_, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string message = "open " + file.string() + " read-only: " + (db.db_ ? sqlite3_errmsg(db.db_) : sqlite3_errstr(rc));
+    sqlite3_close(db.db_);
+    db.db_ = nullptr;
+    throw SqliteError(rc, message);
+  }
+  sqlite3_extended_result_codes(db.db_, 1);
+  return db;
+}
+
 Database::Database(Database&& other) noexcept : db_(std::exchange(other.db_, nullptr)) {}
 
 Database& Database::operator=(Database&& other) noexcept {

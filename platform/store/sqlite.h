@@ -64,6 +64,10 @@ class Database {
   // Opens (creating) a database file read-write. ":memory:" opens a private
   // in-memory database.
   explicit Database(const std::filesystem::path& file);
+  // Opens an existing file read-only; `immutable` also promises SQLite that
+  // nobody changes it (needed for a WAL file in a folder that cannot be
+  // written, where SQLite cannot make its shared-memory index).
+  static Database readOnly(const std::filesystem::path& file, bool immutable);
   Database(Database&& other) noexcept;
   Database& operator=(Database&& other) noexcept;
   Database(const Database&) = delete;

@@ -1,12 +1,14 @@
 #include "platform/store/store_file.h"
 
 #include <sodium.h>
+#include <unistd.h>
 
 #include <optional>
 #include <vector>
 
 #include "platform/store/data_dir.h"
 #include "platform/store/move_aside.h"
+#include "platform/store/wal_check.h"
 
 namespace bh::store {
 
@@ -46,12 +48,14 @@ void createSchema(sql::Database& db, const StoreFileSpec& spec) {
   tx.commit();
 }
 
-// Empty when the file is usable, otherwise why not.
-std::optional<std::string> problemWith(sql::Database& db, const StoreFileSpec& spec) {
+// Empty when the file is usable, otherwise why not. A read-only file is
+// only checked, never given tables.
+std::optional<std::string> problemWith(sql::Database& db, const StoreFileSpec& spec, bool readOnly = false) {
   auto verdict = db.queryText("PRAGMA quick_check");
   if (!verdict || *verdict != "ok") return "integrity check failed: " + verdict.value_or("no answer");
   auto tables = db.queryText("SELECT count(*) FROM sqlite_schema");
   if (tables && *tables == "0") {
+    if (readOnly) return std::string("it holds no store yet");
     createSchema(db, spec);
     return std::nullopt;
   }
@@ -68,7 +72,30 @@ std::optional<std::string> problemWith(sql::Database& db, const StoreFileSpec& s
       return std::string("it was sealed with another install key");
     }
   }
-  db.exec(spec.schema);  // tables added by later versions
+  if (!readOnly) db.exec(spec.schema);  // tables added by later versions
+  return std::nullopt;
+}
+
+bool writable(const fs::path& p) { return ::access(p.c_str(), W_OK) == 0; }
+
+// A store whose folder (or file) cannot be written: its stored values,
+// read-only. Tries the plain read-only open first, then the immutable one
+// (a WAL file needs its shared-memory index, which a read-only folder
+// cannot hold).
+std::optional<sql::Database> tryOpenReadOnly(const fs::path& file, const StoreFileSpec& spec, std::string& why) {
+  for (bool immutable : {false, true}) {
+    try {
+      sql::Database db = sql::Database::readOnly(file, immutable);
+      db.exec("PRAGMA busy_timeout=10000");
+      if (auto problem = problemWith(db, spec, true)) {
+        why = *problem;
+        return std::nullopt;
+      }
+      return db;
+    } catch (const sql::SqliteError& e) {
+      why = e.what();
+    }
+  }
   return std::nullopt;
 }
 
@@ -101,9 +128,48 @@ sql::Database inMemory(const StoreFileSpec& spec) {
 }  // namespace
 
 sql::Database openStoreFile(const fs::path& file, const StoreFileSpec& spec, const Logger& log) {
+  StoreHealth ignored;
+  StoreHealth& health = spec.health ? *spec.health : ignored;
   std::string why;
+  std::error_code ec;
+  const bool exists = fs::exists(file, ec);
+  if (!writable(file.parent_path()) || (exists && !writable(file))) {
+    health.readOnly = true;
+    if (!exists) {
+      log(Severity::Error, spec.what + " " + file.string() + " cannot be created: its folder is read-only; keeping values in memory only for this run");
+      return inMemory(spec);
+    }
+    if (auto db = tryOpenReadOnly(file, spec, why)) {
+      log(Severity::Warning, spec.what + " " + file.string() +
+                                 " is read-only (its folder or file cannot be written): playing with its stored "
+                                 "values, and nothing this run changes is saved");
+      return std::move(*db);
+    }
+    health.lost = true;
+    log(Severity::Error, spec.what + " " + file.string() + " is read-only and cannot be used (" + why +
+                             "); it is left as it is, and this run keeps values in memory only");
+    return inMemory(spec);
+  }
+
+  // SQLite would drop a damaged log's frames without a word: say so, and
+  // keep a copy of the files as they were before SQLite touches them.
+  if (auto damage = walDamage(file)) {
+    health.lost = true;
+    try {
+      const fs::path copy = copyAside(file);
+      log(Severity::Error, spec.what + " " + file.string() + " is damaged: " + *damage +
+                               ", so the changes after its last sound commit are lost; kept a copy of the files at " +
+                               copy.string() + " and playing on with what survived");
+    } catch (const fs::filesystem_error& e) {
+      log(Severity::Error, spec.what + " " + file.string() + " is damaged: " + *damage +
+                               ", so the changes after its last sound commit are lost; no copy could be kept (" +
+                               e.what() + ")");
+    }
+  }
+
   if (auto db = tryOpen(file, spec, why)) return std::move(*db);
 
+  if (exists && fs::file_size(file, ec) > 0) health.lost = true;
   try {
     fs::path aside = moveAside(file);
     log(Severity::Error, spec.what + " " + file.string() + " is damaged or foreign (" + why + "); moved it aside to " +

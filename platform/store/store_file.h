@@ -23,10 +23,14 @@ struct StoreFileSpec {
   std::string_view schema;  // CREATE TABLE IF NOT EXISTS statements of the store
   const InstallKey* key = nullptr;  // when set, the file must have been written under this key
   Durability durability = Durability::Normal;
+  StoreHealth* health = nullptr;  // what the opening found, for the game to tell the player
 };
 
 // Never throws for a bad file. Falls back to an in-memory database (logged as
 // an error: nothing will be kept) only when even a fresh file cannot be made.
+// A damaged write-ahead log is reported and copied aside (SQLite keeps what
+// precedes the damage). A file whose folder cannot be written is opened
+// read-only with its stored values, and nothing is moved or lost.
 sql::Database openStoreFile(const std::filesystem::path& file, const StoreFileSpec& spec, const Logger& log);
 
 }  // namespace bh::store

@@ -1,12 +1,16 @@
 // UPlayerPrefs through a real client context and its encrypted store.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "core/client_stores.h"
 #include "core/list.h"
 #include "core/uplayer_prefs.h"
 #include "platform/engine/captured_log.h"
 #include "platform/engine/context.h"
 #include "platform/store/scratch_dir.h"
+#include "platform/store/shop_store.h"
 
 namespace bh {
 namespace {
@@ -75,6 +79,32 @@ TEST_F(UPlayerPrefsTest, ClientsInOneProcessKeepTheirOwnValues) {
   UPlayerPrefs::SetInt(other, List::total_xp_key, 2);
   EXPECT_EQ(UPlayerPrefs::GetInt(context, List::total_xp_key), 1);
   EXPECT_EQ(UPlayerPrefs::GetInt(other, List::total_xp_key), 2);
+}
+
+// A client whose shop file lost its last commits (a damaged write-ahead
+// log) tells the player in its first scene's popup box, not only the log.
+TEST(DamagedSave, IsToldToThePlayerInThePopupBox) {
+  store::ScratchDir dir("uprefs-damaged");
+  const auto live = dir.path() / "live", copy = dir.path() / "copy";
+  {
+    store::ShopStore writer(live, store::ShopCatalogue::standard(), [](store::Severity, std::string_view) {});
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(writer.add("coins", 5));
+    std::filesystem::create_directories(copy);
+    for (const auto& e : std::filesystem::directory_iterator(live))
+      std::filesystem::copy_file(e.path(), copy / e.path().filename());
+  }
+  {
+    std::fstream wal(copy / "shop.db-wal", std::ios::in | std::ios::out | std::ios::binary);
+    wal.seekp(32 + 24 + 100);
+    wal.put('\x5a');
+  }
+  GameContext context("damaged-client");
+  engine::CapturedLog log(context.log());
+  openClientStores(context, copy);
+  context.scenes().setBuilder(0, [](GameContext& c) { c.createObject("MenuMarker"); });
+  context.scenes().loadScene(0);
+  context.step();
+  EXPECT_TRUE(log.contains(std::string("Popup (no message box in this scene): ") + kSaveDamagedMessage));
 }
 
 TEST(UPlayerPrefsWithoutStore, ReadsAbsentValuesAndSaysSoOnce) {

@@ -26,8 +26,8 @@ using engine::kSceneLobby;
 using engine::kSceneMenu;
 using engine::kSceneTestLab;
 
-TEST(OnlineFlowTest, TwoPlayersGoFromTheMenuThroughTheLobbyIntoTestLabAndBackToTheLobby) {
-  OnlineFixture f(2);
+// Two players: PLAY in the menu, the lobby, both READY, TestLab.
+void bothIntoTestLab(OnlineFixture& f) {
   for (int i = 0; i < 2; ++i) {
     ASSERT_TRUE(f.openMenu(i));
     f.matchmaker(i)->JoinRandomRoom();
@@ -37,6 +37,12 @@ TEST(OnlineFlowTest, TwoPlayersGoFromTheMenuThroughTheLobbyIntoTestLabAndBackToT
   f.match().step(5);
   for (int i = 0; i < 2; ++i) ASSERT_TRUE(f.pressReady(i));
   ASSERT_TRUE(f.runUntil([&] { return f.allIn(kSceneTestLab); }, 3));
+}
+
+TEST(OnlineFlowTest, TwoPlayersGoFromTheMenuThroughTheLobbyIntoTestLabAndBackToTheLobby) {
+  OnlineFixture f(2);
+  bothIntoTestLab(f);
+  ASSERT_FALSE(HasFatalFailure());
 
   ASSERT_TRUE(f.downEveryone());
   ASSERT_TRUE(f.runUntil([&] { return f.allIn(kSceneLobby); }, 25));
@@ -73,15 +79,8 @@ TEST(OnlineFlowTest, TwoPlayersGoFromTheMenuThroughTheLobbyIntoTestLabAndBackToT
 // joiner's score, made as its map loads, must still reach the room's creator.
 TEST(OnlineFlowTest, AfterTheLobbyEveryClientsScoreboardListsBothPlayers) {
   OnlineFixture f(2);
-  for (int i = 0; i < 2; ++i) {
-    ASSERT_TRUE(f.openMenu(i));
-    f.matchmaker(i)->JoinRandomRoom();
-    ASSERT_TRUE(f.runUntil([&] { return f.activeScene(i) == kSceneLobby; }, 5)) << i;
-  }
-  ASSERT_TRUE(f.runUntil([&] { return f.client(1).network().players().size() == 2; }, 3));
-  f.match().step(5);
-  for (int i = 0; i < 2; ++i) ASSERT_TRUE(f.pressReady(i));
-  ASSERT_TRUE(f.runUntil([&] { return f.allIn(kSceneTestLab); }, 3));
+  bothIntoTestLab(f);
+  ASSERT_FALSE(HasFatalFailure());
   auto table = [&](int i) -> const ScoresManager* {
     engine::GameObject* controller = f.ctx(i).scenes().findWithTag("Controller");
     return controller ? controller->getComponent<ScoresManager>() : nullptr;

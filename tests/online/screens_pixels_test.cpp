@@ -1,7 +1,7 @@
 // The menu and the lobby drawn by the real renderer offscreen, as a person
 // sees them: the title and PLAY in the menu; in the lobby the slots with a
 // red marker for the player who is not ready and a green one for the one
-// who is. BH_UI_TEST_PNG=dir keeps the pictures (docs/menu.png, docs/lobby.png).
+// who is. BH_UI_TEST_PNG=dir keeps the pictures.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

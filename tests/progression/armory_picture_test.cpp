@@ -1,6 +1,6 @@
 // The armory drawn offscreen with the GL renderer: the window over the
 // stage camera, the Niner with its ACOG and honeycomb camouflage in the
-// middle. BH_ARMORY_PNG=file keeps the picture (docs/armory.png).
+// middle. BH_ARMORY_PNG=file keeps the picture.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

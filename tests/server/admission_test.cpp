@@ -6,7 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <random>
+#include <cstdio>
 
 #include "tests/server/harness.h"
 
@@ -146,7 +146,8 @@ TEST_F(Admission, AConnectStormFromOneAddressLocksNobodyOutAndIsNotAmplified) {
     storm.drain();
     return false;
   }, 2.5);
-  EXPECT_LT(storm.received(), storm.sent() / 10) << storm.received() << " bytes back for " << storm.sent();
+  std::printf("connect storm: %zu bytes sent, %zu bytes answered\n", storm.sent(), storm.received());
+  EXPECT_LT(storm.received(), storm.sent() / 10);
   EXPECT_GT(server->transportStats().connectsRefused, 4000u);
   EXPECT_LE(server->peerCount(), 2u);
 }

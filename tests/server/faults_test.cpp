@@ -51,5 +51,19 @@ TEST_F(BadNetwork, ReliableMessagesAllArriveInOrderThroughLossAndLag) {
   EXPECT_GT(server->transportStats().faultDuplicated, 0u);
 }
 
+TEST_F(BadNetwork, FaultsGivenWhenConnectingDelayWhatTheClientReceives) {
+  startServer();
+  // A client's socket gets its port only when it first sends: the delayed
+  // datagrams must still be released.
+  ConnectSettings s = settings();
+  s.faults.latencyMs = 40;
+  s.faults.lossPercent = 5;
+  Bot& lagged = addBot("lagged", "1.0", s);
+  ASSERT_TRUE(until([&] { return lagged.session.isConnectedAndReady(); }));
+  lagged.session.joinLobby();
+  ASSERT_TRUE(until([&] { return lagged.session.inLobby(); }));
+  EXPECT_GT(lagged.session.transport()->stats().faultDelayed, 0u);
+}
+
 }  // namespace
 }  // namespace bh::test

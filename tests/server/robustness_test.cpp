@@ -183,5 +183,27 @@ TEST_F(Robustness, RoomAndPropertyLimitsHold) {
   EXPECT_TRUE(a.session.room()->properties.empty());
 }
 
+
+// A client whose owner stops servicing it for longer than the server's
+// patience (a scene that takes seconds to load) stays connected when it
+// keeps itself audible; one that does not is judged gone.
+TEST_F(Robustness, AStalledClientThatKeepsItselfAudibleIsNotDropped) {
+  auto c = config();
+  c.peerTimeoutMs = 600;
+  startServer(c);
+  ConnectSettings audible = settings();
+  audible.liveness.keepAliveAfterMs = 150;
+  Bot& kept = addBot("kept", "1.0", audible);
+  Bot& silent = addBot("silent");
+  ASSERT_TRUE(until([&] { return kept.session.isConnectedAndReady() && silent.session.isConnectedAndReady(); }));
+  // Only the server runs for three times its patience.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1800);
+  while (std::chrono::steady_clock::now() < end) server->poll(1);
+  ASSERT_TRUE(until([&] { return silent.disconnected; }, 6)) << "the silent client was never dropped";
+  settle(0.3);
+  EXPECT_FALSE(kept.disconnected) << kept.causeText;
+  EXPECT_TRUE(kept.session.isConnectedAndReady());
+}
+
 }  // namespace
 }  // namespace bh::test

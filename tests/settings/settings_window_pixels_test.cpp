@@ -1,7 +1,7 @@
 // The settings window drawn by the real renderer offscreen over a plain
 // camera: the panel, the tabs and the rows where the layout puts them, and the
 // touch-button preview where the buttons sit in a match. BH_UI_TEST_PNG=dir
-// keeps the pictures (docs/settings-window.png is the controls page).
+// keeps the pictures.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -32,6 +32,7 @@
 #include "player/player_health.h"
 #include "player/players_setup.h"
 #include "player/revive_controller.h"
+#include "player/revive_input.h"
 #include "settings/inputs.h"
 #include "settings/settings_controller.h"
 #include "settings/settings_list.h"
@@ -389,6 +390,37 @@ TEST_F(HudMatch, GoingDownShowsTheBleedOutFillingAndATeamMateInReachIsToldToHold
   EXPECT_FALSE(health(0).downed);
   EXPECT_EQ(down.state(), ReviveUI::State::Hidden);
   EXPECT_EQ(mate.state(), ReviveUI::State::Hidden);
+}
+
+// A touch screen has no F key: the team-mate holds the panel's REVIVE button.
+TEST_F(HudMatch, OnATouchScreenTheTeamMateHoldsThePanelsReviveButton) {
+  start(2);
+  input::InputState& in = input::inputState(ctx(1));
+  in.setWindowSize(1280, 720);
+  ui::connectInput(ctx(1), in, [this] { return Global::MouseLocked(ctx(1)); });
+  UIController::shared(ctx(1)).touchScreen = true;
+  ReviveUI& mate = *hudObject(1).getComponent<ReviveUI>();
+  engine::GameObject& downedPlayer = *PlayersSetup::shared(ctx(0)).localPlayer;
+  PlayersSetup::shared(ctx(1)).localPlayer->transform().setPosition(downedPlayer.transform().position() +
+                                                                     engine::Vec3{1.f, 0.f, 0.f});
+  health(0).TakeDamage(health(0).currentHealth + 1.f);
+  runSeconds(0.6);
+  ASSERT_EQ(mate.state(), ReviveUI::State::CanRevive);
+  EXPECT_EQ(mate.titleText->text(), "HOLD TO REVIVE");
+  ASSERT_TRUE(mate.reviveButton->activeInHierarchy());
+
+  // The button hangs under the panel: its centre 248 canvas units below the screen's.
+  auto finger = [&](Uint32 type) { in.handleEvent(input::test::finger(type, 5, 0.5f, (360.f + 248.f) / 720.f)); };
+  finger(SDL_FINGERDOWN);
+  runSeconds(2.0);
+  EXPECT_EQ(mate.state(), ReviveUI::State::Reviving);
+  EXPECT_TRUE(ReviveInput::shared(ctx(1)).reviveHeld);
+  runSeconds(3.5);
+  EXPECT_FALSE(health(0).downed) << "revived by the held button";
+  EXPECT_FALSE(mate.reviveButton->activeSelf());
+  EXPECT_FALSE(ReviveInput::shared(ctx(1)).reviveHeld) << "the hidden button let go";
+  finger(SDL_FINGERUP);
+  match->step(1);
 }
 
 class HudTags : public HudMatch {

@@ -2,7 +2,8 @@
 // into an offscreen window through the first player's eyes: the team-mate's
 // name tag over them, the points, the perk slots, the clock and frame
 // counter, the ammo counter and the round; then the options panel slid in
-// with the scoreboard; the touch layout; the downed panel. The match runs
+// with the scoreboard; the touch layout; the downed panel, and the
+// team-mate's "HOLD F TO REVIVE" on its own screen. The match runs
 // headless; the renderer is attached for the frames that are drawn, as the
 // headless runner's screenshot does. BH_UI_TEST_PNG=dir keeps the pictures.
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "core/uplayer_prefs.h"
 #include "economy/world_ui_input_controller.h"
 #include "platform/engine/context.h"
+#include "platform/net/network.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/image_file.h"
 #include "platform/render/render_world.h"
@@ -30,6 +32,7 @@
 #include "settings/settings_controller.h"
 #include "settings/settings_list.h"
 #include "ui/indicators.h"
+#include "ui/revive_ui.h"
 #include "ui/ui_controller.h"
 #include "tests/support/game_sounds.h"
 
@@ -61,8 +64,16 @@ TEST(HudPixels, TheTeamMatesTagThePointsAndTheOptionsPanelThroughThePlayersEyes)
   UPlayerPrefs::SetBool(ctx, S::fps_counter_key, true);
   UPlayerPrefs::SetInt(ctx, S::ammo_count_size_key, S::ammo_count_size_default);
   ASSERT_TRUE(match.loadMap("TestLab"));
+  // The robots must not end the pictures: each player is made unhurtable as
+  // soon as it spawns (a slow machine may see the first robots early).
+  auto unhurtable = [&] {
+    for (engine::GameContext* c : {&ctx, &mate})
+      if (engine::GameObject* p = PlayersSetup::shared(*c).localPlayer.get())
+        if (auto* h = p->getComponentInChildren<PlayerHealth>(); h && !h->downed) h->currentHealth = 1e9f;
+  };
   ASSERT_TRUE(match.runUntil(
       [&] {
+        unhurtable();
         return PlayersSetup::shared(ctx).localPlayerUI && PlayersSetup::shared(mate).localPlayer &&
                RobotController::CurrentRound(ctx) >= 1;
       },
@@ -80,9 +91,7 @@ TEST(HudPixels, TheTeamMatesTagThePointsAndTheOptionsPanelThroughThePlayersEyes)
   engine::Vec3 spot = eye.transform().position() + forward * 7.f + right * 1.2f;
   spot.y = PlayersSetup::shared(ctx).localPlayer->transform().position().y;
   PlayersSetup::shared(mate).localPlayer->transform().setPosition(spot);
-  for (PlayerHealth* h : {PlayersSetup::shared(ctx).localPlayer->getComponentInChildren<PlayerHealth>(),
-                          PlayersSetup::shared(mate).localPlayer->getComponentInChildren<PlayerHealth>()})
-    h->currentHealth = 1e9f;  // the robots must not end the picture
+  unhurtable();
   WorldUIInputController::shared(ctx).onUpgradeFinished.raise("UPGRADE_PERK_HEALTH");
   WorldUIInputController::shared(ctx).onUpgradeFinished.raise("UPGRADE_PERK_SPEED");
   match.runUntil([] { return false; }, 1.5);
@@ -93,6 +102,10 @@ TEST(HudPixels, TheTeamMatesTagThePointsAndTheOptionsPanelThroughThePlayersEyes)
   world.autoPresent = false;
   ui::RenderBridge::attach(ctx);
   match.step(2);
+  // A first frame that stalls the thread past the service's silence
+  // timeout drops the connection and, with it, the match and this HUD.
+  ASSERT_TRUE(match.client(0).network().inRoom() && PlayersSetup::shared(ctx).localPlayerUI.get() == &hudObject)
+      << "the connection was lost while the first frame was drawn";
   const render::Image img = renderer->readPixels();
   const char* dir = std::getenv("BH_UI_TEST_PNG");
   if (dir) render::writePng(img, std::string(dir) + "/hud-testlab.png");
@@ -140,6 +153,7 @@ TEST(HudPixels, TheTeamMatesTagThePointsAndTheOptionsPanelThroughThePlayersEyes)
   EXPECT_GT(count(panel, kWidth - 410, 355, kWidth - 50, 415, leaveRed), 8000) << "LEAVE MATCH";
   EXPECT_GT(count(panel, 150, 10, 650, 60, white), 150) << "SCOREBOARD";
   EXPECT_EQ(count(panel, 32, kHeight - 100, 200, kHeight - 40, white), 0) << "the points hide";
+  EXPECT_LT(count(panel, kWidth - 336, kHeight - 94, kWidth - 36, kHeight - 36, white), 20) << "the ammo counter hides";
 
   // On a touch screen: the five buttons where the default layout puts them,
   // white at half opacity in the outline frame, their captions shown.
@@ -183,6 +197,27 @@ TEST(HudPixels, TheTeamMatesTagThePointsAndTheOptionsPanelThroughThePlayersEyes)
   EXPECT_GT(count(downed, 440, 454, 840, 490, white), 300) << "YOU ARE DOWN";
   world.setRenderer(nullptr);
   world.setWindow(nullptr);
+
+  // The team-mate steps up to the downed player: its own screen, drawn
+  // now, tells it to hold F (no bar yet: nobody has started a revive).
+  const engine::Vec3 body = PlayersSetup::shared(ctx).localPlayer->transform().position();
+  PlayersSetup::shared(mate).localPlayer->transform().setPosition(body + engine::Vec3{1.f, 0.f, 0.f});
+  match.runUntil([] { return false; }, 0.6);
+  render::RenderWorld& mateWorld = render::RenderWorld::of(mate);
+  mateWorld.setRenderer(renderer);
+  mateWorld.setWindow(window);
+  mateWorld.autoPresent = false;
+  ui::RenderBridge::attach(mate);
+  match.step(2);
+  const render::Image prompt = renderer->readPixels();
+  if (dir) render::writePng(prompt, std::string(dir) + "/hud-revive-prompt-testlab.png");
+  auto* mateRevive = PlayersSetup::shared(mate).localPlayerUI->getComponent<ReviveUI>();
+  ASSERT_NE(mateRevive, nullptr);
+  EXPECT_EQ(mateRevive->state(), ReviveUI::State::CanRevive);
+  EXPECT_GT(count(prompt, 400, 454, 880, 490, white), 400) << "HOLD F TO REVIVE";
+  EXPECT_LT(count(prompt, 432, 504, 840, 516, bleed), 20) << "no bar before a revive starts";
+  mateWorld.setRenderer(nullptr);
+  mateWorld.setWindow(nullptr);
 }
 
 }  // namespace

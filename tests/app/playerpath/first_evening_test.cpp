@@ -63,9 +63,9 @@ TEST(PlayerPath, FirstStartTutorialPopupArmoryQuickPlayLobbyAndMatch) {
   ASSERT_TRUE(buyTheNiner(game));
   ASSERT_TRUE(quickPlayToTheLobby(game));
   const ScreenShot inLobby = game.save("lobby-one-player");
-  EXPECT_NEAR(slotNameWidth(game, inLobby, 0), textWidth("HAVENPLAYER", 30, true), 10);
+  EXPECT_NEAR(slotNameWidth(game, inLobby, 0), textWidth("HAVENPLAYER", lobby::kSlotNameFont, true), 10);
   for (int slot = 1; slot < 4; ++slot) EXPECT_EQ(slotNameWidth(game, inLobby, slot), 0) << "slot " << slot;
-  EXPECT_GT(inLobby.share(game.box(lobby::slotReady(0), 10, 50), screens::kNotReadyRed), 0.6);
+  EXPECT_GT(inLobby.share(game.box(lobby::slotReady(0), 10, 40), screens::kNotReadyRed), 0.6);
 
   ASSERT_TRUE(voteReadyAndPlay(game));
   const double toMatch = game.secondsSinceStart();

@@ -60,7 +60,7 @@ bool popupShown(const GameWindow& w, const ScreenShot& s) {
 bool lobbyShown(const GameWindow& w, const ScreenShot& s) {
   return shareOf(w, s, lobby::kVoteTestLab, 300, 100, screens::kButton) > 0.5 &&
          shareOf(w, s, lobby::kLeave, 300, 60, screens::kButton) > 0.5 &&
-         shareOf(w, s, lobby::slot(3), 660, 70, kSlot) > 0.5;
+         shareOf(w, s, lobby::slot(3), 660, 50, kSlot) > 0.5;
 }
 
 bool hudShown(const GameWindow& w, const ScreenShot& s) {
@@ -142,7 +142,7 @@ AssertionResult voteReadyAndPlay(GameWindow& w) {
   w.clickAt(lobby::kReady);
   if (!w.waitFor("ready", kScreenSeconds, [&](const ScreenShot& s) {
         return shareOf(w, s, lobby::kReadyCheck, 26, 26, screens::kCheckGreen) > 0.6 &&
-               shareOf(w, s, lobby::slotReady(0), 10, 50, screens::kReadyGreen) > 0.6;
+               shareOf(w, s, lobby::slotReady(0), 10, 40, screens::kReadyGreen) > 0.6;
       }))
     return failed(w, "READY does not tick and turn the player's bar green");
   if (!w.waitFor("match", kLoadSeconds, [&](const ScreenShot& s) { return hudShown(w, s); }))

@@ -41,10 +41,14 @@ inline constexpr CanvasPoint kBuy{0, 96 + 36, 0.5f, 0};  // 420 x 72
 }  // namespace armory
 
 namespace lobby {
-inline constexpr CanvasPoint slot(int i) { return {-190, 130.f - 92.f * i}; }  // 680 x 80
-inline constexpr CanvasPoint slotReady(int i) { return {-190 - 318, 130.f - 92.f * i}; }
-// A slot's name: left-aligned from here, 360 x 44.
-inline constexpr CanvasPoint slotName(int i) { return {-190 - 225 + 180, 130.f - 92.f * i}; }
+// Rows of 60 every 66, under them the chat's lines.
+inline constexpr CanvasPoint slot(int i) { return {-190, 140.f - 66.f * i}; }  // 680 x 60
+inline constexpr CanvasPoint slotReady(int i) { return {-190 - 318, 140.f - 66.f * i}; }  // 16 x 48
+// A slot's name: left-aligned from here, 360 x 44, 30 px bold.
+inline constexpr CanvasPoint slotName(int i) { return {-190 - 225 + 180, 140.f - 66.f * i}; }
+inline constexpr int kSlotNameFont = 30;
+// The chat's lines, under the slots: 680 x 120, from the bottom up.
+inline constexpr CanvasPoint kChatLines{-190, -156};
 inline constexpr CanvasPoint kVoteTestLab{440, 130};
 inline constexpr CanvasPoint kVoteTestLabCount{440, 130 - 28};
 inline constexpr CanvasPoint kVoteYfelCorp{440, 10};

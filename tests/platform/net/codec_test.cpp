@@ -1,6 +1,7 @@
 // The message schema and its checked decoder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -24,7 +25,7 @@ TEST(Codec, EveryValueKindSurvivesARoundTrip) {
   rpc.view = -17;
   rpc.method = "NPlayerShot";
   rpc.target = RpcTarget::MasterClient;
-  rpc.args = {std::monostate{}, true, int32_t{-5}, 2.5f, 3.f /* packed as an integer */, std::string("héllo"),
+  rpc.args = {std::monostate{}, true, int32_t{-5}, 2.5f, 3.f /* integral: still a float32 */, std::string("héllo"),
               glm::vec3(1, -2, 3.5f), glm::quat(0.5f, 0.5f, 0.5f, 0.5f), std::vector<int32_t>{1, 2, 3}, PlayerRef{4}};
   const auto back = std::get<msg::Rpc>(decodeOne(encoded(rpc)));
   EXPECT_EQ(back.view, -17);
@@ -33,6 +34,20 @@ TEST(Codec, EveryValueKindSurvivesARoundTrip) {
   ASSERT_EQ(back.args.size(), rpc.args.size());
   for (size_t i = 0; i < rpc.args.size(); ++i) EXPECT_EQ(back.args[i], rpc.args[i]) << i;
   EXPECT_EQ(kindOf(back.args[4]), ValueKind::Float);
+}
+
+TEST(Codec, FloatsTravelAsFloat32WhateverTheirValue) {
+  // 2^64 is a float32; an encoder that wrote integral floats as integers
+  // would have to convert it to an integer first, which is undefined.
+  const float huge = 18446744073709551616.f;
+  msg::Rpc rpc{1, "m", RpcTarget::All, {huge, 3.f, -0.f}};
+  const Bytes b = encoded(rpc);
+  const Bytes hugeBits{0xca, 0x5f, 0x80, 0x00, 0x00}, threeBits{0xca, 0x40, 0x40, 0x00, 0x00};
+  EXPECT_NE(std::search(b.begin(), b.end(), hugeBits.begin(), hugeBits.end()), b.end());
+  EXPECT_NE(std::search(b.begin(), b.end(), threeBits.begin(), threeBits.end()), b.end());
+  const auto back = std::get<msg::Rpc>(decodeOne(b));
+  EXPECT_EQ(back.args, rpc.args);
+  EXPECT_EQ(encoded(back), b);
 }
 
 TEST(Codec, SeveralMessagesInOnePacketDecodeInOrder) {
@@ -114,6 +129,10 @@ TEST(Codec, MalformedInputIsRejectedWithTheReason) {
       {"non-finite position", encoded(nanPos), Channel::Reliable, "finite"},
       {"zero quaternion", encoded(zeroRot), Channel::Reliable, "quaternion"},
       {"unknown value kind", withRawValue({0x92, 0x09, 0x00}), Channel::Reliable, "kind"},
+      // 259 is 3 (float) modulo 256: kinds are compared whole.
+      {"value kind past 8 bits", withRawValue({0x92, 0xcd, 0x01, 0x03, 0xca, 0x3f, 0x80, 0, 0}), Channel::Reliable, "kind"},
+      {"negative value kind", withRawValue({0x92, 0xff, 0xca, 0x3f, 0x80, 0, 0}), Channel::Reliable, "kind"},
+      {"float beyond float32", withRawValue({0x92, 0x03, 0xcb, 0x47, 0xf0, 0, 0, 0, 0, 0, 0}), Channel::Reliable, "finite"},
       {"value of the wrong kind", withRawValue({0x92, 0x02, 0xa1, 'x'}), Channel::Reliable, "int32"},
       {"int beyond 32 bits", withRawValue({0x92, 0x02, 0xcf, 0, 0, 0, 1, 0, 0, 0, 0}), Channel::Reliable, "int32"},
       {"vec3 of two", withRawValue({0x92, 0x05, 0x92, 0x00, 0x00}), Channel::Reliable, "3 finite floats"},
