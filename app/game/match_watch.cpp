@@ -17,9 +17,7 @@ class CountedRobot : public engine::Component {};
 
 int countNewRobots(engine::GameContext& context) {
   int fresh = 0;
-  // From the context's index of components by class: this runs every few
-  // frames, and a search by base type would test every component there is.
-  for (RobotSetup* robot : context.scenes().findObjectsOfExactType<RobotSetup>(true)) {
+  for (RobotSetup* robot : context.scenes().findObjectsOfType<RobotSetup>(true)) {
     if (robot->getComponent<CountedRobot>()) continue;
     robot->gameObject().addComponent<CountedRobot>();
     ++fresh;

@@ -92,7 +92,6 @@ class Component {
  private:
   friend class GameObject;
   friend class GameContext;
-  friend class SceneManager;
   friend class RoutineScheduler;
   friend class DelayedCalls;
 

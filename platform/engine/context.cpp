@@ -120,7 +120,6 @@ void GameContext::forEachSystem(F&& call) {
 }
 
 void GameContext::registerComponent(Component& c) {
-  byExactType_[std::type_index(typeid(c))].push_back(&c);
   if (c.hooks_ & Component::kUpdateHook) updaters_.push_back(&c);
   if (c.hooks_ & Component::kFixedUpdateHook) fixedUpdaters_.push_back(&c);
   if (c.hooks_ & Component::kLateUpdateHook) lateUpdaters_.push_back(&c);
@@ -347,11 +346,6 @@ void GameContext::runDestruction() {
     std::erase_if(updaters_, finalized);
     std::erase_if(fixedUpdaters_, finalized);
     std::erase_if(lateUpdaters_, finalized);
-    std::vector<std::type_index> types;
-    for (Component* c : victims)
-      if (std::find(types.begin(), types.end(), std::type_index(typeid(*c))) == types.end())
-        types.emplace_back(typeid(*c));
-    for (const std::type_index& type : types) std::erase_if(byExactType_[type], finalized);
     std::erase_if(startQueue_, finalized);
     for (Component* c : comps) {
       if (!c->finalized_ || c->object_->removed_) continue;

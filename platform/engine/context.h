@@ -190,8 +190,6 @@ class GameContext {
   std::vector<GameObject*> held_;
   std::vector<System*> systems_;
   std::map<std::string, std::vector<GameObject*>, std::less<>> tagged_;
-  // Every component not yet finalized, by its exact class, in order of adding.
-  std::unordered_map<std::type_index, std::vector<Component*>> byExactType_;
   std::unordered_map<std::type_index, std::unique_ptr<detail::StateHolderBase>> states_;
   std::vector<detail::StateHolderBase*> stateOrder_;
   std::vector<detail::SingletonSlotBase*> singletonSlots_;
@@ -213,19 +211,6 @@ T* SceneManager::findObjectOfType(bool includeInactive) const {
     if (!o->removed_ && !o->destroyRequested_ && (includeInactive || o->activeInHierarchy_))
       if (T* t = o->template getComponent<T>()) return t;
   return nullptr;
-}
-
-template <class T>
-std::vector<T*> SceneManager::findObjectsOfExactType(bool includeInactive) const {
-  std::vector<T*> out;
-  auto it = context_.byExactType_.find(std::type_index(typeid(T)));
-  if (it == context_.byExactType_.end()) return out;
-  for (Component* c : it->second) {
-    const GameObject* o = c->object_;
-    if (c->destroyRequested_ || o->removed_ || o->destroyRequested_) continue;
-    if (includeInactive || o->activeInHierarchy_) out.push_back(static_cast<T*>(c));
-  }
-  return out;
 }
 
 template <class T>

@@ -68,11 +68,6 @@ class SceneManager {
   T* findObjectOfType(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
-  // Components whose class is exactly T (derived classes do not count), in
-  // the order they were added rather than scene order, from an index the
-  // context keeps: no walk over every object.
-  template <class T>
-  std::vector<T*> findObjectsOfExactType(bool includeInactive = false) const;
 
   // Called by the context at the end of a frame.
   void runPendingLoad();

@@ -160,33 +160,6 @@ TEST(Scenes, FindObjectsOfTypeHonoursActivity) {
   EXPECT_THAT(ctx.scenes().findObjectsOfType<Recorder>(true), ElementsAre(&a, &b));
 }
 
-struct Marker : Component {};
-struct SpecialMarker : Marker {};
-
-// The index by exact class: derived classes are not counted, and destroyed
-// components (alone or with their object) leave it at once.
-TEST(Scenes, FindObjectsOfExactTypeUsesTheIndexAndSkipsTheDestroyed) {
-  GameContext ctx;
-  auto& a = ctx.createObject("A").addComponent<Marker>();
-  GameObject& off = ctx.createObject("Off");
-  off.setActive(false);
-  auto& b = off.addComponent<Marker>();
-  ctx.createObject("Special").addComponent<SpecialMarker>();
-  GameObject& dying = ctx.createObject("Dying");
-  dying.addComponent<Marker>();
-  auto& single = ctx.createObject("Single").addComponent<Marker>();
-  EXPECT_EQ(ctx.scenes().findObjectsOfExactType<Marker>(true).size(), 4u);
-  destroy(dying);
-  destroy(single);
-  EXPECT_THAT(ctx.scenes().findObjectsOfExactType<Marker>(), ElementsAre(&a));
-  EXPECT_THAT(ctx.scenes().findObjectsOfExactType<Marker>(true), ElementsAre(&a, &b));
-  ctx.frame(1.f / 60.f);
-  EXPECT_THAT(ctx.scenes().findObjectsOfExactType<Marker>(true), ElementsAre(&a, &b));
-  EXPECT_EQ(ctx.scenes().findObjectsOfType<Marker>(true).size(), 3u);  // with the derived one
-  auto& late = a.gameObject().addComponent<Marker>();
-  EXPECT_THAT(ctx.scenes().findObjectsOfExactType<Marker>(true), ElementsAre(&a, &b, &late));
-}
-
 TEST(Templates, InstantiateBuildsPlacesThenActivates) {
   GameContext ctx;
   ctx.templates().add("Weapons/SMG_01", [](GameObject& root) {
