@@ -4,21 +4,33 @@
 #include <cmath>
 
 #include "app/game/bot_geometry.h"
+#include "core/client_stores.h"
 #include "core/global.h"
+#include "core/robot_controller.h"
+#include "core/list.h"
+#include "platform/store/shop_store.h"
 #include "platform/engine/context.h"
+#include "platform/input/context_input.h"
 #include "platform/pathfinding/grid_search.h"
 #include "platform/pathfinding/path_service.h"
 #include "platform/physics/physics.h"
+#include "player/dmg_pole.h"
 #include "player/network_player_state.h"
 #include "player/player_movement.h"
 #include "player/revive_controller.h"
 #include "player/revive_input.h"
+#include "platform/net/network.h"
+#include "platform/net/network_view.h"
 #include "robots/robot_health.h"
 #include "settings/inputs.h"
 #include "settings/settings_controller.h"
 #ifdef BH_HAVE_WEAPONS
 #include "weapons/weapon_ammunition.h"
+#include "weapons/weapon_builder.h"
 #include "weapons/weapon_controller.h"
+#endif
+#ifdef BH_HAVE_ECONOMY
+#include "economy/inventory.h"
 #endif
 
 namespace bh::game {
@@ -67,6 +79,19 @@ GunView viewOf(const WeaponController* weapons) {
 BotBrain::BotBrain() = default;
 BotBrain::~BotBrain() = default;
 
+// A bot plays like a player who has unlocked every weapon in the armory, so
+// the wall stations sell it their guns; its balance is left as it was.
+void BotBrain::unlockWeapons(engine::GameContext& context) {
+  store::ShopStore* shop = clientStores(context).shop();
+  if (!shop) return;
+  for (std::string_view id : List::weaponSKUs) {
+    const store::ShopItem* item = shop->item(id);
+    if (!item || shop->owns(id)) continue;
+    shop->add(List::currencyName, item->price);
+    if (!shop->purchase(id).ok) context.log().warning("bot: could not unlock {}", id);
+  }
+}
+
 BotBrain& BotBrain::addTo(engine::GameContext& context, std::uint64_t seed) {
   auto activation = context.deferActivation();
   engine::GameObject& object = context.createObject("Bot");
@@ -76,6 +101,7 @@ BotBrain& BotBrain::addTo(engine::GameContext& context, std::uint64_t seed) {
   if (!context.scenes().findObjectOfType<SettingsController>(true)) object.addComponent<SettingsController>();
   BotBrain& brain = object.addComponent<BotBrain>();
   brain.seed = seed;
+  unlockWeapons(context);
   // A person clicks into the window first: the pointer is locked, so the
   // interact key clicks the world control at the screen centre.
   Global::SetMouseLocked(context, true);
@@ -116,9 +142,17 @@ bool BotBrain::bindRig() {
     if (!camera && movement_ && movement_->head) camera = &movement_->head->gameObject();
     camera_ = camera ? engine::makeRef(camera) : engine::Ref<engine::GameObject>{};
     path_.clear();
-    nextSwitchTime_ = clock().time + random_.range(switchIntervalMin, switchIntervalMax);
+    nextSwitchTime_ = clock().time;
+    lastSeenRobot_ = clock().time;
+    hazards_.clear();
+    for (const DmgPole* pole : context().scenes().findObjectsOfType<DmgPole>())
+      hazards_.push_back(pole->transform().position());
   }
   return movement_ != nullptr;
+}
+
+bool BotBrain::nearHazard(engine::Vec3 point) const {
+  return std::any_of(hazards_.begin(), hazards_.end(), [&](engine::Vec3 h) { return flatDistance(h, point) < 1.6f; });
 }
 
 engine::Vec3 BotBrain::eye() const {
@@ -195,10 +229,17 @@ void BotBrain::onUpdate() {
   const engine::Vec3 forward = camera_ ? camera_->transform().forward() : rig_->transform().forward();
 
   target_ = visible.robot ? engine::makeRef(visible.robot) : engine::Ref<engine::GameObject>{};
+  if (visible.robot || !nearest.robot) lastSeenRobot_ = clock().time;
   aimError_ = visible.robot ? angleBetween(forward, aimPoint(*visible.robot) - from) : 180.f;
 
   // Melee whatever is within reach, seen or not (it is in the bot's face).
   in.meleeState = nearest.robot && flatDistance(here, nearest.robot->transform().position()) <= meleeRange;
+
+  // Alone with every gun empty: the wrench it is. (With team-mates it keeps
+  // its distance until someone buys max ammo; in a melee-only round it
+  // keeps moving and clubs what comes within reach.)
+  const bool brawling = nearest.robot && weapons_ && viewOf(weapons_).carried > 0 && !preferredGun() &&
+                        !teamMateAt(here, 1e6f);
 
   float mateDistance = 0.f;
   engine::GameObject* mate = downedTeamMate(mateDistance);
@@ -218,6 +259,19 @@ void BotBrain::onUpdate() {
     }
     lookAtPoint_ = true;
     lookPoint_ = target_ ? aimPoint(*target_) : mate->transform().position() + engine::Vec3{0.f, 0.3f, 0.f};
+  } else if (brawling && !errand_) {
+    // In at the wrench's reach, back a step inside the robot's own.
+    activity_ = Activity::Brawling;
+    const engine::Vec3 robot = nearest.robot->transform().position();
+    const float d = flatDistance(here, robot);
+    if (d > meleeRange - 0.2f) {
+      walkTowards(robot, false);
+    } else {
+      path_.clear();
+      setStick(d < brawlBackOff ? here - robot : engine::kZero);
+    }
+    lookAtPoint_ = true;
+    lookPoint_ = aimPoint(*nearest.robot);
   } else if (threatened) {
     activity_ = Activity::Kiting;
     walkTowards(kiteGoal(nearest.robot->transform().position()), false);
@@ -232,11 +286,29 @@ void BotBrain::onUpdate() {
     strafe();
     lookAtPoint_ = true;
     lookPoint_ = aimPoint(*target_);
-  } else if (nearest.robot) {
+  } else if (engine::GameObject* lead = leader();
+             lead && flatDistance(here, lead->transform().position()) >
+                         (activity_ == Activity::Following ? followDistance * 0.5f : followDistance)) {
+    // Back to the team: robots go for the nearest player, so a team that
+    // keeps together meets them together.
+    activity_ = Activity::Following;
+    walkTowards(lead->transform().position(), false);
+    lookAtPoint_ = !path_.empty() && nextWaypoint_ < path_.size();
+    if (lookAtPoint_) lookPoint_ = path_[nextWaypoint_] + engine::Vec3{0.f, from.y - here.y, 0.f};
+  } else if (nearest.robot && (teamMateAt(here, 1e6f) || clock().time - lastSeenRobot_ > huntAfter)) {
+    // Nothing has come for a while: one is stuck somewhere, go and find it.
     activity_ = Activity::Hunting;
     walkTowards(nearest.robot->transform().position(), false);
     lookAtPoint_ = !path_.empty() && nextWaypoint_ < path_.size();
     if (lookAtPoint_) lookPoint_ = path_[nextWaypoint_] + engine::Vec3{0.f, from.y - here.y, 0.f};
+  } else if (nearest.robot) {
+    // Robots walk to the players: wait for them where it stands, looking
+    // the way the nearest one will come.
+    activity_ = Activity::Holding;
+    path_.clear();
+    setStick(engine::kZero);
+    lookAtPoint_ = true;
+    lookPoint_ = watchPoint(*nearest.robot);
   } else {
     activity_ = Activity::Resting;
     path_.clear();
@@ -245,6 +317,11 @@ void BotBrain::onUpdate() {
     lookPoint_ = from + flat(forward) * 10.f;
   }
   ReviveInput::shared(context()).reviveHeld = reviving;
+  // A hold at a station is let go the moment something else needs the bot.
+  if (interactHeld_ && activity_ != Activity::Shopping) {
+    input::inputState(context()).releaseKey(input::Key::E);
+    interactHeld_ = false;
+  }
 
   handleWeapon(target_ != nullptr);
 }
@@ -255,20 +332,28 @@ void BotBrain::handleWeapon(bool hasTarget) {
   const bool loaded = gun.inHand && gun.inClip > 0 && !gun.reloading;
 
   float cone = fireCone;
+  bool inRange = false;
   if (hasTarget) {
     const float distance = engine::distance(eye(), aimPoint(*target_));
     cone = std::max(fireCone, std::atan2(aimTolerance, std::max(distance, 0.1f)) * kDegrees);
+    // Far off, a hip-fired round mostly misses: it waits for the robot to come.
+    inRange = distance <= fireRange;
   }
-  in.triggerState = hasTarget && aimError_ <= cone && loaded && !gun.busy && !in.meleeState;
+  const RobotController* rounds = RobotController::shared(context()).Instance.get();
+  const bool mayShoot = !rounds || rounds->AllowedToShoot;
+  in.triggerState = mayShoot && hasTarget && inRange && aimError_ <= cone && loaded && !gun.busy && !in.meleeState;
 
   if (gun.inHand && !gun.reloading && gun.reserve > 0) {
     // An empty magazine now; a partly used one while there is a lull.
     if (gun.inClip == 0 || (activity_ == Activity::Resting && gun.inClip < gun.clipSize)) in.tryReload = true;
   }
 
-  const bool dry = gun.inHand && gun.inClip == 0 && gun.reserve == 0;
+  // Another gun when the one in hand is empty, and now and then out of a
+  // fight; not while it takes the worst gun in hand to trade it at a wall.
   const double now = clock().time;
-  if (gun.carried > 1 && !gun.busy && (dry || (now >= nextSwitchTime_ && !hasTarget))) {
+  const bool dry = gun.inHand && gun.inClip == 0 && gun.reserve == 0;
+  const bool swappingOut = errand_ && errand_->replaceWorst && activity_ == Activity::Shopping;
+  if (gun.carried > 1 && !gun.busy && !swappingOut && (dry || (now >= nextSwitchTime_ && !hasTarget))) {
     in.trySwitchWeapon = true;
     nextSwitchTime_ = now + random_.range(switchIntervalMin, switchIntervalMax);
   }
@@ -280,6 +365,83 @@ void BotBrain::handleWeapon(bool hasTarget) {
     in.tryAiming = true;
     nextAimToggleTime_ = now + 0.5;
   }
+}
+
+engine::GameObject* BotBrain::preferredGun() const {
+  engine::GameObject* best = nullptr;
+#if defined(BH_HAVE_WEAPONS) && defined(BH_HAVE_ECONOMY)
+  if (!weapons_) return nullptr;
+  std::int32_t bestWorth = -1;
+  for (const auto& ref : weapons_->availableWeapons) {
+    engine::GameObject* gun = ref.get();
+    const auto* ammo = gun ? gun->getComponent<WeaponAmmunition>() : nullptr;
+    const auto* builder = gun ? gun->getComponent<WeaponBuilder>() : nullptr;
+    if (!ammo || !builder || ammo->ammoLeft + ammo->bulletsInClip <= 0) continue;
+    const std::int32_t worth = Inventory::ReturnPointsPrice(builder->weaponName);
+    if (worth > bestWorth) {
+      bestWorth = worth;
+      best = gun;
+    }
+  }
+#endif
+  return best;
+}
+
+engine::GameObject* BotBrain::worstGun(std::int32_t& price) const {
+  engine::GameObject* worst = nullptr;
+  price = 0;
+#if defined(BH_HAVE_WEAPONS) && defined(BH_HAVE_ECONOMY)
+  if (!weapons_) return nullptr;
+  for (const auto& ref : weapons_->availableWeapons) {
+    engine::GameObject* gun = ref.get();
+    const auto* builder = gun ? gun->getComponent<WeaponBuilder>() : nullptr;
+    if (!builder) continue;
+    const std::int32_t worth = Inventory::ReturnPointsPrice(builder->weaponName);
+    if (!worst || worth < price) {
+      worst = gun;
+      price = worth;
+    }
+  }
+#endif
+  return worst;
+}
+
+engine::GameObject* BotBrain::leader() const {
+  net::Network& network = net::Network::of(context());
+  const net::PlayerState* master = network.masterClient();
+  if (!master || network.isMasterClient()) return nullptr;
+  for (engine::GameObject* o : context().scenes().findGameObjectsWithTag(ReviveController::kAliveTag)) {
+    const auto* view = o->getComponent<net::NetworkView>();
+    const auto* controller = o->getComponent<ReviveController>();
+    if (!view || !controller || controller->isMine() || !o->activeInHierarchy()) continue;
+    if (view->ownerActor() == master->actor) return o;
+  }
+  return nullptr;
+}
+
+engine::Vec3 BotBrain::watchPoint(const engine::GameObject& robot) {
+  const double now = clock().time;
+  if (now >= nextWatchTime_) {
+    nextWatchTime_ = now + 1.0;
+    const engine::Vec3 here = rig_->transform().position();
+    const engine::Vec3 there = robot.transform().position();
+    watch_ = there;
+    const auto graph = nav::PathService::of(context()).graph();
+    const int start = graph ? graph->nearestWalkable(here) : -1;
+    const int end = graph ? graph->nearestWalkable(there) : -1;
+    if (start >= 0 && end >= 0 && graph->region(start) == graph->region(end) &&
+        search_->findPath(*graph, start, end, cells_)) {
+      // The first point of the path that the bot cannot see past: where the
+      // robot will turn into view.
+      const engine::Vec3 from = eye();
+      for (std::size_t i = 1; i < cells_.size(); ++i) {
+        const engine::Vec3 point = graph->cellCenter(cells_[i]) + engine::Vec3{0.f, 1.2f, 0.f};
+        watch_ = point;
+        if (!sees(from, point)) break;
+      }
+    }
+  }
+  return {watch_.x, eye().y, watch_.z};
 }
 
 void BotBrain::onFixedUpdate() {
@@ -325,6 +487,7 @@ engine::Vec3 BotBrain::kiteGoal(engine::Vec3 threat) {
     const int cell = graph->nearestWalkable(candidate);
     if (from < 0 || cell < 0 || graph->region(from) != graph->region(cell)) continue;
     const engine::Vec3 point = graph->cellCenter(cell);
+    if (nearHazard(point) || nearHazard((here + point) * 0.5f)) continue;
     if (flatDistance(point, threat) > now + 1.f) return point;
   }
   return here;
@@ -403,7 +566,8 @@ void BotBrain::strafe() {
     const engine::Vec3 ahead = rig_->transform().position() + side * 1.f;
     if (graph) {
       const int cell = graph->nearestWalkable(ahead);
-      if (cell < 0 || flatDistance(graph->cellCenter(cell), ahead) > graph->cellSize()) strafeSign_ = 0.f;
+      if (cell < 0 || flatDistance(graph->cellCenter(cell), ahead) > graph->cellSize() || nearHazard(ahead))
+        strafeSign_ = 0.f;
     }
   }
   in.horizontal = strafeSign_;

@@ -17,10 +17,13 @@
 #include "settings/inputs.h"
 #ifdef BH_HAVE_ECONOMY
 #include "economy/inventory.h"
+#include "economy/upgrade_controller.h"
 #include "economy/world_ui_action.h"
 #endif
+#include "player/revive_controller.h"
 #ifdef BH_HAVE_WEAPONS
 #include "weapons/weapon_ammunition.h"
+#include "weapons/weapon_builder.h"
 #include "weapons/weapon_controller.h"
 #endif
 
@@ -77,54 +80,146 @@ bool BotBrain::standPoint(const engine::GameObject& control, engine::Vec3& stand
   return found;
 }
 
+namespace {
+
+bool isDoor(const std::string& sku) { return sku.find("OBSTACLE") != std::string::npos; }
+bool isWallGun(const std::string& sku) {
+  return sku.rfind("WEAPON_", 0) == 0 && sku.find("MELEE") == std::string::npos && sku != "WEAPON_UPGRADE";
+}
+
+}  // namespace
+
+bool BotBrain::teamMateAt(engine::Vec3 point, float radius) const {
+  for (engine::GameObject* o : context().scenes().findGameObjectsWithTag(ReviveController::kAliveTag)) {
+    const auto* controller = o->getComponent<ReviveController>();
+    if (!controller || controller->isMine()) continue;
+    if (flatDistance(o->transform().position(), point) < radius) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> BotBrain::wants(float share, std::size_t guns) const {
+  std::vector<std::string> wanted;
+#ifdef BH_HAVE_ECONOMY
+  // Running dry comes first; a wall gun is the cheaper refill while it has room for one.
+  if (share < ammoRefillBelow) wanted.push_back("AMMO");
+  const std::size_t carry = weapons_ ? static_cast<std::size_t>(std::max(weapons_->carryAmount, 1)) : 1;
+  if (guns < carry) {
+    // A free hand is filled before anything else is bought.
+    wanted.push_back("GUN");
+    return wanted;
+  }
+  // What lasts: the health perk, doors to new stations, the gun in hand's
+  // next level, then the other perks a fighter uses. While the guns run low
+  // the points are kept for max ammo.
+  // Alone, nobody else buys max ammo: it keeps more back.
+  const bool team = teamMateAt(rig_->transform().position(), 1e6f);
+  if (share >= (team ? 0.4f : 0.5f)) {
+    wanted.push_back("UPGRADE_PERK_HEALTH");
+    wanted.push_back("DOOR");
+    wanted.push_back("BETTER_GUN");
+    wanted.push_back("WEAPON_UPGRADE");
+    wanted.push_back("UPGRADE_PERK_SPEED");
+    wanted.push_back("UPGRADE_PERK_CARRY");
+    if (team) wanted.push_back("UPGRADE_PERK_HANDS");
+  }
+#else
+  (void)share, (void)guns;
+#endif
+  return wanted;
+}
+
 bool BotBrain::pickErrand() {
 #ifdef BH_HAVE_ECONOMY
   const double now = clock().time;
   if (now < nextErrandTime_) return false;
   nextErrandTime_ = now + 1.0;  // look again in a second
-  const std::int32_t points = Inputs::shared(context()).localPlayerPoints;
+  const Inputs::Shared& in = Inputs::shared(context());
+  const std::int32_t points = in.localPlayerPoints;
   std::size_t guns = 0;
   const float share = ammoShare(guns);
-  if (guns == 0) return false;
+  if (guns == 0 || !weapons_) return false;
+  const auto* upgrades = rig_->getComponent<UpgradeController>();
 
-  // What it wants, most wanted first.
-  std::vector<std::string> wanted;
-  if (share < ammoRefillBelow) wanted.push_back("AMMO");
-  const std::size_t carry = weapons_ ? static_cast<std::size_t>(std::max(weapons_->carryAmount, 1)) : 1;
-  if (guns < carry && share < gunBuyBelow) wanted.push_back("WEAPON");
+  // What the gun in hand is (its next level is worth buying unless it is the starting pistol beside a better one).
+  std::string inHand;
+  if (const engine::GameObject* active = weapons_->activeWeapon.get())
+    if (const auto* builder = active->getComponent<WeaponBuilder>()) inHand = builder->weaponName;
 
-  for (const std::string& want : wanted) {
+  std::int32_t worstPrice = 0;
+  worstGun(worstPrice);
+
+  for (const std::string& want : wants(share, guns)) {
     engine::GameObject* bestControl = nullptr;
     engine::Vec3 bestStand{0.f};
-    float bestDistance = std::numeric_limits<float>::max();
+    float bestScore = std::numeric_limits<float>::max();
     std::string bestSku;
+    bool bestHold = false;
     for (WorldUIAction* action : context().scenes().findObjectsOfType<WorldUIAction>(true)) {
-      if (WorldUIAction::parse(action->operation) != WorldUIAction::Operation::EventRequestPurchase) continue;
+      const WorldUIAction::Operation op = WorldUIAction::parse(action->operation);
+      const bool hold = op == WorldUIAction::Operation::StartUpgrade;
+      if (!hold && op != WorldUIAction::Operation::EventRequestPurchase) continue;
       const std::string& sku = action->sku;
-      if (want == "AMMO" ? sku != "AMMO" : (sku.rfind("WEAPON_", 0) != 0 || sku.find("MELEE") != std::string::npos))
-        continue;
-      if (Inventory::ReturnPointsPrice(sku) > points) continue;
-      if (want == "WEAPON") {
+      std::int32_t price = Inventory::ReturnPointsPrice(sku);
+      std::int32_t keep = 0;  // what must be left after it
+      if (want == "AMMO") {
+        if (sku != "AMMO") continue;
+      } else if (want == "GUN" || want == "BETTER_GUN") {
+        if (hold || !isWallGun(sku)) continue;
+        // A better gun replaces the worst one carried: worth it for a clearly dearer gun.
+        if (want == "BETTER_GUN") {
+          if (price < worstPrice + 150) continue;
+          keep = spendReserve;
+        }
         engine::GameObject* weapon = Inventory::ReturnWeapon(context(), sku);
         if (!weapon) continue;
         const auto& carried = weapons_->availableWeapons;
         if (std::any_of(carried.begin(), carried.end(), [&](const auto& w) { return w.get() == weapon; })) continue;
+      } else if (want == "DOOR") {
+        if (hold || !isDoor(sku)) continue;
+        keep = spendReserve;
+      } else if (want == "WEAPON_UPGRADE") {
+        if (!hold || sku.find("WEAPON") == std::string::npos || !upgrades || inHand.empty()) continue;
+        if (guns > 1 && inHand == "WEAPON_PISTOL_01") continue;
+        const int level = std::clamp(in.currentWeaponCurrentUpgradeLevel, 0, 5);
+        if (level >= upgrades->weaponMaxUpgradeLevel) continue;
+        price = upgrades->weaponUpgradePricesInt[static_cast<std::size_t>(level)];
+        keep = spendReserve;
+      } else {  // a perk
+        if (!hold || sku != want || !upgrades) continue;
+        const bool owned = (want.find("HEALTH") != std::string::npos && upgrades->ownHealthPerk) ||
+                           (want.find("SPEED") != std::string::npos && upgrades->ownSpeedPerk) ||
+                           (want.find("CARRY") != std::string::npos && upgrades->ownCarryPerk) ||
+                           (want.find("HANDS") != std::string::npos && upgrades->ownHandsPerk);
+        if (owned) continue;
+        keep = spendReserve;
       }
+      if (price + keep > points) continue;
       if (const auto* control = action->gameObject().getComponent<ui::Selectable>(); control && !control->interactable())
         continue;  // locked
       engine::Vec3 stand{0.f};
       if (!standPoint(action->gameObject(), stand)) continue;
+      // A team-mate already at a door is buying it: one of them pays.
+      if (isDoor(sku) && teamMateAt(stand, 2.5f)) continue;
       const float distance = flatDistance(rig_->transform().position(), stand);
-      if (distance < bestDistance) {
-        bestDistance = distance;
+      // Doors: the cheapest first; guns: the dearest it can pay for; the rest: the nearest.
+      float score = distance;
+      if (want == "DOOR") score = static_cast<float>(price) + distance * 0.01f;
+      if (want == "BETTER_GUN" || (want == "GUN" && share >= gunBuyBelow))
+        score = -static_cast<float>(price) + distance * 0.01f;
+      if (score < bestScore) {
+        bestScore = score;
         bestControl = &action->gameObject();
         bestStand = stand;
         bestSku = sku;
+        bestHold = hold;
       }
     }
     if (!bestControl) continue;
     errand_ = std::make_unique<Errand>();
     errand_->sku = bestSku;
+    errand_->hold = bestHold;
+    errand_->replaceWorst = want == "BETTER_GUN";
     errand_->control = engine::makeRef(bestControl);
     errand_->standAt = bestStand;
     errand_->startedAt = now;
@@ -136,14 +231,14 @@ bool BotBrain::pickErrand() {
   return false;
 }
 
-void BotBrain::endErrand(bool bought) {
+void BotBrain::endErrand(bool bought, double retryAfter) {
   if (errand_) log().info("bot: {} {}", bought ? "bought" : "gave up on", errand_->sku);
   if (interactHeld_) input::inputState(context()).releaseKey(input::Key::E);
   interactHeld_ = false;
   errand_.reset();
   path_.clear();
   // A purchase is followed by a look at the new state; a failure waits.
-  nextErrandTime_ = clock().time + (bought ? 1.0 : 20.0);
+  nextErrandTime_ = clock().time + (bought ? 1.0 : retryAfter);
 }
 
 bool BotBrain::runErrand() {
@@ -151,23 +246,38 @@ bool BotBrain::runErrand() {
   Errand& e = *errand_;
   const double now = clock().time;
   input::InputState& keys = input::inputState(context());
-  // A press lasts one frame: down, then up the next.
-  if (interactHeld_) {
-    keys.releaseKey(input::Key::E);
-    interactHeld_ = false;
-  }
-  engine::GameObject* control = e.control.get();
-  if (!control || now - e.startedAt > errandTimeout) {
-    endErrand(false);
-    return false;
-  }
   const Inputs::Shared& in = Inputs::shared(context());
   std::size_t guns = 0;
   ammoShare(guns);
+  // Paid (the points went down) or given (a gun more): done. Checked first,
+  // since a bought door takes its control away.
   if (e.presses > 0 && (in.localPlayerPoints < e.pointsBefore || guns != e.gunsBefore)) {
     endErrand(true);
     return false;
   }
+  engine::GameObject* control = e.control.get();
+  if (e.hold && interactHeld_) {
+    // A hold-to-buy: E stays down until the bar is full (the price is taken
+    // then); a hold that did not start, or takes too long, is let go.
+    const bool started = in.buyingUpgrade || now - e.heldSince < 0.3;
+    if (control && started && now - e.heldSince < holdTimeout) {
+      activity_ = Activity::Shopping;
+      setStick(engine::kZero);
+      return true;
+    }
+    keys.releaseKey(input::Key::E);
+    interactHeld_ = false;
+    e.pressedAt = now;
+  } else if (interactHeld_) {
+    // A press lasts one frame: down, then up the next.
+    keys.releaseKey(input::Key::E);
+    interactHeld_ = false;
+  }
+  if (!control || now - e.startedAt > errandTimeout) {
+    endErrand(false);
+    return false;
+  }
+  activity_ = Activity::Shopping;
   if (e.presses > 0 && e.pressedAt >= 0 && now - e.pressedAt < 0.4) {  // waiting to see it take
     setStick(engine::kZero);
     return true;
@@ -177,7 +287,6 @@ bool BotBrain::runErrand() {
     return false;
   }
 
-  activity_ = Activity::Shopping;
   const engine::Vec3 here = rig_->transform().position();
   const engine::Vec3 button = control->transform().position();
   lookAtPoint_ = true;
@@ -192,6 +301,18 @@ bool BotBrain::runErrand() {
   }
   setStick(engine::kZero);
   path_.clear();
+  if (e.replaceWorst) {
+    // The gun in hand is the one a new gun replaces: the worst one first.
+    std::int32_t price = 0;
+    engine::GameObject* worst = worstGun(price);
+    if (worst && weapons_->activeWeapon.get() != worst) {
+      if (!weapons_->changingWeapons && now >= nextSwitchTime_) {
+        Inputs::shared(context()).trySwitchWeapon = true;
+        nextSwitchTime_ = now + switchInterval;
+      }
+      return true;
+    }
+  }
   const engine::Vec3 forward = camera_ ? camera_->transform().forward() : rig_->transform().forward();
   if (angleBetween(forward, button - eye()) <= pressAimTolerance) {
     keys.pressKey(input::Key::E);
@@ -199,6 +320,7 @@ bool BotBrain::runErrand() {
     e.pointsBefore = in.localPlayerPoints;
     e.gunsBefore = guns;
     e.pressedAt = now;
+    e.heldSince = now;
     ++e.presses;
   }
   return true;

@@ -20,6 +20,7 @@
 #include "core/player_score.h"
 #include "core/robot_controller.h"
 #include "platform/engine/context.h"
+#include "platform/net/network.h"
 #include "platform/pathfinding/path_service.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
@@ -97,6 +98,7 @@ std::string summaryJson(const RunnerResult& r) {
   nlohmann::ordered_json j = {{"map", r.map}, {"round", r.round}, {"robots_spawned", r.robotsSpawned},
                       {"seconds", std::round(r.seconds * 100.0) / 100.0}};
   j["game_over"] = r.gameOver;
+  j["doors_opened"] = r.doorsOpened;
   j["clients"] = nlohmann::ordered_json::array();
   for (const ClientRecord& c : r.clients)
     j["clients"].push_back(nlohmann::ordered_json{{"name", c.name}, {"points", c.points}, {"kills", c.kills},
@@ -163,6 +165,13 @@ RunnerResult runHeadlessMatch(const RunnerOptions& options, std::ostream& out) {
       [&] {
         if (frame++ % 8 != 0 && !result.gameOver) return false;
         result.robotsSpawned += countNewRobots(watched);
+        // Doors stay bought for the match; the room is gone after its end.
+        if (const net::RoomState* room = net::Network::of(watched).room()) {
+          int doors = 0;
+          for (const auto& [key, value] : room->properties)
+            if (key.rfind("OBSTACLE_DOOR_", 0) == 0 && net::getBool(room->properties, key)) ++doors;
+          result.doorsOpened = std::max(result.doorsOpened, doors);
+        }
         for (ScoreWatch& watch : scores) watch.look();
         return result.gameOver || (options.untilRound > 0 && RobotController::CurrentRound(watched) >= options.untilRound);
       },

@@ -47,12 +47,13 @@ struct RunnerResult {
   int robotsSpawned = 0;     // robots and bosses created on the room
   double seconds = 0;        // game time run
   bool gameOver = false;
+  int doorsOpened = 0;       // doors the room recorded as bought
   std::vector<ClientRecord> clients;
   bool screenshotWritten = false;
 };
 
 RunnerResult runHeadlessMatch(const RunnerOptions& options, std::ostream& out);
-// {"map": ..., "round": ..., "robots_spawned": ..., "seconds": ..., "game_over": ...,
+// {"map": ..., "round": ..., "robots_spawned": ..., "seconds": ..., "game_over": ..., "doors_opened": ...,
 //  "clients": [{"name", "points", "kills", "revives", "coins_paid", "xp_added"}, ...]}
 std::string summaryJson(const RunnerResult& result);
 

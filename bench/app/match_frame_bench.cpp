@@ -2,7 +2,7 @@
 // four bot-played clients on TestLab or YfelCorp, as `bolthaven --headless`
 // runs them. The match is played on to a round first (the later the round,
 // the more robots), then every frame of the measured stretch is timed piece
-// by piece. Counters: server_us and client_us (mean per frame, client_us
+// by piece (from round 2 on the players cannot die). Counters: server_us and client_us (mean per frame, client_us
 // per client), frame_us (all of them), and the round measured.
 #include <benchmark/benchmark.h>
 
@@ -15,6 +15,8 @@
 #include "core/robot_controller.h"
 #include "platform/engine/context.h"
 #include "platform/pathfinding/path_service.h"
+#include "player/player_health.h"
+#include "player/players_setup.h"
 #include "server/server.h"
 
 namespace {
@@ -45,6 +47,14 @@ void BM_MatchFrame(benchmark::State& state) {
   engine::GameContext& watched = match.client(0).context();
   bool over = false;
   auto overSub = GameController::shared(watched).onGameOver.subscribe([&] { over = true; });
+  match.runUntil([&] { return over || RobotController::CurrentRound(watched) >= 1; }, 60.0);
+  if (round > 1) {
+    // Bots rarely live to the later rounds; here nobody dies, so the match
+    // gets there with the robots those rounds bring.
+    for (int i = 0; i < match.clientCount(); ++i)
+      if (engine::GameObject* player = PlayersSetup::shared(match.client(i).context()).localPlayer.get())
+        if (PlayerHealth* health = player->getComponentInChildren<PlayerHealth>()) health->currentHealth = 1e9f;
+  }
   match.runUntil([&] { return over || RobotController::CurrentRound(watched) >= round; }, 900.0);
   if (over) {
     state.SkipWithError("the bots lost before the round");

@@ -204,7 +204,8 @@ struct BlueprintBuilder::Impl final : FieldContext {
         continue;
       }
       engine::Component* component = nullptr;
-      const bool existing = entry.value("existing", false);
+      const auto existingKey = entry.find("existing");
+      const bool existing = existingKey != entry.end() && existingKey->is_boolean() && existingKey->get<bool>();
       if (existing) {
         component = info->find(o);
         if (!component) {
@@ -242,7 +243,10 @@ struct BlueprintBuilder::Impl final : FieldContext {
       error("an object description must be a JSON object");
       return nullptr;
     }
-    const std::string name = d.value("name", std::string("GameObject"));
+    // json::value throws when the key holds another type: check it instead.
+    const auto named = d.find("name");
+    const std::string name = named != d.end() && named->is_string() ? named->get<std::string>() : "GameObject";
+    if (named != d.end() && !named->is_string()) error("object '" + name + "': \"name\" must be a text");
     if (std::string why = outOfRange(d); !why.empty()) {
       error("object '" + name + "': " + why + "; the object is refused");
       return nullptr;

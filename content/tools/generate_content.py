@@ -442,7 +442,7 @@ METAL = tinted("Environment/Metal", (0.8, 0.82, 0.86))
 # on its two sides (opened together when the door is bought).
 DOORS = [
     ("OBSTACLE_DOOR_01", (-14, 0), "z", (1, 2)),
-    ("OBSTACLE_DOOR_02", (14, 0), "z", (1, 3)),
+    ("OBSTACLE_DOOR_02", (14, -9), "z", (1, 3)),  # south of the catwalk, which fills the wall beside it
     ("OBSTACLE_DOOR_03", (-28, 14), "x", (2, 5)),
     ("OBSTACLE_DOOR_04", (28, 14), "x", (3, 4)),
     ("OBSTACLE_DOOR_05", (-14, 28), "z", (5, 6)),
@@ -598,6 +598,11 @@ def door(door_id, position, axis, sides, leads, view_id, panel, stripe):
             children=children, rotation=(0, yaw, 0)))
 
 
+# The atrium's barricade line (z) and its gaps (x ranges).
+BARRICADE_Z = -2.5
+BARRICADE_GAPS = [(-11.5, -9.0), (0.5, 3.0)]
+
+
 def atrium():
     """Area 1: the open start area. A core to circle, four pillars, a
     catwalk reached by the jump pad or its ramp, the damage pole."""
@@ -636,6 +641,26 @@ def atrium():
     add(solid("CatwalkSkirtW", ((x0 + rx0 - 0.4) / 2, top / 2, z1 + 0.3), (rx0 - 0.4 - x0, top, 0.6), METAL))
     add(solid("CatwalkSkirtE", ((rx1 + 0.4 + x1) / 2, top / 2, z1 + 0.3), (x1 - rx1 - 0.4, top, 0.6), METAL))
 
+    # Screens in front of the robots' bays in the north corners: from the
+    # south end nobody sees a robot come out of its vent.
+    screen = tinted("Environment/Metal", (0.45, 0.5, 0.56))
+    add(solid("VentScreenW", (-11.25, 1.5, 9.5), (5.5, 3.0, 0.4), screen))
+    add(solid("VentScreenN", ((2.5 + rx0 - 0.4) / 2, 1.5, 9.3), (rx0 - 0.4 - 2.5, 3.0, 0.4), screen))
+
+    # The barricade: a low wall (shot over, not walked through) across the
+    # atrium from the west wall to the catwalk, with two gaps. The players'
+    # slots, the ammo and the SMG stations are behind it; robots from the
+    # north walk to a gap in the open, under fire all the way.
+    barricade = tinted("Environment/Metal", (0.5, 0.42, 0.3))
+    bz = BARRICADE_Z
+    edges = [-14.0] + [e for g in BARRICADE_GAPS for e in g] + [x0]
+    for i in range(0, len(edges), 2):
+        a, b = edges[i], edges[i + 1]
+        add(solid(f"Barricade{i // 2}", ((a + b) / 2, 0.55, bz), (b - a, 1.1, 0.5), barricade))
+    for i, (a, b) in enumerate(BARRICADE_GAPS):
+        add(obj(f"BarricadeGap{i}", ((a + b) / 2, 0.01, bz),
+                [renderer(boxmesh((b - a, 0.02, 0.5)), glow(ACCENT[1], 0.5), False)]))
+
     # The jump pad throws a player from the floor up onto the deck.
     add(obj("JumpPad", (5.0, 0.05, -0.5),
             [{"type": "BoxCollider", "size": [2, 0.6, 2], "center": [0, 0.3, 0], "isTrigger": True},
@@ -643,8 +668,9 @@ def atrium():
              {"type": "AudioSource", "clip": "Sounds/JumpPad", "spatialBlend": 1, "outputAudioMixerGroup": "Effects"},
              {"type": "JumpPad", "dir": [1, 1.6, 0], "force": 150, "time": 0.6}],
             layer=L_TRIGGER))
-    # The damage pole: a live conduit that hurts whoever touches it.
-    add(obj("DmgPole", (-9.5, 0, -10.5),
+    # The damage pole: a live conduit that hurts whoever touches it, out in
+    # the robots' half (not beside the players' slots).
+    add(obj("DmgPole", (-8.5, 0, 5.5),
             [{"type": "BoxCollider", "size": [1.4, 3, 1.4], "center": [0, 1.5, 0], "isTrigger": True},
              {"type": "DmgPole", "dmg": 60, "waitTime": 1}],
             children=[
@@ -713,8 +739,12 @@ def reactor():
 
 
 # Robot spawn points: area and position (vents along the area's walls).
+# The atrium's three are in its far (north) half, out of sight of the
+# players' slots: two in bays behind screens, one behind the catwalk. The
+# first robots of a match walk twenty-odd units in the open towards the
+# south end, where the players start.
 SPAWNERS = [
-    (1, (-12.3, 12.3)), (1, (12.3, 12.3)), (1, (-12.3, -3.0)),
+    (1, (-12.3, 12.3)), (1, (12.3, 12.3)), (1, (6.0, 12.3)),
     (2, (-40.5, -12.5)), (2, (-40.5, 12.5)), (2, (-28, -12.5)),
     (3, (40.5, -12.5)), (3, (40.5, 12.5)), (3, (28, -12.5)),
     (4, (40.5, 16)), (4, (40.5, 40.5)), (4, (16, 40.5)),
@@ -738,6 +768,9 @@ def spawn_points():
     add(obj("BossSpawnLoc", (0, 0, 10), rotation=(0, 180, 0)))
     add(obj("DefaultTarget", (0, 0, -5), tag="DefaultTarget"))
 
+
+# Everyone owns it from the start: its station needs no armory unlock.
+STARTER_WEAPON = "WEAPON_PISTOL_01"
 
 # Where the purchase stations of the later economy go: id and place on a
 # wall, facing into the room.
@@ -864,8 +897,13 @@ def station_canvas(sku, pos, yaw, area):
         button.append({"type": "WorldUIAction", "operation": "StartUpgrade", "sku": sku, "bar": f"{path}/Buy/Bar"})
     else:
         button.append({"type": "WorldUIAction", "operation": "EventRequestPurchase", "sku": sku})
+    # A wall weapon needs its armory unlock first (the starter weapon is everyone's).
+    unlockable = sku.startswith("WEAPON_") and sku not in ("WEAPON_UPGRADE", STARTER_WEAPON)
     if sku != "WEAPON_UPGRADE":
-        button.append({"type": "SetVariables", "sku": sku, "priceText": f"{path}/Price", "nameText": f"{path}/Name"})
+        label = {"type": "SetVariables", "sku": sku, "priceText": f"{path}/Price", "nameText": f"{path}/Name"}
+        if unlockable:
+            label.update({"isUnlockable": True, "lockedIcon": f"{path}/Locked"})
+        button.append(label)
     children = [
         image("Bg", (0, 0), (260, 140), CANVAS_BG, raycast=False),
         text("Name", "UPGRADE WEAPON" if sku == "WEAPON_UPGRADE" else "", (0, 45), (250, 36), 28,
@@ -880,6 +918,12 @@ def station_canvas(sku, pos, yaw, area):
     ]
     if not hold:
         children[-1]["children"] = children[-1]["children"][1:]
+    if unlockable:
+        # Over the control while the weapon is not unlocked in the armory.
+        children.append(obj("Locked", None, [rect((0, -42), (240, 54)), {"type": "Image", "color": [0.1, 0.1, 0.12, 0.85],
+                                                                         "raycastTarget": False}],
+                            children=[text("Text", "LOCKED - UNLOCK IN ARMORY", (0, 0), (236, 50), 18,
+                                           (1, 0.55, 0.45, 1), True)], active=False))
     world_canvas(name, (px, pos[1], pz), yaw + 180, (260, 140), children,
                  settings={"flip": False, "hideWhenBehind": False, "useAxes": 0})
 
@@ -924,7 +968,8 @@ def world_ui_controller(board, wave_labels):
     them, the leaderboard at `board` and the wave labels named."""
     add(obj("WorldCanvases", None, children=world_canvases))
     add(obj("WorldUIController", None, [
-        {"type": "WorldUIInputController"},
+        # The room camera's waiting text hides while the settings window is open.
+        {"type": "WorldUIInputController", "waitingUI": "@/RoomCamera/WaitingUI"},
         {"type": "WorldUIController", "canvasesToHide": "@/WorldCanvases",
          "roundDisplays": [f"@/{n}/Text" for n in wave_labels],
          "weaponUpgradePriceText": ["@/WorldCanvases/Station_WEAPON_UPGRADE/Price"],
@@ -944,6 +989,8 @@ def controller():
         {"type": "RobotController"},
         {"type": "MapController"},
         {"type": "GameController"},
+        # The match end checks the achievements and posts the best round here.
+        {"type": "SocialController"},
         {"type": "ScoresManager"},
         {"type": "PlayersSetup", "spawnPoints": [f"@/PlayerSpawn{i}" for i in range(len(PLAYER_SPAWNS))]},
         # The connection in the match; its waiting text sits on the room camera.

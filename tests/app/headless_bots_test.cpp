@@ -1,6 +1,7 @@
 // The headless runner with bot players: it stops at the asked round and
 // closes with one record per client in its JSON line; a team of four bots
-// plays a whole match past round 5 and is paid by the coin formula.
+// plays a whole match past round 5 and is paid by the coin formula; a lone
+// bot outlasts TestLab's first rounds; a team buys YfelCorp's doors.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -61,6 +62,41 @@ TEST(HeadlessBots, FourBotsPlayPastRoundFiveAndArePaidByTheFormula) {
     const int expected = (result.round - 1) * 20 + 2 * client["kills"].get<int>() + 5 * client["revives"].get<int>();
     EXPECT_EQ(client["coins_paid"].get<int>(), expected) << client.dump();
   }
+}
+
+// A new player alone on TestLab outlives the first rounds: the robots come
+// out of their vents in the atrium's far half and walk to the barricade's
+// gaps in the open. (Reached in ten of ten seeds; 7 goes on to round 5.)
+TEST(HeadlessBots, OneBotAloneOnTestLabReachesRoundThree) {
+  RunnerOptions options;
+  options.clients = 1;
+  options.seed = 7;
+  options.untilRound = 3;
+  options.maxSeconds = 400;
+  std::ostringstream lines;
+  const RunnerResult result = runHeadlessMatch(options, lines);
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(result.round, 3) << lines.str();
+  EXPECT_FALSE(result.gameOver) << lines.str();
+}
+
+// A team of four on YfelCorp buys its way out of the lobby: each door paid
+// for through a door's own control, the room records it, and the match goes
+// on into the areas behind.
+TEST(HeadlessBots, FourBotsOnYfelCorpOpenDoors) {
+  RunnerOptions options;
+  options.map = "YfelCorp";
+  options.clients = 4;
+  options.seed = 9;  // the lobby's two doors go in round 4 (in every seed tried)
+  options.untilRound = 6;
+  options.maxSeconds = 400;
+  std::ostringstream lines;
+  const RunnerResult result = runHeadlessMatch(options, lines);
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(result.round, 6) << lines.str();
+  EXPECT_GE(result.doorsOpened, 2) << lines.str();
+  const auto json = nlohmann::json::parse(summaryJson(result));
+  EXPECT_EQ(json["doors_opened"], result.doorsOpened);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 // label "long" (ctest -L long).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -126,6 +127,7 @@ TEST(MatchChaos, MastersComeAndGoAtThreePercentLossAndTheMatchStillPaysEveryone)
     }
     ASSERT_GE(masterIndex, 0) << "no master at " << match.gameTime() << " s";
     const double killedAt = match.gameTime();
+    const int32_t leaver = match.client(masterIndex).network().localActor();
     match.removeClient(masterIndex);
     // The service names a new master once it has seen the old one go; when
     // the goodbye is lost that takes its peer timeout, in real seconds, so
@@ -137,7 +139,9 @@ TEST(MatchChaos, MastersComeAndGoAtThreePercentLossAndTheMatchStillPaysEveryone)
       std::this_thread::sleep_for(std::chrono::milliseconds(16));
       for (GameClient* c : stayers) {
         const net::RoomState* room = c->network().room();
-        if (c->network().isMasterClient() && room && room->players.size() == stayers.size()) handedOver = true;
+        if (!c->network().isMasterClient() || !room) continue;
+        handedOver = std::none_of(room->players.begin(), room->players.end(),
+                                  [leaver](const net::PlayerState& p) { return p.actor == leaver; });
       }
     }
     ASSERT_TRUE(handedOver) << "no new master within 30 s of master change " << masterKills + 1;
@@ -159,8 +163,18 @@ TEST(MatchChaos, MastersComeAndGoAtThreePercentLossAndTheMatchStillPaysEveryone)
         },
         30);
     longestRestart = std::max(longestRestart, match.gameTime() - killedAt);
+    auto stateOf = [&] {
+      std::string out;
+      for (GameClient* c : stayers) {
+        RobotController* d = director(*c);
+        out += "\n  " + c->context().name() + ": in room " + std::to_string(c->network().inRoom()) + ", master " +
+               std::to_string(c->network().isMasterClient()) + ", round " + std::to_string(round(*c)) + ", fighting " +
+               std::to_string(d && d->roundActive);
+      }
+      return out;
+    };
     ASSERT_TRUE(restarted) << "the round did not get going again after master change " << masterKills << " (round "
-                           << highestRound << ")";
+                           << highestRound << ")" << stateOf();
     nextKill = killedAt + gap(rng);
   }
   EXPECT_FALSE(over) << "the sturdy players fell during the churn";

@@ -73,7 +73,7 @@ bool hudShown(const GameWindow& w, const ScreenShot& s) {
 }
 
 int slotNameWidth(const GameWindow& w, const ScreenShot& s, int slot) {
-  return s.inkWidth(w.box(lobby::slotName(slot), 360, 40), 180);
+  return s.inkWidth(w.box(lobby::slotName(slot), 400, 36), 180);
 }
 
 AssertionResult readTheTutorial(GameWindow& w) {

@@ -22,7 +22,7 @@ declare -A seeds=(
   [fuzz_decoder]="$root/tests/fuzz-corpus/decoder"
   [fuzz_server]="$root/tests/fuzz-corpus/server"
   [fuzz_client]="$root/tests/fuzz-corpus/client"
-  [fuzz_content]="$root/content/maps $root/content/templates"
+  [fuzz_content]="$root/content/maps $root/content/templates $root/tests/fuzz-corpus/content"
 )
 summary=()
 for t in "${targets[@]}"; do
