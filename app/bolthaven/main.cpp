@@ -59,6 +59,14 @@ int main(int argc, char** argv) {
   app.add_option("--max-seconds", run.maxSeconds, "Game seconds a headless match runs at most")
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
+  app.add_option("--benchmark-frames", windowed.benchmarkFrames,
+                 "With --map: time this many frames of play after the warm-up, log their median and 99th percentile "
+                 "and quit")
+      ->check(CLI::Range(1, 1000000));
+  app.add_option("--benchmark-warmup", windowed.benchmarkWarmupFrames,
+                 "Frames of play before --benchmark-frames starts timing")
+      ->check(CLI::Range(0, 1000000))
+      ->capture_default_str();
   CLI11_PARSE(app, argc, argv);
 
   std::optional<bh::game::ServerAddress> remote;
@@ -88,6 +96,10 @@ int main(int argc, char** argv) {
   }
   windowed.bots = bots;
   windowed.directMap = mapOption->count() > 0;
+  if (windowed.benchmarkFrames > 0 && (!windowed.directMap || headless)) {
+    std::cerr << "--benchmark-frames: times the windowed game on a --map\n";
+    return 2;
+  }
   if (headless) {
     run.map = windowed.map;
     run.seed = windowed.seed;

@@ -46,6 +46,23 @@ void onMapLoaded(engine::GameContext& ctx) {
   if (!ctx.scenes().findObjectOfType<UIInputs>()) Global::SetMouseLocked(ctx, true);
 }
 
+// The closing line of --benchmark-frames: the frames after the warm-up.
+void logBenchmark(std::vector<double> frameMs, const WindowedOptions& options, const render::Renderer& renderer) {
+  const auto warmup = static_cast<std::ptrdiff_t>(std::min<std::size_t>(options.benchmarkWarmupFrames, frameMs.size()));
+  std::vector<double> timed(frameMs.begin() + warmup, frameMs.end());
+  if (timed.empty()) {
+    spdlog::error("benchmark: the map was not played for {} frames", options.benchmarkWarmupFrames);
+    return;
+  }
+  std::sort(timed.begin(), timed.end());
+  const glm::ivec2 window = renderer.screenSize();
+  const glm::ivec2 render = renderer.renderSize();
+  spdlog::info("benchmark {}: {} frames after {} of warm-up, window {}x{}, render {}x{}: median {:.2f} ms, 99th "
+               "percentile {:.2f} ms, min {:.2f} ms, max {:.2f} ms",
+               options.map, timed.size(), warmup, window.x, window.y, render.x, render.y, timed[timed.size() / 2],
+               timed[timed.size() * 99 / 100], timed.front(), timed.back());
+}
+
 }  // namespace
 
 int runWindowed(const WindowedOptions& options) {
@@ -201,6 +218,10 @@ int runWindowed(const WindowedOptions& options) {
       stepBots();
       timeFrame(join.playing());
       if (join.playing() && options.frames > 0 && ++playedFrames >= options.frames) break;
+      if (join.playing() && options.benchmarkFrames > 0 &&
+          static_cast<int>(frameMs.size()) >= options.benchmarkWarmupFrames + options.benchmarkFrames) {
+        break;
+      }
     }
   } else {
     // The menu connects with these settings and finds the rooms.
@@ -235,7 +256,9 @@ int runWindowed(const WindowedOptions& options) {
       if (options.frames > 0 && ++playedFrames >= options.frames) break;
     }
   }
-  if (frameMs.size() > 10) {
+  if (options.benchmarkFrames > 0) {
+    logBenchmark(frameMs, options, desktop->renderer());
+  } else if (frameMs.size() > 10) {
     std::sort(frameMs.begin(), frameMs.end());
     spdlog::info("{} frames of play: median {:.1f} ms, 99th percentile {:.1f} ms", frameMs.size(),
                  frameMs[frameMs.size() / 2], frameMs[frameMs.size() * 99 / 100]);

@@ -26,6 +26,11 @@ struct WindowedOptions {
   // last frame here as a PNG when set.
   int frames = 0;
   std::string screenshot;
+  // With `directMap`: play `benchmarkWarmupFrames` frames of the map (bots
+  // joining, textures and shaders made), then time `benchmarkFrames` more,
+  // log their median and 99th percentile and end the game.
+  int benchmarkFrames = 0;
+  int benchmarkWarmupFrames = 180;
   // Bot team-mates who join the person's room (at most 3): once the map is
   // loaded with `directMap`, else whenever the person is in a room.
   int bots = 0;

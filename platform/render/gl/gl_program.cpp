@@ -1,13 +1,20 @@
 #include "platform/render/gl/gl_program.h"
 
+#include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace bh::render::gl {
 namespace {
 
-GLuint compile(GLenum type, const char* source, std::string* log) {
+// `defines` go right after the source's first line (its #version).
+GLuint compile(GLenum type, const char* source, const char* defines, std::string* log) {
   GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
+  const std::string_view text(source);
+  const std::size_t firstLine = defines ? std::min(text.find('\n'), text.size()) : text.size();
+  const std::string head = std::string(text.substr(0, firstLine)) + (defines ? "\n" : "");
+  const char* parts[] = {head.c_str(), defines ? defines : "", source + std::min(firstLine + 1, text.size())};
+  glShaderSource(shader, defines ? 3 : 1, defines ? parts : &source, nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -29,10 +36,11 @@ Program::~Program() {
   if (id_) glDeleteProgram(id_);
 }
 
-bool Program::build(const char* name, const char* vertexSource, const char* fragmentSource, std::string* error) {
+bool Program::build(const char* name, const char* vertexSource, const char* fragmentSource, std::string* error,
+                    const char* fragmentDefines) {
   std::string log;
-  const GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, &log);
-  const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragmentSource, &log) : 0;
+  const GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, nullptr, &log);
+  const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragmentSource, fragmentDefines, &log) : 0;
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     if (error) *error = std::string(name) + ": " + log;

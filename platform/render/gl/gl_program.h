@@ -21,7 +21,10 @@ class Program {
   Program& operator=(const Program&) = delete;
 
   // Compiles and links; false with `error` holding the driver's log.
-  bool build(const char* name, const char* vertexSource, const char* fragmentSource, std::string* error);
+  // `fragmentDefines` (lines such as "#define X\n") follow the fragment
+  // source's #version line.
+  bool build(const char* name, const char* vertexSource, const char* fragmentSource, std::string* error,
+             const char* fragmentDefines = nullptr);
   void use() const { glUseProgram(id_); }
   GLuint id() const { return id_; }
 

@@ -74,18 +74,22 @@ class GlRenderer final : public Renderer {
     window_.makeCurrent();
     std::string why;
     if (!lit_.build("lit", gl::shaders::kLitVertex, gl::shaders::kLitFragment, &why) ||
+        !litCutout_.build("lit cut-out", gl::shaders::kLitVertex, gl::shaders::kLitFragment, &why,
+                          "#define ALPHA_CUTOUT\n") ||
         !shadow_.build("shadow", gl::shaders::kShadowVertex, gl::shaders::kShadowFragment, &why) ||
         !unlit_.build("unlit", gl::shaders::kUnlitVertex, gl::shaders::kUnlitFragment, &why) ||
         !sky_.build("sky", gl::shaders::kSkyVertex, gl::shaders::kSkyFragment, &why)) {
       if (error) *error = why;
       return false;
     }
-    for (Program* p : {&lit_, &shadow_, &unlit_}) {
+    for (Program* p : {&lit_, &litCutout_, &shadow_, &unlit_}) {
       p->use();
       p->set("uTexture", kTextureUnit);
     }
-    lit_.use();
-    lit_.set("uShadowMap", kShadowUnit);
+    for (Program* p : {&lit_, &litCutout_}) {
+      p->use();
+      p->set("uShadowMap", kShadowUnit);
+    }
     glGenVertexArrays(1, &emptyVao_);
     stream_.create();
     samplers_.create();
@@ -155,21 +159,19 @@ class GlRenderer final : public Renderer {
 
   // ---- frames ----
   void render(const RenderFrame& frame) override;
-  void present() override {
-    if (!window_.offscreen()) {
-      const glm::ivec2 size = window_.size();
-      gl::blit(present_.framebuffer(), present_.size(), 0, size);
-    }
-    window_.swap();
-  }
+  void present() override { window_.swap(); }
   Image readPixels() override {
     Image image;
-    const glm::ivec2 size = present_.size();
-    if (size.x <= 0 || !present_.framebuffer()) return image;
+    // A window's picture is its front buffer once presented; offscreen it is
+    // the present target.
+    const bool windowed = drawnToWindow_;
+    const glm::ivec2 size = windowed ? window_.size() : present_.size();
+    if (size.x <= 0 || size.y <= 0 || (!windowed && !present_.framebuffer())) return image;
     image.width = size.x;
     image.height = size.y;
     image.rgba.resize(static_cast<std::size_t>(size.x) * size.y * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, present_.framebuffer());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, windowed ? 0 : present_.framebuffer());
+    if (windowed) glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     std::vector<std::uint8_t> bottomUp(image.rgba.size());
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
@@ -183,15 +185,17 @@ class GlRenderer final : public Renderer {
 
  private:
   void renderCamera(const RenderFrame& frame, const CameraView& camera, const Bounds* casterBounds);
-  void drawSky(const RenderFrame& frame, const CameraView& camera, const glm::mat4& viewProjection);
+  void drawSky(const RenderFrame& frame, const glm::mat4& viewProjection);
   void bindTexture(const std::shared_ptr<const Texture>& texture);
-  void setLitMaterial(const Material& material);
+  void setLitMaterial(Program& program, const Material& material);
+  void setLitCamera(Program& program, const RenderFrame& frame, const CameraView& camera,
+                    const glm::mat4& viewProjection, const ShadowFit& fit, ShadowQuality shadowQuality, bool shadows);
   void drawEffects(const RenderFrame& frame, const CameraView& camera, const glm::mat4& viewProjection);
   void drawStream(const EffectGeometry& geometry, const Material* material, const glm::mat4& transform);
   void drawUiList(const UiDrawList& list, const glm::mat4& transform, glm::ivec2 targetSize, bool worldSpace);
 
   Window& window_;
-  Program lit_, shadow_, unlit_, sky_;
+  Program lit_, litCutout_, shadow_, unlit_, sky_;
   GLuint emptyVao_ = 0;
   gl::StreamBuffer stream_;
   gl::Samplers samplers_;
@@ -200,12 +204,17 @@ class GlRenderer final : public Renderer {
   gl::TextureCache textures_;
   gl::ColorDepthTarget scene_;    // multisampled when anti-aliasing is on
   gl::ColorDepthTarget resolve_;  // single-sample copy of the scene at render size
-  gl::ColorDepthTarget present_;  // window size: scaled scene plus interface
+  gl::ColorDepthTarget present_;  // offscreen only, window size: scaled scene plus interface
+  bool drawnToWindow_ = false;    // the last frame went straight to the window's back buffer
   gl::ShadowTarget shadowMap_;
   std::vector<QueuedUi> ui_;
   EffectGeometry effects_;
   std::vector<gl::StreamVertex> uiVertices_;
-  std::vector<std::size_t> order_;
+  struct Ordered {
+    float key;
+    std::size_t index;
+  };
+  std::vector<Ordered> opaqueOrder_, cutoutOrder_, transparentOrder_;
   QualitySettings quality_;
   glm::ivec2 renderResolution_{0, 0};
   float renderScale_ = 1.0f;
@@ -223,7 +232,12 @@ void GlRenderer::render(const RenderFrame& frame) {
   const int samples = quality_.msaaSamples;
   scene_.ensure(size, samples);
   if (samples > 0) resolve_.ensure(size, 0);
-  present_.ensure(screenSize(), 0);
+  // A real window gets the scaled scene and the interface in its own back
+  // buffer: no window-sized copy of the whole picture each frame.
+  drawnToWindow_ = !window_.offscreen();
+  const glm::ivec2 screenPixels = screenSize();
+  if (!drawnToWindow_) present_.ensure(screenPixels, 0);
+  const GLuint finalTarget = drawnToWindow_ ? 0 : present_.framebuffer();
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -257,20 +271,22 @@ void GlRenderer::render(const RenderFrame& frame) {
 
   // Scale the scene to the window, then the interface on top.
   glDisable(GL_SCISSOR_TEST);
-  if (samples > 0) {
+  if (samples > 0 && size != screenPixels) {
     gl::blit(scene_.framebuffer(), size, resolve_.framebuffer(), size);
-    gl::blit(resolve_.framebuffer(), size, present_.framebuffer(), present_.size());
+    gl::blit(resolve_.framebuffer(), size, finalTarget, screenPixels);
   } else {
-    gl::blit(scene_.framebuffer(), size, present_.framebuffer(), present_.size());
+    // Same size: the resolve of a multisampled scene is the copy itself.
+    gl::blit(scene_.framebuffer(), size, finalTarget, screenPixels);
   }
-  present_.bind();
+  glBindFramebuffer(GL_FRAMEBUFFER, finalTarget);
+  glViewport(0, 0, screenPixels.x, screenPixels.y);
   std::vector<const QueuedUi*> screen;
   for (const auto& q : ui_) {
     if (!q.list.worldSpace) screen.push_back(&q);
   }
   std::stable_sort(screen.begin(), screen.end(),
                    [](const QueuedUi* a, const QueuedUi* b) { return a->list.sortOrder < b->list.sortOrder; });
-  const glm::ivec2 ps = present_.size();
+  const glm::ivec2 ps = screenPixels;
   const glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(ps.x), static_cast<float>(ps.y), 0.0f, -1.0f, 1.0f);
   for (const QueuedUi* q : screen) drawUiList(q->list, pixels, ps, false);
   ui_.clear();
@@ -289,7 +305,7 @@ void GlRenderer::renderCamera(const RenderFrame& frame, const CameraView& camera
   // The window's proportions, not the render target's: a render size of
   // another shape is stretched back to the window, and cameras' screen
   // points (taken on the window) must agree with the picture.
-  const glm::vec2 window = glm::vec2(present_.size()) * glm::vec2(camera.viewport.z, camera.viewport.w);
+  const glm::vec2 window = glm::vec2(screenSize()) * glm::vec2(camera.viewport.z, camera.viewport.w);
   const float aspect = window.y > 0.0f ? window.x / window.y : 1.0f;
   const glm::mat4 projection = projectionFor(camera, aspect);
   const glm::mat4 viewProjection = projection * camera.view;
@@ -348,40 +364,31 @@ void GlRenderer::renderCamera(const RenderFrame& frame, const CameraView& camera
   glScissor(vp.x, vp.y, vp.width, vp.height);
   glDepthMask(GL_TRUE);
   switch (camera.clear) {
-    case ClearFlags::Skybox:
-      drawSky(frame, camera, viewProjection);
-      glClear(GL_DEPTH_BUFFER_BIT);
-      break;
+    case ClearFlags::Skybox:  // the sky is drawn after the opaque meshes, where they left the far plane
+    case ClearFlags::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
     case ClearFlags::SolidColor:
       glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
-    case ClearFlags::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
     case ClearFlags::Nothing: break;
   }
 
-  // Lit meshes: opaque first, then transparent far to near.
-  lit_.use();
-  lit_.set("uViewProjection", viewProjection);
-  lit_.set("uCameraPosition", camera.position);
-  const glm::vec3 toLight = -glm::normalize(frame.light.direction);
-  lit_.set("uToLight", toLight);
-  lit_.set("uLightColor", frame.light.enabled ? frame.light.color * frame.light.intensity : glm::vec3(0.0f));
-  lit_.set("uAmbient", frame.ambient);
-  lit_.set("uLightViewProjection", fit.viewProjection());
-  lit_.set("uShadowFilter", shadowFilterSize(shadowQuality));
-  lit_.set("uShadowTexel", shadows ? 1.0f / static_cast<float>(shadowMap_.resolution()) : 0.0f);
-  lit_.set("uShadowBias", frame.light.shadowBias);
-  lit_.set("uShadowStrength", frame.light.shadowStrength);
-  lit_.set("uNormalBias", std::max(frame.light.shadowNormalBias, fit.texelWorldSize * 1.5f));
+  for (Program* p : {&lit_, &litCutout_}) setLitCamera(*p, frame, camera, viewProjection, fit, shadowQuality, shadows);
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
   glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap_.depthTexture() : 0);
   glBindSampler(kShadowUnit, 0);
   glActiveTexture(GL_TEXTURE0 + kTextureUnit);
 
+  // Opaque meshes near to far, so the depth test rejects hidden pixels
+  // before they are shaded; cut-outs (which shade before testing) after
+  // them; then the sky; then transparent meshes far to near.
   const Frustum frustum(viewProjection);
-  order_.clear();
-  std::vector<std::pair<float, std::size_t>> transparent;
+  std::vector<Ordered>& opaque = opaqueOrder_;
+  std::vector<Ordered>& cutouts = cutoutOrder_;
+  std::vector<Ordered>& transparent = transparentOrder_;
+  opaque.clear();
+  cutouts.clear();
+  transparent.clear();
   for (std::size_t i = 0; i < frame.meshes.size(); ++i) {
     const auto& d = frame.meshes[i];
     if (!(d.layerBit & camera.cullingMask) || !d.mesh || !d.material) continue;
@@ -389,36 +396,52 @@ void GlRenderer::renderCamera(const RenderFrame& frame, const CameraView& camera
     float r;
     transformedSphere(d.mesh->bounds(), d.model, &c, &r);
     if (!frustum.intersectsSphere(c, r)) continue;
+    // Distance to the nearest point of the bounding sphere: a big floor
+    // whose centre is far away still comes early.
+    const float distance = std::max(0.0f, glm::length(c - camera.position) - r);
     if (d.material->transparent()) {
-      transparent.emplace_back(glm::dot(c - camera.position, c - camera.position), i);
+      transparent.push_back({-glm::dot(c - camera.position, c - camera.position), i});
     } else {
-      order_.push_back(i);
+      (d.material->blend == BlendMode::Cutout ? cutouts : opaque).push_back({distance, i});
     }
   }
-  // Opaque draws grouped by material to save state changes.
-  std::sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
-    return frame.meshes[a].material.get() < frame.meshes[b].material.get();
-  });
-  std::sort(transparent.begin(), transparent.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  for (const auto& t : transparent) order_.push_back(t.second);
+  const auto byKey = [](const Ordered& a, const Ordered& b) { return a.key < b.key; };
+  std::stable_sort(opaque.begin(), opaque.end(), byKey);
+  std::stable_sort(cutouts.begin(), cutouts.end(), byKey);
+  std::stable_sort(transparent.begin(), transparent.end(), byKey);
 
   const Material* current = nullptr;
-  for (std::size_t i : order_) {
+  Program* program = nullptr;
+  const auto drawLit = [&](std::size_t i) {
     const MeshDraw& d = frame.meshes[i];
     const gl::GpuMesh* mesh = meshes_.get(d.mesh);
-    if (!mesh) continue;
+    if (!mesh) return;
     const Material& m = *d.material;
+    Program* wanted = m.blend == BlendMode::Cutout ? &litCutout_ : &lit_;
+    if (wanted != program) {
+      program = wanted;
+      program->use();
+      current = nullptr;
+    }
     if (&m != current) {
-      setLitMaterial(m);
+      setLitMaterial(*program, m);
       current = &m;
     }
-    lit_.set("uShadows", (shadows && d.receiveShadows && m.receiveShadows) ? 1 : 0);
-    lit_.set("uModel", d.model);
-    lit_.set("uNormalMatrix", glm::inverseTranspose(glm::mat3(d.model)));
+    program->set("uShadows", (shadows && d.receiveShadows && m.receiveShadows) ? 1 : 0);
+    program->set("uModel", d.model);
+    program->set("uNormalMatrix", glm::inverseTranspose(glm::mat3(d.model)));
     glBindVertexArray(mesh->vao);
     glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.meshDraws;
+  };
+  for (const Ordered& o : opaque) drawLit(o.index);
+  for (const Ordered& o : cutouts) drawLit(o.index);
+  if (camera.clear == ClearFlags::Skybox) {
+    drawSky(frame, viewProjection);
+    program = nullptr;
+    current = nullptr;
   }
+  for (const Ordered& o : transparent) drawLit(o.index);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 
@@ -436,19 +459,21 @@ void GlRenderer::renderCamera(const RenderFrame& frame, const CameraView& camera
   glDisable(GL_BLEND);
 }
 
-void GlRenderer::drawSky(const RenderFrame& frame, const CameraView& camera, const glm::mat4& viewProjection) {
-  glDisable(GL_DEPTH_TEST);
+void GlRenderer::drawSky(const RenderFrame& frame, const glm::mat4& viewProjection) {
+  // On the far plane behind everything drawn so far: only the pixels no
+  // opaque mesh covered are shaded.
+  glDepthMask(GL_FALSE);
+  glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   sky_.use();
   sky_.set("uInverseViewProjection", glm::inverse(viewProjection));
-  sky_.set("uCameraPosition", camera.position);
   sky_.set("uTop", frame.skyTop);
   sky_.set("uHorizon", frame.skyHorizon);
   sky_.set("uGround", frame.skyHorizon * 0.55f);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
-  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::bindTexture(const std::shared_ptr<const Texture>& texture) {
@@ -463,12 +488,29 @@ void GlRenderer::bindTexture(const std::shared_ptr<const Texture>& texture) {
   glBindSampler(kTextureUnit, samplers_.get(texture->repeat, texture->filtering, texture->mipmaps));
 }
 
-void GlRenderer::setLitMaterial(const Material& m) {
-  lit_.set("uColor", m.color);
-  lit_.set("uEmission", m.emission);
-  lit_.set("uLit", m.lit ? 1 : 0);
-  lit_.set("uAlphaCutoff", m.blend == BlendMode::Cutout ? m.alphaCutoff : -1.0f);
-  lit_.set("uUvTransform", glm::vec4(m.textureScale, m.textureOffset));
+void GlRenderer::setLitCamera(Program& p, const RenderFrame& frame, const CameraView& camera,
+                              const glm::mat4& viewProjection, const ShadowFit& fit, ShadowQuality shadowQuality,
+                              bool shadows) {
+  p.use();
+  p.set("uViewProjection", viewProjection);
+  p.set("uCameraPosition", camera.position);
+  p.set("uToLight", -glm::normalize(frame.light.direction));
+  p.set("uLightColor", frame.light.enabled ? frame.light.color * frame.light.intensity : glm::vec3(0.0f));
+  p.set("uAmbient", frame.ambient);
+  p.set("uLightViewProjection", fit.viewProjection());
+  p.set("uShadowFilter", shadowFilterSize(shadowQuality));
+  p.set("uShadowTexel", shadows ? 1.0f / static_cast<float>(shadowMap_.resolution()) : 0.0f);
+  p.set("uShadowBias", frame.light.shadowBias);
+  p.set("uShadowStrength", frame.light.shadowStrength);
+  p.set("uNormalBias", std::max(frame.light.shadowNormalBias, fit.texelWorldSize * 1.5f));
+}
+
+void GlRenderer::setLitMaterial(Program& p, const Material& m) {
+  p.set("uColor", m.color);
+  p.set("uEmission", m.emission);
+  p.set("uLit", m.lit ? 1 : 0);
+  p.set("uAlphaCutoff", m.blend == BlendMode::Cutout ? m.alphaCutoff : -1.0f);
+  p.set("uUvTransform", glm::vec4(m.textureScale, m.textureOffset));
   bindTexture(m.texture);
   setBlend(m.blend);
   if (m.doubleSided) {

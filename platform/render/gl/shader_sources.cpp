@@ -74,7 +74,11 @@ float shadowFactor() {
 
 void main() {
   vec4 albedo = uColor * vColor * texture(uTexture, vUv);
+#ifdef ALPHA_CUTOUT
+  // Only cut-out materials may discard: a shader that can discard makes the
+  // depth test wait until after shading, so hidden pixels cost full price.
   if (albedo.a < uAlphaCutoff) discard;
+#endif
   vec3 color = albedo.rgb;
   if (uLit != 0) {
     vec3 n = normalize(vNormal);
@@ -140,28 +144,28 @@ void main() {
 )";
 
 const char* const kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+out vec3 vRay;
 void main() {
-  // One triangle that covers the viewport.
+  // One triangle that covers the viewport, on the far plane.
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  // Points of the near and far planes are affine in the screen position,
+  // so the ray from the eye is interpolated and only normalised per pixel.
+  vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  vec4 near = uInverseViewProjection * vec4(p, -1.0, 1.0);
+  vRay = far.xyz / far.w - near.xyz / near.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uCameraPosition;
+in vec3 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 out vec4 fragColor;
 void main() {
-  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec4 near = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
-  float up = dir.y;
+  float up = normalize(vRay).y;
   vec3 c = up >= 0.0 ? mix(uHorizon, uTop, pow(up, 0.6)) : mix(uHorizon, uGround, min(1.0, -up * 3.0));
   fragColor = vec4(c, 1.0);
 }

@@ -3,6 +3,9 @@
 namespace bh::render::gl::shaders {
 
 // Meshes with materials: directional light, ambient, shadow map, emission.
+// Built with "#define ALPHA_CUTOUT" for cut-out materials, which discard;
+// without it nothing discards, so the depth test can reject pixels before
+// they are shaded.
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
 // Depth only, for the shadow map (with alpha cut-outs).
