@@ -7,6 +7,7 @@
 #include "core/player_score.h"
 #include "core/players_setup_link.h"
 #include "core/robot_controller.h"
+#include "core/social_link.h"
 #include "core/uplayer_prefs.h"
 #include "platform/engine/context.h"
 #include "platform/net/network.h"
@@ -134,6 +135,10 @@ void GameController::SaveRound() {
   else return;
   const std::int32_t round = RobotController::CurrentRound(context());
   if (UPlayerPrefs::GetInt(context(), key) < round) UPlayerPrefs::SetInt(context(), key, round);
+  if (SocialLink* social = SocialLink::shared(context()).current) {
+    social->CheckAchievements();
+    social->CheckLeaderboards();
+  }
 }
 
 }  // namespace bh

@@ -65,6 +65,11 @@ void ObstacleController::judge(std::int32_t actor, bool settled) {
 std::string ObstacleController::refusal(std::int32_t actor) const {
   const net::RoomState* room = net::Network::of(context()).room();
   if (opened || (room && net::getBool(room->properties, ourSku))) return "the door is open already";
+  // A door that opens with another area's door was paid for with that door:
+  // once one of them is open, this one follows without a price of its own.
+  if (openOnAreaOpened && room)
+    for (const std::string& valid : validDoorsForOpenOnAreaOpened)
+      if (net::getBool(room->properties, valid)) return {};
   if (!standingPlayerOf(context(), actor)) return "the buyer has no standing player";
   const PlayerScore* score = PlayerScore::OfActor(context(), actor);
   if (!score) return "the buyer has no score";

@@ -4,6 +4,7 @@
 #include "economy/upgrade_link.h"
 #include "platform/engine/context.h"
 #include "platform/render/animation.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "player/player_setup.h"
 #include "settings/inputs.h"
@@ -22,9 +23,16 @@ void WorldUIInputController::onStart() {
 
 void WorldUIInputController::onEnable() {
   localPlayerSub_ = PlayerSetup::shared(context()).onLocalPlayerActive.subscribe([this] { liveUpgradeController(); });
+  // The waiting text would show through the settings window.
+  settingsSub_ = MenuWindows::shared(context()).onEnableSettingsMenu.subscribe([this](bool open) {
+    if (ui::Canvas* canvas = waitingUI.get()) canvas->setEnabled(!open);
+  });
 }
 
-void WorldUIInputController::onDisable() { localPlayerSub_.reset(); }
+void WorldUIInputController::onDisable() {
+  localPlayerSub_.reset();
+  settingsSub_.reset();
+}
 
 void WorldUIInputController::findUpgradeController() {
   engine::GameObject* rig = context().scenes().findWithTag("LocalPlayer");

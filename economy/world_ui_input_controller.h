@@ -63,7 +63,7 @@ class WorldUIInputController : public engine::Component {
  private:
   void findUpgradeController();
   UpgradeLink* liveUpgradeController();
-  engine::Subscription localPlayerSub_;
+  engine::Subscription localPlayerSub_, settingsSub_;
   engine::Ref<engine::Component> upgradeComponent_;  // upgradeController as found on the rig
   UpgradeLink* foundLink_ = nullptr;
 };

@@ -31,9 +31,11 @@ net::RoomOptions Matchmaker::StandardRoomOptions() {
   options.maxPlayers = kMaxPlayers;
   options.publishUserIds = true;
   options.customProperties = {{kStateKey, std::string(kInLobby)}, {kRoundKey, int32_t{0}}, {kVisibleKey, true}};
-  options.lobbyProperties = {kStateKey, kRoundKey};
+  options.lobbyProperties = ListedRoomProperties();
   return options;
 }
+
+std::vector<std::string> Matchmaker::ListedRoomProperties() { return {kStateKey, kRoundKey, kMapKey}; }
 
 void Matchmaker::onEnable() {
   net::Network& net = net::Network::of(context());

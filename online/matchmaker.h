@@ -10,6 +10,7 @@
 // when that fails), and a joined room is entered by its "state": its
 // lobby, or straight into its map when it plays.
 #include <string>
+#include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
@@ -46,6 +47,9 @@ class Matchmaker : public engine::Component {
   // in lobby, round 0, public. The name fits the service's room-name limit.
   static std::string StandardRoomName(const std::string& nickname, int number = 1);
   static net::RoomOptions StandardRoomOptions();
+  // The room properties every room made here lists for the server browser:
+  // "state", "round" and the "map" being played.
+  static std::vector<std::string> ListedRoomProperties();
   // The status line as last written.
   const std::string& gameInfo() const { return gameInfo_; }
 

@@ -84,7 +84,14 @@ void NetworkController::setRoomInfo(const std::string& text) {
 
 void NetworkController::SetRoomProperties() {
   net::Network& net = net::Network::of(context());
-  if (net.isMasterClient()) net.setRoomProperties({{kStateKey, std::string(kInGame)}});
+  if (!net.isMasterClient()) return;
+  net::Properties changes{{kStateKey, std::string(kInGame)}};
+  // The map being played, for the server browser, when the lobby's vote did not name it (a room
+  // made straight into a map).
+  const net::RoomState* room = net.room();
+  const int map = context().scenes().activeScene().buildIndex == engine::kSceneYfelCorp ? 2 : 1;
+  if (room && net::getInt(room->properties, kMapKey) != map) changes.emplace(kMapKey, int32_t{map});
+  net.setRoomProperties(changes);
 }
 
 void NetworkController::GameStarted() { setRoomInfo(waitForFinish); }

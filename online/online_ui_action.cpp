@@ -2,7 +2,9 @@
 
 #include "online/lobby_manager.h"
 #include "online/lobby_ui_controller.h"
+#include "online/create_custom.h"
 #include "online/matchmaker.h"
+#include "online/server_browser.h"
 #include "platform/engine/context.h"
 #include "platform/ui/button.h"
 
@@ -14,6 +16,13 @@ OnlineUIAction::Operation OnlineUIAction::parse(const std::string& name) {
   if (name == "PlayerReady") return Operation::PlayerReady;
   if (name == "SelectMap") return Operation::SelectMap;
   if (name == "LeaveLobby") return Operation::LeaveLobby;
+  if (name == "ChangePlayersAmount") return Operation::ChangePlayersAmount;
+  if (name == "ChangeVisibility") return Operation::ChangeVisibility;
+  if (name == "CreateCustomRoom") return Operation::CreateCustomRoom;
+  if (name == "RefreshRooms") return Operation::RefreshRooms;
+  if (name == "SortByPlayers") return Operation::SortByPlayers;
+  if (name == "HideFullRooms") return Operation::HideFullRooms;
+  if (name == "HideRoomsInGame") return Operation::HideRoomsInGame;
   return Operation::None;
 }
 
@@ -55,6 +64,27 @@ void OnlineUIAction::run(bool on) {
       break;
     case Operation::LeaveLobby:
       if (auto* ui = receiver<LobbyUIController>(context(), name())) ui->LeaveGame();
+      break;
+    case Operation::ChangePlayersAmount:
+      if (auto* form = receiver<CreateCustom>(context(), name())) form->ChangePlayersAmount(amount);
+      break;
+    case Operation::ChangeVisibility:
+      if (auto* form = receiver<CreateCustom>(context(), name())) form->ChangeVisibility(amount);
+      break;
+    case Operation::CreateCustomRoom:
+      if (auto* form = receiver<CreateCustom>(context(), name())) form->StartGame();
+      break;
+    case Operation::RefreshRooms:
+      if (auto* browser = receiver<ServerBrowser>(context(), name())) browser->UpdateRoomList();
+      break;
+    case Operation::SortByPlayers:
+      if (auto* browser = receiver<ServerBrowser>(context(), name())) browser->SetSortByPlayers(on);
+      break;
+    case Operation::HideFullRooms:
+      if (auto* browser = receiver<ServerBrowser>(context(), name())) browser->SetHideFull(on);
+      break;
+    case Operation::HideRoomsInGame:
+      if (auto* browser = receiver<ServerBrowser>(context(), name())) browser->SetHideInGame(on);
       break;
     case Operation::None: break;
   }

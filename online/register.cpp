@@ -7,6 +7,7 @@
 #include "online/chat_key.h"
 #include "online/chat_ui_controller.h"
 #include "online/chat_window.h"
+#include "online/create_custom.h"
 #include "online/custom_chat_input.h"
 #include "online/discord_controller.h"
 #include "online/lobby_cam.h"
@@ -15,6 +16,8 @@
 #include "online/matchmaker.h"
 #include "online/network_controller.h"
 #include "online/online_ui_action.h"
+#include "online/server_browser.h"
+#include "online/server_info.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -22,6 +25,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 
 namespace bh {
@@ -98,11 +102,29 @@ void registerChat(content::ComponentRegistry& registry) {
   if (!registry.find("GraphicRaycaster")) registry.type<ui::GraphicRaycaster>("GraphicRaycaster");
 }
 
+// The server browser's scrolling list.
+void registerScrolling(content::ComponentRegistry& registry) {
+  if (!registry.find("RectMask")) registry.type<ui::RectMask>("RectMask");
+  if (registry.find("ScrollRect")) return;
+  registry.type<ui::ScrollRect>("ScrollRect")
+      .setter("content", referenceSetter<ui::ScrollRect, ui::RectTransform>(&ui::ScrollRect::setContent))
+      .setter("viewport", referenceSetter<ui::ScrollRect, ui::RectTransform>(&ui::ScrollRect::setViewport))
+      .setter("vertical", [](ui::ScrollRect& s, const content::Json& v, content::FieldContext& ctx) {
+        bool on = true;
+        if (content::readField(v, on, ctx)) s.setVertical(on);
+      })
+      .setter("horizontal", [](ui::ScrollRect& s, const content::Json& v, content::FieldContext& ctx) {
+        bool on = false;
+        if (content::readField(v, on, ctx)) s.setHorizontal(on);
+      });
+}
+
 }  // namespace
 
 void registerOnlineComponents(content::ComponentRegistry& registry) {
   registerControls(registry);
   registerChat(registry);
+  registerScrolling(registry);
 
   registry.type<Matchmaker>("Matchmaker")
       .field("nameInput", &Matchmaker::nameInput)
@@ -139,7 +161,32 @@ void registerOnlineComponents(content::ComponentRegistry& registry) {
   registry.type<DiscordController>("DiscordController");
   registry.type<OnlineUIAction>("OnlineUIAction")
       .field("operation", &OnlineUIAction::operation)
-      .field("map", &OnlineUIAction::map);
+      .field("map", &OnlineUIAction::map)
+      .field("amount", &OnlineUIAction::amount);
+
+  registry.type<CreateCustom>("CreateCustom")
+      .field("nameInput", &CreateCustom::nameInput)
+      .field("playersAmountText", &CreateCustom::playersAmountText)
+      .field("isVisibleText", &CreateCustom::isVisibleText)
+      .field("visibilityDesc", &CreateCustom::visibilityDesc)
+      .field("publicDesc", &CreateCustom::publicDesc)
+      .field("privateDesc", &CreateCustom::privateDesc)
+      .field("playersAmountDefault", &CreateCustom::playersAmountDefault)
+      .field("playersAmountMin", &CreateCustom::playersAmountMin)
+      .field("playersAmountMax", &CreateCustom::playersAmountMax)
+      .field("isVisibleDefault", &CreateCustom::isVisibleDefault);
+  registry.type<ServerBrowser>("ServerBrowser")
+      .field("roomButtonFab", &ServerBrowser::roomButtonFab)
+      .field("roomButtonParent", &ServerBrowser::roomButtonParent)
+      .field("lookingText", &ServerBrowser::lookingText)
+      .field("nameInput", &ServerBrowser::nameInput)
+      .field("roomListUpdateRate", &ServerBrowser::roomListUpdateRate)
+      .field("spacingBetweenButtons", &ServerBrowser::spacingBetweenButtons);
+  registry.type<ServerInfo>("ServerInfo")
+      .field("roomName", &ServerInfo::roomName)
+      .field("players", &ServerInfo::players)
+      .field("gameState", &ServerInfo::gameState)
+      .field("mapName", &ServerInfo::mapName);
 }
 
 }  // namespace bh

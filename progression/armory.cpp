@@ -1,6 +1,9 @@
 #include "progression/armory.h"
 
+#include <algorithm>
+
 #include "core/list.h"
+#include "core/social_link.h"
 #include "core/uplayer_prefs.h"
 #include "economy/inventory.h"
 #include "platform/engine/context.h"
@@ -34,6 +37,12 @@ void Armory::onCreate() {
     if (store::ShopStore* shop = armory_shop::shop(context())) shop->wipe();
   }
 }
+
+void Armory::onEnable() {
+  authSub_ = SocialLink::shared(context()).onAuth.subscribe([this] { IsAllUnlocked(); });
+}
+
+void Armory::onDisable() { authSub_.reset(); }
 
 void Armory::onStart() {
   if (!armory_shop::owns(context(), kStartingMelee)) Purchase(kStartingMelee);
@@ -165,11 +174,18 @@ void Armory::confirm(std::string_view id) {
 }
 
 bool Armory::IsAllUnlocked() {
-  store::ShopStore* shop = armory_shop::shop(context());
-  if (!shop) return false;
-  for (const store::ShopItem& item : shop->catalogue().items())
-    if (!shop->owns(item.id)) return false;
-  return true;
+  // The collection: walking the weapons in order up to the first one not
+  // owned, each index reached from 5 on is another call for the first five,
+  // and the end of the list the call for all of them.
+  std::size_t reached = 0;
+  while (reached < List::weaponSKUs.size() && armory_shop::owns(context(), List::weaponSKUs[reached])) ++reached;
+  SocialLink* social = SocialLink::shared(context()).current;
+  if (social) {
+    const std::size_t last = List::weaponSKUs.size() - 1;
+    for (std::size_t i = 5; i <= std::min(reached, last); ++i) social->UnlockAchievement(kGunEnthusiast);
+    if (reached == List::weaponSKUs.size()) social->UnlockAchievement(kGunslinger);
+  }
+  return reached == List::weaponSKUs.size();
 }
 
 void Armory::RefreshBalance() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/event.h"
 
 namespace bh::ui {
 class Text;
@@ -60,15 +61,19 @@ class Armory : public engine::Component {
   void UnlockWeapon();
   void UnlockSight();
   void SightCheck();
-  // Whether every weapon, sight and camouflage is owned (the collection
-  // achievement asks it).
+  // The collection check: the achievements for the first five and for all
+  // the weapons owned (see the .cpp for the call counts); true when all are.
   bool IsAllUnlocked();
+  static constexpr const char* kGunEnthusiast = "ach_gunenthusiast";
+  static constexpr const char* kGunslinger = "ach_gunslinger";
   // Buys `id` through the shop store with the popups and sound of a
   // purchase; true when it was bought.
   bool Purchase(std::string_view id);
   void RefreshBalance();
 
   void onCreate() override;
+  void onEnable() override;
+  void onDisable() override;
   void onStart() override;
 
  private:
@@ -77,6 +82,7 @@ class Armory : public engine::Component {
   void confirm(std::string_view id);
   LoadoutModelController* currentModel();
   std::int32_t weaponIndex_ = 0;
+  engine::Subscription authSub_;
 };
 
 }  // namespace bh

@@ -3,7 +3,9 @@
 #include "content/loader/component_registry.h"
 #include "platform/render/material_library.h"
 #include "platform/render/render_world.h"
+#include "progression/ads_manager.h"
 #include "progression/level_controller.h"
+#include "progression/social_controller.h"
 
 namespace bh {
 
@@ -23,6 +25,11 @@ void registerProgressionComponents(content::ComponentRegistry& registry) {
         }
         c.rankIcons = std::move(paths);
       });
+  registry.type<AdsManager>("AdsManager");
+  // The service ids are filled with our service's names unless a scene sets them.
+  registry.type<SocialController>("SocialController")
+      .field("lead_testlab_rounds", &SocialController::lead_testlab_rounds)
+      .field("lead_yfelcorp_rounds", &SocialController::lead_yfelcorp_rounds);
 }
 
 }  // namespace bh

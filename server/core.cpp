@@ -210,6 +210,8 @@ void Server::Core::dispatch(Client& c, net::msg::ToServer& m) {
         else if constexpr (std::is_same_v<M, msg::Rpc>) handleRpc(c, x);
         else if constexpr (std::is_same_v<M, msg::Stream>) handleStream(c, x);
         else if constexpr (std::is_same_v<M, msg::LoadScene>) handleLoadScene(c, x);
+        else if constexpr (std::is_same_v<M, msg::PostScore>) handlePostScore(c, x);
+        else if constexpr (std::is_same_v<M, msg::GetLeaderboard>) handleGetLeaderboard(c, x);
         else static_assert(sizeof(M) == 0, "a message to the server has no handler");
       },
       m);
@@ -287,6 +289,8 @@ Server::~Server() {
 }
 
 bool Server::start(std::string& error) {
+  core_->boards = Leaderboards::open(core_->config.dataDir, error);
+  if (!core_->boards) return false;
   net::TransportOptions o;
   o.listen = true;
   o.bindAddress = core_->config.bindAddress;
@@ -308,6 +312,7 @@ bool Server::start(std::string& error) {
   core_->running = true;
   core_->lastCounters = core_->now();
   core_->info("listening on {}:{}", core_->config.bindAddress, core_->transport->port());
+  if (!core_->config.dataDir.empty()) core_->info("leaderboards in {}", core_->config.dataDir);
   return true;
 }
 

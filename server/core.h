@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/net/codec.h"
+#include "server/leaderboards.h"
 #include "server/server.h"
 
 namespace bh::server {
@@ -35,10 +36,14 @@ struct Client {
   size_t ownedObjects = 0;
   SecondWindow reliableRate;
   SecondWindow streamRate;
+  TokenBucket leaderboardRate;
   StrikeCounter malformed;
   StrikeCounter logLines;
 
-  Client(const ServerLimits& l) : malformed(l.strikeWindowSeconds), logLines(l.strikeWindowSeconds) {}
+  Client(const ServerLimits& l)
+      : leaderboardRate(l.leaderboardPerSecond, l.leaderboardBurst),
+        malformed(l.strikeWindowSeconds),
+        logLines(l.strikeWindowSeconds) {}
   std::string label() const {
     return actor ? fmt::format("client {} ({} actor {})", id, address, actor) : fmt::format("client {} ({})", id, address);
   }
@@ -123,6 +128,7 @@ struct Server::Core {
   net::Bytes scratch;
   struct LoggerBox;
   std::unique_ptr<LoggerBox> logger;
+  std::unique_ptr<Leaderboards> boards;
 
   // core.cpp
   double now() const;
@@ -190,6 +196,12 @@ struct Server::Core {
   bool controls(const Room& r, const NetObject& o, int32_t actor) const;
   void destroyObjectsOf(Room& r, int32_t actor);
   bool requireRoom(Client& c, uint16_t messageId);
+
+  // leaderboard_ops.cpp
+  void handlePostScore(Client& c, const net::msg::PostScore& m);
+  void handleGetLeaderboard(Client& c, const net::msg::GetLeaderboard& m);
+  bool leaderboardAllowed(Client& c);
+  void sendLeaderboard(Client& c, const std::string& board, int count);
 };
 
 }  // namespace bh::server

@@ -11,6 +11,10 @@ struct ServerLimits {
   // message over it disconnects the client with Flooding.
   double reliablePerSecond = 400;
   double streamPerSecond = 600;
+  // Leaderboard posts and reads (each one touches the database): over the
+  // rate they are dropped and counted, not a reason to disconnect.
+  double leaderboardPerSecond = 2;
+  double leaderboardBurst = 10;
   // Malformed packets within strikeWindowSeconds before the client is disconnected.
   int malformedStrikes = 10;
   double strikeWindowSeconds = 10;
@@ -53,6 +57,25 @@ class SecondWindow {
   double counts_[kSlots] = {};
   double total_ = 0;
   int64_t current_ = 0;
+};
+
+// A token bucket: `take` says whether one more request fits.
+class TokenBucket {
+ public:
+  TokenBucket(double perSecond, double burst) : rate_(perSecond), burst_(burst), tokens_(burst) {}
+  bool take(double now) {
+    if (last_ < 0) last_ = now;
+    tokens_ += (now - last_) * rate_;
+    if (tokens_ > burst_) tokens_ = burst_;
+    last_ = now;
+    if (tokens_ < 1) return false;
+    tokens_ -= 1;
+    return true;
+  }
+
+ private:
+  double rate_, burst_, tokens_;
+  double last_ = -1;
 };
 
 // Counts events in a sliding window of fixed length (reset when it expires).

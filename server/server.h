@@ -51,6 +51,9 @@ struct ServerConfig {
   // Shared directory; null: an in-memory one of this server's own.
   std::shared_ptr<RoomDirectory> directory;
   std::string name = "server";  // prefix of the log lines
+  // Where the leaderboards are kept ("leaderboards.db"); empty: in memory only.
+  std::string dataDir;
+  int maxBoards = 64;  // leaderboards per application
 };
 
 struct ServerCounters {

@@ -6,18 +6,23 @@
 #include "online/lobby_ui_controller.h"
 #include "platform/engine/context.h"
 #include "platform/ui/button.h"
+#include "ui/achievements_window.h"
+#include "ui/leaderboards_window.h"
 #include "ui/menu_robot.h"
 #include "ui/menu_ui_controller.h"
 #include "ui/profile_menu_controller.h"
+#include "ui/rating_controller.h"
 #include "ui/tutorial_controller.h"
 
 namespace bh {
 
 namespace {
 
-constexpr std::array<std::string_view, 12> kOperations{
-    "OpenSettings",     "OpenProfile",      "OpenArmory",   "OpenChat",      "ChangeScreen", "RewardedAd",
-    "ReportBugs",       "ShowLeaderboards", "ShowAchievements", "TutorialNext", "IncreaseSpeed", "CloseProfile"};
+constexpr std::array<std::string_view, 17> kOperations{
+    "OpenSettings",     "OpenProfile",      "OpenArmory",       "OpenChat",          "ChangeScreen",
+    "RewardedAd",       "ReportBugs",       "ShowLeaderboards", "ShowAchievements",  "TutorialNext",
+    "IncreaseSpeed",    "CloseProfile",     "RatingYes",        "RatingNo",          "CloseAchievements",
+    "CloseLeaderboards", "LeaderboardMap"};
 
 template <class T>
 T* receiver(engine::GameContext& context, const std::string& control, bool warn = true) {
@@ -71,6 +76,13 @@ void MenuUIAction::run() {
     if (auto* tutorial = receiver<TutorialController>(ctx, name())) tutorial->Next();
   } else if (op == "IncreaseSpeed") {
     if (auto* robot = receiver<MenuRobot>(ctx, name())) robot->IncreaseSpeed();
+  } else if (op == "RatingYes" || op == "RatingNo") {
+    if (auto* rating = receiver<RatingController>(ctx, name())) op == "RatingYes" ? rating->Yes() : rating->No();
+  } else if (op == "CloseAchievements") {
+    if (auto* window = receiver<AchievementsWindow>(ctx, name())) window->Close();
+  } else if (op == "CloseLeaderboards" || op == "LeaderboardMap") {
+    if (auto* window = receiver<LeaderboardsWindow>(ctx, name()))
+      op == "CloseLeaderboards" ? window->Close() : window->ShowMap(map);
   } else if (op == "CloseProfile") {
     auto* window = getComponentInParent<ProfileMenuController>();
     if (!window) window = receiver<ProfileMenuController>(ctx, name());

@@ -10,6 +10,9 @@
 //   "TutorialNext"   TutorialController.Next
 //   "IncreaseSpeed"  MenuRobot.IncreaseSpeed
 //   "CloseProfile"   ProfileMenuController.DisableProfileMenu
+//   "RatingYes", "RatingNo"  RatingController.Yes / No
+//   "CloseAchievements", "CloseLeaderboards"  the menu's social windows
+//   "LeaderboardMap" LeaderboardsWindow.ShowMap(map)
 #include <string>
 
 #include "platform/engine/component.h"
@@ -25,6 +28,7 @@ class MenuUIAction : public engine::Component {
  public:
   std::string operation;
   engine::Ref<ui::CanvasGroup> screen;  // the argument of ChangeScreen
+  int map = 1;                          // the argument of LeaderboardMap
 
   static bool known(const std::string& operation);
   void run();

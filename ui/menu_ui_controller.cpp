@@ -11,8 +11,11 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/text.h"
+#include "progression/ads_manager.h"
+#include "progression/social_controller.h"
 #include "ui/iap_message.h"
 #include "ui/menu_windows.h"
+#include "ui/on_click_load_something.h"
 
 namespace bh {
 
@@ -77,10 +80,21 @@ void MenuUIController::OpenProfile() { MenuWindows::RequestProfile(context()); }
 void MenuUIController::OpenArmory() { MenuWindows::RequestArmory(context()); }
 void MenuUIController::OpenChat() { MenuWindows::RequestChat(context()); }
 
-void MenuUIController::RewardedAd() { log().info("RewardedAd: no advertising service in this build"); }
-void MenuUIController::ReportBugs() { log().info("ReportBugs: no support page is set for this build"); }
-void MenuUIController::ShowLeaderboards() { log().info("ShowLeaderboards: no leaderboard service in this build"); }
-void MenuUIController::ShowAchievements() { log().info("ShowAchievements: no achievement service in this build"); }
+void MenuUIController::RewardedAd() {
+  if (AdsManager* ads = AdsManager::shared(context()).current.get()) ads->ShowRewardedAd();
+  else log().warning("RewardedAd: no AdsManager in this scene");
+}
+void MenuUIController::ReportBugs() { OnClickLoadSomething::OpenBuildPage(context(), "support"); }
+
+void MenuUIController::ShowLeaderboards() {
+  if (SocialController* social = SocialController::shared(context()).current.get()) social->OpenLeads();
+  else log().warning("ShowLeaderboards: no SocialController in this scene");
+}
+
+void MenuUIController::ShowAchievements() {
+  if (SocialController* social = SocialController::shared(context()).current.get()) social->OpenAch();
+  else log().warning("ShowAchievements: no SocialController in this scene");
+}
 
 // The weapon itself: the shop also sells a pistol's sights under ids that
 // contain its id, and its "no sight" comes free with every install.

@@ -49,10 +49,11 @@ class MenuUIController : public engine::Component {
   void OpenProfile();
   void OpenArmory();
   void OpenChat();
-  // No advertising, achievements or support page service in this build:
-  // each logs what it would do.
+  // The scene's AdsManager.
   void RewardedAd();
+  // The build's support page in the browser.
   void ReportBugs();
+  // The windows of the scene's SocialController.
   void ShowLeaderboards();
   void ShowAchievements();
   // Cross-fades to `changeTo`; the play menu needs the starter pistol. A

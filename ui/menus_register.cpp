@@ -12,10 +12,13 @@
 #include "platform/ui/text.h"
 #include "ui/add_screens.h"
 #include "ui/bg_controller.h"
+#include "ui/credits_display.h"
 #include "ui/button_press.h"
 #include "ui/emit_on_enable.h"
 #include "ui/enable_disable.h"
 #include "ui/menu_robot.h"
+#include "ui/achievements_window.h"
+#include "ui/leaderboards_window.h"
 #include "ui/menu_ui_action.h"
 #include "ui/menu_ui_controller.h"
 #include "ui/on_click_load_something.h"
@@ -23,6 +26,7 @@
 #include "ui/profile_menu_controller.h"
 #include "ui/profile_ui_controller.h"
 #include "ui/quit_on_escape_or_back.h"
+#include "ui/rating_controller.h"
 #include "ui/tutorial_controller.h"
 #include "ui/ui_button_scene.h"
 
@@ -43,7 +47,27 @@ void registerMenuComponents(content::ComponentRegistry& registry) {
       .field("fadeSpeed", &MenuUIController::fadeSpeed);
   registry.type<MenuUIAction>("MenuUIAction")
       .field("operation", &MenuUIAction::operation)
-      .field("screen", &MenuUIAction::screen);
+      .field("screen", &MenuUIAction::screen)
+      .field("map", &MenuUIAction::map);
+  registry.type<RatingController>("RatingController")
+      .field("rating", &RatingController::rating)
+      .field("ratingText", &RatingController::ratingText)
+      .field("buttonsToDisable", &RatingController::buttonsToDisable);
+  registry.type<AchievementsWindow>("AchievementsWindow")
+      .field("window", &AchievementsWindow::window)
+      .field("titles", &AchievementsWindow::titles)
+      .field("descriptions", &AchievementsWindow::descriptions)
+      .field("states", &AchievementsWindow::states)
+      .field("badges", &AchievementsWindow::badges)
+      .field("summary", &AchievementsWindow::summary);
+  registry.type<LeaderboardsWindow>("LeaderboardsWindow")
+      .field("window", &LeaderboardsWindow::window)
+      .field("title", &LeaderboardsWindow::title)
+      .field("status", &LeaderboardsWindow::status)
+      .field("own", &LeaderboardsWindow::own)
+      .field("ranks", &LeaderboardsWindow::ranks)
+      .field("names", &LeaderboardsWindow::names)
+      .field("scores", &LeaderboardsWindow::scores);
   registry.type<AddScreens>("AddScreens")
       .field("addSettings", &AddScreens::addSettings)
       .field("addProfile", &AddScreens::addProfile)
@@ -105,6 +129,10 @@ void registerMenuComponents(content::ComponentRegistry& registry) {
       .field("levelText", &ProfileUIController::levelText)
       .field("rankIcon", &ProfileUIController::rankIcon)
       .field("progressText", &ProfileUIController::progressText);
+  registry.type<CreditsDisplay>("CreditsDisplay")
+      .field("creditsText", &CreditsDisplay::creditsText)
+      .field("levelText", &CreditsDisplay::levelText)
+      .field("levelIcon", &CreditsDisplay::levelIcon);
   registry.type<ProfileMenuController>("ProfileMenuController")
       .field("profileMenuGroup", &ProfileMenuController::profileMenuGroup)
       .field("fadeSpeed", &ProfileMenuController::fadeSpeed);

@@ -62,13 +62,19 @@ void OnClickLoadSomething::OnClick() {
       context().scenes().loadScene(ResourceToLoad);
     return;
   }
-  const std::string address = BuildPageAddress(ResourceToLoad);
+  OpenBuildPage(context(), ResourceToLoad);
+}
+
+bool OnClickLoadSomething::OpenBuildPage(engine::GameContext& context, std::string_view page) {
+  const std::string address = BuildPageAddress(page);
   if (address.empty() || !isWebAddress(address)) {
-    log().warning("OnClickLoadSomething: this build has no address for the page \"{}\"", ResourceToLoad);
-    return;
+    context.log().warning("OnClickLoadSomething: this build has no address for the page \"{}\"", page);
+    return false;
   }
-  log().info("opening {} in the browser", address);
-  if (!openInBrowser(address)) log().warning("could not start xdg-open for {}", address);
+  context.log().info("opening {} in the browser", address);
+  if (openInBrowser(address)) return true;
+  context.log().warning("could not start xdg-open for {}", address);
+  return false;
 }
 
 }  // namespace bh

@@ -12,6 +12,10 @@
 
 #include "platform/engine/component.h"
 
+namespace bh::engine {
+class GameContext;
+}
+
 namespace bh {
 
 enum class ResourceTypeOption { Scene = 0, Web = 1 };
@@ -27,6 +31,10 @@ class OnClickLoadSomething : public engine::Component {
   // The build's address of a named page ("support", "store"); empty when the
   // build has none.
   static std::string BuildPageAddress(std::string_view page);
+  // Opens a named page of the build in the browser (the support page for bug
+  // reports, the store page for ratings); false, logged, when the build has
+  // no address for it or the browser cannot be started.
+  static bool OpenBuildPage(engine::GameContext& context, std::string_view page);
 };
 
 }  // namespace bh

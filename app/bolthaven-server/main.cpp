@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
   app.add_option("--fault-jitter", config.faults.jitterMs, "vary the delay by up to this many milliseconds")->check(CLI::Range(0.0, 10000.0));
   app.add_option("--fault-duplicate", config.faults.duplicatePercent, "deliver this percentage twice")->check(CLI::Range(0.0, 100.0));
   app.add_option("--fault-reorder", config.faults.reorderPercent, "hold back this percentage so later ones overtake")->check(CLI::Range(0.0, 100.0));
+  app.add_option("--data-dir", config.dataDir, "folder of the leaderboards (leaderboards.db); none: kept in memory only");
   app.add_flag("--print-protocol", printProtocol, "print the message table (Markdown) and exit");
   CLI11_PARSE(app, argc, argv);
 

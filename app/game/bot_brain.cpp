@@ -4,8 +4,11 @@
 #include <cmath>
 
 #include "app/game/bot_geometry.h"
+#include "core/client_stores.h"
 #include "core/global.h"
 #include "core/robot_controller.h"
+#include "core/list.h"
+#include "platform/store/shop_store.h"
 #include "platform/engine/context.h"
 #include "platform/input/context_input.h"
 #include "platform/pathfinding/grid_search.h"
@@ -76,6 +79,19 @@ GunView viewOf(const WeaponController* weapons) {
 BotBrain::BotBrain() = default;
 BotBrain::~BotBrain() = default;
 
+// A bot plays like a player who has unlocked every weapon in the armory, so
+// the wall stations sell it their guns; its balance is left as it was.
+void BotBrain::unlockWeapons(engine::GameContext& context) {
+  store::ShopStore* shop = clientStores(context).shop();
+  if (!shop) return;
+  for (std::string_view id : List::weaponSKUs) {
+    const store::ShopItem* item = shop->item(id);
+    if (!item || shop->owns(id)) continue;
+    shop->add(List::currencyName, item->price);
+    if (!shop->purchase(id).ok) context.log().warning("bot: could not unlock {}", id);
+  }
+}
+
 BotBrain& BotBrain::addTo(engine::GameContext& context, std::uint64_t seed) {
   auto activation = context.deferActivation();
   engine::GameObject& object = context.createObject("Bot");
@@ -85,6 +101,7 @@ BotBrain& BotBrain::addTo(engine::GameContext& context, std::uint64_t seed) {
   if (!context.scenes().findObjectOfType<SettingsController>(true)) object.addComponent<SettingsController>();
   BotBrain& brain = object.addComponent<BotBrain>();
   brain.seed = seed;
+  unlockWeapons(context);
   // A person clicks into the window first: the pointer is locked, so the
   // interact key clicks the world control at the screen centre.
   Global::SetMouseLocked(context, true);

@@ -95,9 +95,11 @@ class BotBrain : public engine::Component {
   BotBrain();
   ~BotBrain() override;
 
+  // Every weapon of the armory owned in the client's shop (its coins unchanged).
+  static void unlockWeapons(engine::GameContext& context);
   // Adds a bot to a client: a persistent object of its own carrying the
   // brain and, unless the client has one, the settings controller whose
-  // first run stores the default settings.
+  // first run stores the default settings; the bot owns every weapon.
   static BotBrain& addTo(engine::GameContext& context, std::uint64_t seed);
 
   Activity activity() const { return activity_; }

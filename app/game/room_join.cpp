@@ -1,6 +1,7 @@
 #include "app/game/room_join.h"
 
 #include "app/game/game_client.h"
+#include "online/matchmaker.h"
 #include "platform/engine/context.h"
 #include "platform/engine/event.h"
 #include "platform/net/network.h"
@@ -75,6 +76,8 @@ void RoomJoin::step() {
     } else {
       net::RoomOptions room;
       room.maxPlayers = options_.maxPlayers;
+      // Listed like the menu's rooms, so the server browser shows its state and round.
+      room.lobbyProperties = Matchmaker::ListedRoomProperties();
       net.createRoom(options_.roomName, room);
     }
     next_ = Next::Wait;

@@ -84,6 +84,8 @@ int runWindowed(const WindowedOptions& options) {
     // The player's own machine: nobody to hand the match to, and a long
     // frame (a map loading) must not count as the player having gone.
     config.peerTimeoutMs = 10000;
+    // Offline, the leaderboards are this player's own, kept beside the game's stores.
+    config.dataDir = (store::defaultDataDir() / "embedded-server").string();
     if (!server->start(config, error)) {
       spdlog::error("the embedded server cannot start: {}", error);
       return 1;

@@ -769,6 +769,9 @@ def spawn_points():
     add(obj("DefaultTarget", (0, 0, -5), tag="DefaultTarget"))
 
 
+# Everyone owns it from the start: its station needs no armory unlock.
+STARTER_WEAPON = "WEAPON_PISTOL_01"
+
 # Where the purchase stations of the later economy go: id and place on a
 # wall, facing into the room.
 STATIONS = [
@@ -894,8 +897,13 @@ def station_canvas(sku, pos, yaw, area):
         button.append({"type": "WorldUIAction", "operation": "StartUpgrade", "sku": sku, "bar": f"{path}/Buy/Bar"})
     else:
         button.append({"type": "WorldUIAction", "operation": "EventRequestPurchase", "sku": sku})
+    # A wall weapon needs its armory unlock first (the starter weapon is everyone's).
+    unlockable = sku.startswith("WEAPON_") and sku not in ("WEAPON_UPGRADE", STARTER_WEAPON)
     if sku != "WEAPON_UPGRADE":
-        button.append({"type": "SetVariables", "sku": sku, "priceText": f"{path}/Price", "nameText": f"{path}/Name"})
+        label = {"type": "SetVariables", "sku": sku, "priceText": f"{path}/Price", "nameText": f"{path}/Name"}
+        if unlockable:
+            label.update({"isUnlockable": True, "lockedIcon": f"{path}/Locked"})
+        button.append(label)
     children = [
         image("Bg", (0, 0), (260, 140), CANVAS_BG, raycast=False),
         text("Name", "UPGRADE WEAPON" if sku == "WEAPON_UPGRADE" else "", (0, 45), (250, 36), 28,
@@ -910,6 +918,12 @@ def station_canvas(sku, pos, yaw, area):
     ]
     if not hold:
         children[-1]["children"] = children[-1]["children"][1:]
+    if unlockable:
+        # Over the control while the weapon is not unlocked in the armory.
+        children.append(obj("Locked", None, [rect((0, -42), (240, 54)), {"type": "Image", "color": [0.1, 0.1, 0.12, 0.85],
+                                                                         "raycastTarget": False}],
+                            children=[text("Text", "LOCKED - UNLOCK IN ARMORY", (0, 0), (236, 50), 18,
+                                           (1, 0.55, 0.45, 1), True)], active=False))
     world_canvas(name, (px, pos[1], pz), yaw + 180, (260, 140), children,
                  settings={"flip": False, "hideWhenBehind": False, "useAxes": 0})
 
@@ -954,7 +968,8 @@ def world_ui_controller(board, wave_labels):
     them, the leaderboard at `board` and the wave labels named."""
     add(obj("WorldCanvases", None, children=world_canvases))
     add(obj("WorldUIController", None, [
-        {"type": "WorldUIInputController"},
+        # The room camera's waiting text hides while the settings window is open.
+        {"type": "WorldUIInputController", "waitingUI": "@/RoomCamera/WaitingUI"},
         {"type": "WorldUIController", "canvasesToHide": "@/WorldCanvases",
          "roundDisplays": [f"@/{n}/Text" for n in wave_labels],
          "weaponUpgradePriceText": ["@/WorldCanvases/Station_WEAPON_UPGRADE/Price"],
@@ -974,6 +989,8 @@ def controller():
         {"type": "RobotController"},
         {"type": "MapController"},
         {"type": "GameController"},
+        # The match end checks the achievements and posts the best round here.
+        {"type": "SocialController"},
         {"type": "ScoresManager"},
         {"type": "PlayersSetup", "spawnPoints": [f"@/PlayerSpawn{i}" for i in range(len(PLAYER_SPAWNS))]},
         # The connection in the match; its waiting text sits on the room camera.

@@ -305,9 +305,21 @@ void ClientSession::handleMessage(msg::ToClient& m) {
             deferred_.clear();
           }
           l.onSceneLoad(x.buildIndex, x.actor);
+        } else if constexpr (std::is_same_v<M, msg::Leaderboard>) {
+          l.onLeaderboard(x);
         }
       },
       m);
+}
+
+bool ClientSession::postScore(const std::string& board, int32_t score) {
+  if (!ready()) return false;
+  return sendRaw(msg::PostScore{board, std::clamp(score, 0, limits::kBoardScore)});
+}
+
+bool ClientSession::requestLeaderboard(const std::string& board, int32_t count) {
+  if (!ready()) return false;
+  return sendRaw(msg::GetLeaderboard{board, std::clamp(count, 1, limits::kBoardRows)});
 }
 
 void ClientSession::setNickname(const std::string& nickname) {

@@ -91,6 +91,7 @@ class SessionListener {
   virtual void onStream(const msg::StreamRelay&) {}
   virtual void onSceneLoad(int32_t /*buildIndex*/, int32_t /*byActor*/) {}
   virtual void onOperationRefused(const msg::OperationRefused&) {}
+  virtual void onLeaderboard(const msg::Leaderboard&) {}
   virtual void onDisconnected(DisconnectCause, const std::string& /*text*/) {}
 };
 
@@ -162,6 +163,10 @@ class ClientSession {
   bool stream(int32_t view, uint16_t seq, const Bytes& payload);
   // The master's load: the room and every later joiner follow.
   bool loadScene(int32_t buildIndex);
+  // Leaderboards (whenever connected): a best score under the nickname, a
+  // board's top `count` rows; each answered with onLeaderboard.
+  bool postScore(const std::string& board, int32_t score);
+  bool requestLeaderboard(const std::string& board, int32_t count);
   // A client that is not the master loads `buildIndex` before the room's
   // load has reached it (the master's call to go there came first). The
   // server counts scenes by the master's loads and drops creations stamped

@@ -614,7 +614,7 @@ BH_ENCODE(Hello) BH_ENCODE(SetNickname) BH_ENCODE(JoinLobby) BH_ENCODE(LeaveLobb
 BH_ENCODE(CreateRoom) BH_ENCODE(JoinRoom) BH_ENCODE(JoinRandomRoom) BH_ENCODE(LeaveRoom)
 BH_ENCODE(SetRoomProperties) BH_ENCODE(SetRoomOpen) BH_ENCODE(SetRoomVisible)
 BH_ENCODE(SetPlayerProperties) BH_ENCODE(Instantiate) BH_ENCODE(Destroy) BH_ENCODE(Rpc)
-BH_ENCODE(Stream) BH_ENCODE(LoadScene)
+BH_ENCODE(Stream) BH_ENCODE(LoadScene) BH_ENCODE(PostScore) BH_ENCODE(GetLeaderboard)
 BH_ENCODE(Welcome) BH_ENCODE(Disconnecting) BH_ENCODE(OperationRefused) BH_ENCODE(AppStats)
 BH_ENCODE(JoinedLobby) BH_ENCODE(LeftLobby) BH_ENCODE(RoomList) BH_ENCODE(CreateRoomFailed)
 BH_ENCODE(JoinRoomFailed) BH_ENCODE(JoinRandomFailed) BH_ENCODE(JoinedRoom) BH_ENCODE(LeftRoom)
@@ -622,6 +622,7 @@ BH_ENCODE(PlayerEntered) BH_ENCODE(PlayerLeft) BH_ENCODE(MasterSwitched)
 BH_ENCODE(RoomPropertiesChanged) BH_ENCODE(RoomFlagsChanged) BH_ENCODE(PlayerPropertiesChanged)
 BH_ENCODE(NicknameChanged) BH_ENCODE(ObjectCreated) BH_ENCODE(ObjectDestroyed)
 BH_ENCODE(ObjectState) BH_ENCODE(RpcRelay) BH_ENCODE(StreamRelay) BH_ENCODE(SceneLoad)
+BH_ENCODE(Leaderboard)
 #undef BH_ENCODE
 
 std::string DecodeError::text() const {

@@ -207,6 +207,29 @@ struct LoadScene {
   template <class V> void fields(V& v) { v.integer("buildIndex", buildIndex, 0, limits::kSceneIndex); }
 };
 
+// A player's best score on one of the service's leaderboards ("lead_testlab_rounds").
+// The name on the board is the sender's nickname, as the server knows it.
+struct PostScore {
+  BH_MESSAGE(PostScore, 70, ToServer, Reliable);
+  std::string board;
+  int32_t score = 0;
+  template <class V> void fields(V& v) {
+    v.text("board", board, 1, limits::kBoardName);
+    v.integer("score", score, 0, limits::kBoardScore);
+  }
+};
+
+// Asks for a leaderboard's top `count` and the sender's own place on it.
+struct GetLeaderboard {
+  BH_MESSAGE(GetLeaderboard, 71, ToServer, Reliable);
+  std::string board;
+  int32_t count = 20;
+  template <class V> void fields(V& v) {
+    v.text("board", board, 1, limits::kBoardName);
+    v.integer("count", count, 1, limits::kBoardRows);
+  }
+};
+
 // ---------------------------------------------------------------- to the client
 
 struct Welcome {
@@ -470,18 +493,45 @@ struct SceneLoad {
   }
 };
 
+struct LeaderboardEntry {
+  int32_t rank = 0;  // 1 for the best; equal scores share a rank
+  std::string name;
+  int32_t score = 0;
+  template <class V> void fields(V& v) {
+    v.integer("rank", rank, 1, INT32_MAX);
+    v.text("name", name, 0, limits::kNickname);
+    v.integer("score", score, 0, limits::kBoardScore);
+  }
+};
+
+// The answer to GetLeaderboard (and to a PostScore: the board after it).
+struct Leaderboard {
+  BH_MESSAGE(Leaderboard, 180, ToClient, Reliable);
+  std::string board;
+  std::vector<LeaderboardEntry> entries;  // best first
+  int32_t ownRank = 0;                    // 0: the asker's name is not on the board
+  int32_t ownScore = 0;
+  template <class V> void fields(V& v) {
+    v.text("board", board, 1, limits::kBoardName);
+    v.list("entries", entries, limits::kBoardRows);
+    v.integer("ownRank", ownRank, 0, INT32_MAX);
+    v.integer("ownScore", ownScore, 0, limits::kBoardScore);
+  }
+};
+
 #undef BH_MESSAGE
 
 using ToServer = std::variant<Hello, SetNickname, JoinLobby, LeaveLobby, CreateRoom, JoinRoom,
                               JoinRandomRoom, LeaveRoom, SetRoomProperties, SetRoomOpen,
                               SetRoomVisible, SetPlayerProperties, Instantiate, Destroy, Rpc,
-                              Stream, LoadScene>;
+                              Stream, LoadScene, PostScore, GetLeaderboard>;
 
 using ToClient = std::variant<Welcome, Disconnecting, OperationRefused, AppStats, JoinedLobby,
                               LeftLobby, RoomList, CreateRoomFailed, JoinRoomFailed,
                               JoinRandomFailed, JoinedRoom, LeftRoom, PlayerEntered, PlayerLeft,
                               MasterSwitched, RoomPropertiesChanged, RoomFlagsChanged,
                               PlayerPropertiesChanged, NicknameChanged, ObjectCreated,
-                              ObjectDestroyed, ObjectState, RpcRelay, StreamRelay, SceneLoad>;
+                              ObjectDestroyed, ObjectState, RpcRelay, StreamRelay, SceneLoad,
+                              Leaderboard>;
 
 }  // namespace bh::net::msg

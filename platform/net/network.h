@@ -102,7 +102,12 @@ class Network final : public engine::System, private SessionListener {
   int sendRate() const { return sendRate_; }
   void setSendRate(int perSecond) { sendRate_ = perSecond < 1 ? 1 : perSecond; }
 
+  // ---- leaderboards (whenever connected; answered by leaderboardReceived)
+  bool postScore(const std::string& board, int32_t score) { return session_.postScore(board, score); }
+  bool requestLeaderboard(const std::string& board, int32_t count) { return session_.requestLeaderboard(board, count); }
+
   // ---- notifications
+  engine::Event<const msg::Leaderboard&> leaderboardReceived;
   engine::Event<> connectedToMaster;
   engine::Event<> joinedLobby;
   engine::Event<> leftLobby;
@@ -154,6 +159,7 @@ class Network final : public engine::System, private SessionListener {
   void onStream(const msg::StreamRelay& m) override;
   void onSceneLoad(int32_t buildIndex, int32_t byActor) override;
   void onOperationRefused(const msg::OperationRefused& m) override;
+  void onLeaderboard(const msg::Leaderboard& m) override { leaderboardReceived.raise(m); }
   void onDisconnected(DisconnectCause cause, const std::string& text) override;
 
   engine::GameObject* spawn(const std::string& path, engine::Vec3 position, engine::Quat rotation, bool roomObject);

@@ -44,6 +44,10 @@ inline constexpr int kListedRooms = 1000;
 // A room list message is at most this big; the rooms that do not fit are left out.
 inline constexpr int kRoomListBytes = 256 * 1024;
 inline constexpr int kRefusalText = 200;
+// Leaderboards: a board's name, the highest score it takes, rows per answer.
+inline constexpr int kBoardName = 32;
+inline constexpr int kBoardScore = 1000000;
+inline constexpr int kBoardRows = 50;
 // Largest packet a client may send; larger ones are dropped unread.
 inline constexpr int kClientPacketBytes = 8 * 1024;
 // Largest packet a server may send (room lists, room snapshots).

@@ -75,8 +75,10 @@ class RemoteJoin : public ::testing::Test {
       ASSERT_NE(port_, 0);
       server_ = std::make_unique<test::ChildProcess>(
           BH_SERVER_BINARY,
+          // Software-rendered windowed games on a loaded machine can miss a
+          // second of frames while a map loads: more than the default silence.
           std::vector<std::string>{"--port", std::to_string(port_), "--bind", "127.0.0.1", "--counters-interval",
-                                   "0", "--log-level", "info"},
+                                   "0", "--log-level", "info", "--peer-timeout", "5000"},
           scratch_.path() / "server.log");
       ASSERT_TRUE(server_->started());
       if (server_->waitForOutput("listening on", 5.0)) return;

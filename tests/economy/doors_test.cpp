@@ -135,6 +135,25 @@ TEST(Doors, OpenOnAreaOpenedFollowsItsListNotItsOwnId) {
   EXPECT_TRUE(EconomyMatch::door(lab.ctx(1), "OBSTACLE_DOOR_01")->opened);
 }
 
+// A door that follows another is paid for with that door: a buyer who had
+// just the first door's points gets both open, not a refusal of the second
+// for its own, higher price.
+TEST(Doors, AFollowingDoorOpensWithoutAPriceOfItsOwn) {
+  EconomyMatch lab(2);
+  ASSERT_TRUE(lab.waitForPlayers());
+  engine::GameContext& buyer = lab.ctx(1);
+  for (int i = 0; i < 2; ++i) {
+    ObstacleController* follower = EconomyMatch::door(lab.ctx(i), "OBSTACLE_DOOR_03");  // 2300 points
+    follower->openOnAreaOpened = true;
+    follower->validDoorsForOpenOnAreaOpened = {"OBSTACLE_DOOR_01"};  // 1200 points
+  }
+  EconomyMatch::setPoints(buyer, 1200);
+  EconomyMatch::request(buyer, "OBSTACLE_DOOR_01");
+  ASSERT_TRUE(lab.match().runUntil([&] { return EconomyMatch::door(lab.ctx(0), "OBSTACLE_DOOR_03")->opened; }, 3))
+      << "the master refused the door that follows the one paid for";
+  EXPECT_TRUE(EconomyMatch::door(buyer, "OBSTACLE_DOOR_03")->opened);
+}
+
 // The master opens a door only for a buyer it sees standing in the room
 // with the points to pay for it; a door call from anyone else is refused
 // and logged, and the door stays shut everywhere.

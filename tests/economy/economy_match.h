@@ -23,7 +23,10 @@ namespace bh::test {
 class EconomyMatch : public TestLabMatch {
  public:
   // Without sounds unless asked: most of these tests listen to no clip.
-  explicit EconomyMatch(int clients, bool withSounds = false) : TestLabMatch(clients, withSounds) {}
+  // `beforeMap` runs for each client (by index) once connected, before the map loads.
+  explicit EconomyMatch(int clients, bool withSounds = false,
+                        const std::function<void(int, game::GameClient&)>& beforeMap = {})
+      : TestLabMatch(clients, withSounds, "TestLab", beforeMap) {}
 
   // Every error line but the missing sounds.
   std::vector<std::string> errors() const;

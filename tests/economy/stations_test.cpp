@@ -5,16 +5,24 @@
 #include <cmath>
 #include <string>
 
+#include "core/client_stores.h"
 #include "core/global.h"
 #include "core/player_score.h"
+#include "economy/inventory.h"
+#include "economy/set_variables.h"
 #include "economy/upgrade_link.h"
 #include "economy/world_ui_action.h"
 #include "economy/world_ui_controller.h"
 #include "economy/world_ui_input_controller.h"
+#include "app/game/game_client.h"
 #include "platform/engine/context.h"
 #include "platform/input/context_input.h"
 #include "platform/input/input_state.h"
 #include "platform/audio/audio_source.h"
+#include "platform/store/shop_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_data.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -23,6 +31,7 @@
 #include "player/player_movement.h"
 #include "settings/inputs.h"
 #include "tests/economy/economy_match.h"
+#include "ui/menu_windows.h"
 #include "ui/sound_effects_manager.h"
 
 namespace bh {
@@ -210,6 +219,66 @@ TEST(WorldStations, LookingAtTheAmmoButtonAndPressingEBuysAmmo) {
   pressEAtStation(lab, ctx, "Station_AMMO");
   EXPECT_EQ(EconomyMatch::score(ctx)->points, 500) << "the AMMO station's price went";
   EXPECT_TRUE(lab.match().runUntil([&] { return lab.log(0).containsPart(" bought max ammo!"); }, 1));
+}
+
+// The room camera's waiting text does not show through the settings window.
+TEST(WorldStations, TheWaitingTextHidesWhileTheSettingsWindowIsOpen) {
+  EconomyMatch lab(1);
+  ASSERT_TRUE(lab.waitForPlayers());
+  engine::GameContext& ctx = lab.ctx(0);
+  ui::Canvas* waiting = EconomyMatch::stations(ctx)->waitingUI.get();
+  ASSERT_NE(waiting, nullptr) << "the map sets the waiting canvas";
+  EXPECT_TRUE(waiting->enabled());
+  MenuWindows::RequestSettings(ctx);
+  ASSERT_TRUE(lab.match().runUntil([&] { return MenuWindows::shared(ctx).settingsMenuOpen; }, 3));
+  EXPECT_FALSE(waiting->enabled());
+  MenuWindows::SettingsMenuEnabled(ctx, false);  // as the window's close reports it
+  EXPECT_TRUE(waiting->enabled());
+}
+
+// A wall weapon needs its armory unlock: without it the station's label is
+// greyed, its control deaf and the lock shown; with it the station sells.
+TEST(WorldStations, AWallWeaponIsLockedUntilItsArmoryUnlock) {
+  EconomyMatch lab(2, /*withSounds*/ false, [](int i, game::GameClient& client) {
+    if (i != 1) return;
+    Global::GiveCoins(client.context(), 5000);
+    ASSERT_TRUE(clientStores(client.context()).shop()->purchase("WEAPON_SMG_01").ok);
+  });
+  ASSERT_TRUE(lab.waitForPlayers());
+  struct Case {
+    int client;
+    const char* station;
+    bool locked;
+  };
+  for (Case c : {Case{0, "Station_WEAPON_SMG_01", true}, Case{0, "Station_WEAPON_SHOTGUN_01", true},
+                 Case{1, "Station_WEAPON_SMG_01", false}, Case{1, "Station_WEAPON_RIFLE_01", true},
+                 Case{0, "Station_AMMO", false}}) {
+    SCOPED_TRACE(std::string(c.station) + " on client " + std::to_string(c.client));
+    engine::GameContext& ctx = lab.ctx(c.client);
+    engine::GameObject* buy = managedCanvas(ctx, std::string(c.station) + "/Buy");
+    ASSERT_NE(buy, nullptr);
+    auto* label = buy->getComponent<SetVariables>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_NE(label->nameText->text(), "UNIDENTIFIED");
+    EXPECT_EQ(label->priceText->text(), std::to_string(Inventory::ReturnPointsPrice(label->sku)));
+    EXPECT_EQ(buy->getComponent<ui::Selectable>()->interactable(), !c.locked);
+    const bool grey = label->nameText->color() == label->disabledColor;
+    EXPECT_EQ(grey, c.locked);
+    engine::GameObject* lock = managedCanvas(ctx, std::string(c.station) + "/Locked");
+    if (std::string(c.station) == "Station_AMMO") {
+      EXPECT_EQ(lock, nullptr) << "ammunition needs no unlock";
+      continue;
+    }
+    ASSERT_NE(lock, nullptr);
+    EXPECT_EQ(lock->activeSelf(), c.locked);
+  }
+  // A locked station's control buys nothing when clicked.
+  engine::GameContext& ctx = lab.ctx(0);
+  EconomyMatch::setPoints(ctx, 5000);
+  ui::PointerEventData click;
+  managedCanvas(ctx, "Station_WEAPON_SMG_01/Buy")->getComponent<WorldUIAction>()->onPointerClick(click);
+  lab.match().step(5);
+  EXPECT_EQ(EconomyMatch::score(ctx)->points, 5000);
 }
 
 // Too few points: nothing is spent, the station's label says so for a

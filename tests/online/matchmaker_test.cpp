@@ -38,7 +38,7 @@ TEST(MatchmakerTest, RandomJoinCreatesTheStandardRoomWhenNoneIsFreeAndJoinsItOth
   EXPECT_EQ(made->maxPlayers, 4);
   EXPECT_TRUE(made->open);
   EXPECT_TRUE(made->visible);
-  EXPECT_EQ(made->lobbyProperties, (std::vector<std::string>{"state", "round"}));
+  EXPECT_EQ(made->lobbyProperties, (std::vector<std::string>{"state", "round", "map"}));
   EXPECT_EQ(net::getText(made->properties, "state"), "in lobby");
   EXPECT_EQ(net::getInt(made->properties, "round", -1), 0);
   EXPECT_TRUE(net::getBool(made->properties, "visible"));

@@ -25,6 +25,7 @@
 #include "platform/ui/ui_input.h"
 #include "platform/ui/ui_system.h"
 #include "progression/armory.h"
+#include "progression/social_controller.h"
 #include "progression/armory_camo_controller.h"
 #include "progression/armory_menu_controller.h"
 #include "progression/weapon_selector.h"

@@ -276,3 +276,40 @@ TEST_F(ArmoryTest, TheRowBrowsesStepByStepBouncesAtItsEndsAndTurnsTheMiddleModel
 
 }  // namespace
 }  // namespace bh::test
+
+namespace bh::test {
+namespace {
+
+// The collection check walks the weapons in order: one call for the first
+// five at index 5 and one more for each index reached after it, then one
+// for all of them; the achievement itself pops up once.
+TEST_F(ArmoryTest, TheCollectionCheckCallsForItsAchievementsAsFarAsTheOwnedWeaponsReach) {
+  startClient(1000000);
+  auto& social = ctx().createObject("Social").addComponent<SocialController>();
+  struct Case {
+    size_t owned;  // the first `owned` weapons
+    int enthusiast, slinger;
+  };
+  size_t bought = 0;
+  for (Case c : {Case{4, 0, 0}, Case{5, 1, 0}, Case{6, 2, 0}, Case{12, 8, 0}, Case{13, 8, 1}}) {
+    for (; bought < c.owned; ++bought) {
+      const std::string id(List::weaponSKUs[bought]);
+      if (!shop().owns(id)) {
+        ASSERT_TRUE(shop().purchase(id).ok) << id;
+      }
+    }
+    social.unlockCalls.clear();
+    EXPECT_EQ(armory().IsAllUnlocked(), c.owned == List::weaponSKUs.size());
+    EXPECT_EQ(social.unlockCalls["ach_gunenthusiast"], c.enthusiast) << c.owned << " owned";
+    EXPECT_EQ(social.unlockCalls["ach_gunslinger"], c.slinger) << c.owned << " owned";
+  }
+  EXPECT_TRUE(social.IsUnlocked("ach_gunenthusiast"));
+  EXPECT_TRUE(social.IsUnlocked("ach_gunslinger"));
+  ctx().step(2);
+  int shown = 0;
+  for (const std::string& p : popups()) shown += p == "Achievement unlocked: Gun enthusiast!" ? 1 : 0;
+  EXPECT_EQ(shown, 1);
+}
+
+}  // namespace
+}  // namespace bh::test

@@ -30,6 +30,7 @@ struct Bot : SessionListener {
   std::vector<Properties> roomChanges;
   std::vector<std::pair<int32_t, Properties>> playerChanges;
   std::vector<msg::OperationRefused> refusals;
+  std::vector<msg::Leaderboard> boards;
   std::vector<int32_t> scenes;
   std::vector<int32_t> masterSwitches;
   std::vector<int32_t> left;
@@ -64,6 +65,7 @@ struct Bot : SessionListener {
   void onStream(const msg::StreamRelay& s) override { streams.push_back(s); }
   void onSceneLoad(int32_t i, int32_t) override { scenes.push_back(i); events.push_back("scene:" + std::to_string(i)); }
   void onOperationRefused(const msg::OperationRefused& r) override { refusals.push_back(r); }
+  void onLeaderboard(const msg::Leaderboard& b) override { boards.push_back(b); }
   void onDisconnected(DisconnectCause c, const std::string& t) override {
     cause = c;
     causeText = t;

@@ -32,12 +32,11 @@ float greetingWidth(const std::string& name) {
 
 int greetingInk(const GameWindow& w, const ScreenShot& s) { return s.inkWidth(w.box(menu::kGameInfo, 1200, 30), 180); }
 
-// A downed player's screen: the HUD's message ("... needs to be revived")
-// in its yellow and the screen blood reddening the edges.
+// A downed player's screen: the HUD's downed panel low in the middle,
+// titled "YOU ARE DOWN" (bold, 30 units) over its bleed-out bar.
 bool downedShown(const GameWindow& w, const ScreenShot& s) {
-  const Near messageYellow{{255, 219, 77}, 40};
-  const Rgb edge = s.average(w.box({80, 0, 0, 0.5f}, 120, 400));
-  return s.share(w.box({0, 0, 0.5f, 0.72f}, 1000, 60), messageYellow) > 0.03 && edge.r > 2 * edge.g && edge.r > 90;
+  const int title = s.inkWidth(w.box({0, 28, 0.5f, 0.3f}, 500, 36), 200);
+  return std::abs(title - textWidth("YOU ARE DOWN", 30, true)) < 10;
 }
 
 TEST(PlayerPath, FirstStartTutorialPopupArmoryQuickPlayLobbyAndMatch) {

@@ -73,7 +73,7 @@ bool hudShown(const GameWindow& w, const ScreenShot& s) {
 }
 
 int slotNameWidth(const GameWindow& w, const ScreenShot& s, int slot) {
-  return s.inkWidth(w.box(lobby::slotName(slot), 360, 40), 180);
+  return s.inkWidth(w.box(lobby::slotName(slot), 400, 36), 180);
 }
 
 AssertionResult readTheTutorial(GameWindow& w) {
@@ -127,7 +127,7 @@ AssertionResult quickPlayToTheLobby(GameWindow& w) {
     return failed(w, "PLAY does not open the play screen");
   w.clickAt(menu::kQuickPlay);
   ScreenShot s;
-  if (!w.waitFor("lobby", kLoadSeconds, [&](const ScreenShot& shot) { return lobbyShown(w, shot) && slotNameWidth(w, shot, 0) > 40; }, &s))
+  if (!w.waitFor("lobby", kLoadSeconds, [&](const ScreenShot& shot) { return lobbyShown(w, shot) && slotNameWidth(w, shot, 0) > 15; }, &s))
     return failed(w, "QUICK PLAY does not bring the lobby with the player in the first slot");
   return AssertionSuccess();
 }

@@ -86,6 +86,18 @@ namespace {
 int luma(Rgb c) { return (c.r * 299 + c.g * 587 + c.b * 114) / 1000; }
 }  // namespace
 
+double ScreenShot::inkChanged(const ScreenShot& other, Box box, int minLuma) const {
+  box = clamp(box);
+  long either = 0, one = 0;
+  for (int y = box.y; y < box.y + box.h; ++y)
+    for (int x = box.x; x < box.x + box.w; ++x) {
+      const bool a = luma(at(x, y)) >= minLuma, b = luma(other.at(x, y)) >= minLuma;
+      either += (a || b) ? 1 : 0;
+      one += (a != b) ? 1 : 0;
+    }
+  return either ? static_cast<double>(one) / either : 0.0;
+}
+
 int ScreenShot::inkLeft(Box box, int minLuma) const {
   box = clamp(box);
   for (int x = box.x; x < box.x + box.w; ++x)

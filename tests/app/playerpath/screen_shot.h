@@ -44,6 +44,10 @@ class ScreenShot {
   // The horizontal extent of the pixels in `box` brighter than `minLuma`
   // (a light text on a dark panel): 0 when there are none.
   int inkWidth(Box box, int minLuma = 150) const;
+  // Of the pixels brighter than `minLuma` in either shot, the share that is
+  // bright in only one: how much a light lettering changed (0 for the same
+  // text, whatever moves behind it in darker colours).
+  double inkChanged(const ScreenShot& other, Box box, int minLuma = 220) const;
   // The left edge of that extent, -1 when there is none.
   int inkLeft(Box box, int minLuma = 150) const;
 

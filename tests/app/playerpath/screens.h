@@ -26,9 +26,35 @@ inline constexpr CanvasPoint kTutorialNext{0, -145};
 inline constexpr CanvasPoint kTutorialText{0, -10};  // 760 x 180
 inline constexpr CanvasPoint kQuickPlay{0, -10};
 inline constexpr CanvasPoint kPlayBack{0, -232};
+inline constexpr CanvasPoint kBrowse{-118, -78};
+inline constexpr CanvasPoint kCreate{118, -78};
+inline constexpr CanvasPoint kAchievements{-215, -318};
+inline constexpr CanvasPoint kLeaderboards{0, -318};
+inline constexpr CanvasPoint kReportBugs{215, -318};
 // "Welcome, NAME!  ( n ) Players Online ..." under the title, 1100 x 36.
 inline constexpr CanvasPoint kGameInfo{0, -238 - 18, 0.5f, 1};
 }  // namespace menu
+
+// The server browser: rows of 920 x 50, 55 apart, under the column heads.
+namespace browser {
+inline constexpr CanvasPoint row(int i) { return {0, -34.f - 55.f * i}; }
+inline constexpr CanvasPoint kRoomName{-230, -296};  // 440 x 56
+inline constexpr CanvasPoint kRefresh{130, -296};
+inline constexpr CanvasPoint kBack{360, -296};
+inline constexpr CanvasPoint kSortByPlayers{-130, 54};
+inline constexpr CanvasPoint kHideInGame{120, 54};
+inline constexpr CanvasPoint kHideFull{330, 54};
+}  // namespace browser
+
+// The custom-room form.
+namespace create {
+inline constexpr CanvasPoint kRoomName{0, -30};  // 600 x 56
+inline constexpr CanvasPoint kFewerPlayers{20, -96};
+inline constexpr CanvasPoint kMorePlayers{240, -96};
+inline constexpr CanvasPoint kVisibility{240, -160};
+inline constexpr CanvasPoint kCreate{-120, -302};
+inline constexpr CanvasPoint kBack{120, -302};
+}  // namespace create
 
 namespace popup {
 inline constexpr CanvasPoint kBox{0, 40};  // 640 x 170
@@ -41,13 +67,12 @@ inline constexpr CanvasPoint kBuy{0, 96 + 36, 0.5f, 0};  // 420 x 72
 }  // namespace armory
 
 namespace lobby {
-// Rows of 60 every 66, under them the chat's lines.
 inline constexpr CanvasPoint slot(int i) { return {-190, 140.f - 66.f * i}; }  // 680 x 60
 inline constexpr CanvasPoint slotReady(int i) { return {-190 - 318, 140.f - 66.f * i}; }  // 16 x 48
-// A slot's name: left-aligned from here, 360 x 44, 30 px bold.
-inline constexpr CanvasPoint slotName(int i) { return {-190 - 225 + 180, 140.f - 66.f * i}; }
-inline constexpr int kSlotNameFont = 30;
-// The chat's lines, under the slots: 680 x 120, from the bottom up.
+// A slot's name: bold, 27 units, left-aligned in 400 x 40 from here.
+inline constexpr CanvasPoint slotName(int i) { return {-190 - 225 + 200, 140.f - 66.f * i}; }
+inline constexpr float kSlotNameFont = 27;
+// The room's chat lines under the player list, 680 x 120.
 inline constexpr CanvasPoint kChatLines{-190, -156};
 inline constexpr CanvasPoint kVoteTestLab{440, 130};
 inline constexpr CanvasPoint kVoteTestLabCount{440, 130 - 28};
@@ -66,5 +91,12 @@ inline constexpr CanvasPoint kPanel{0, 0};  // 640 x 440
 inline constexpr CanvasPoint kNameInput{0, 68};
 inline constexpr CanvasPoint kClose{0, -175};
 }  // namespace profile
+
+namespace match {
+// The options panel (Escape) slid in at the right: RESUME, SETTINGS, LEAVE MATCH.
+inline constexpr CanvasPoint kResume{410, 155};
+inline constexpr CanvasPoint kSettings{410, 65};
+inline const Near kResumeGreen{{41, 107, 76}, 14};
+}  // namespace match
 
 }  // namespace bh::test::screens

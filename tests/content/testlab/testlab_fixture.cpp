@@ -8,7 +8,8 @@
 
 namespace bh::test {
 
-TestLabMatch::TestLabMatch(int clients, bool withSounds, std::string_view map) {
+TestLabMatch::TestLabMatch(int clients, bool withSounds, std::string_view map,
+                           const std::function<void(int, game::GameClient&)>& beforeMap) {
   game::MatchOptions options;
   options.clients = clients;
   if (withSounds) options.sounds = &gameSounds();
@@ -18,6 +19,8 @@ TestLabMatch::TestLabMatch(int clients, bool withSounds, std::string_view map) {
   };
   match_ = std::make_unique<game::LocalMatch>(options);
   EXPECT_TRUE(match_->connectAll());
+  if (beforeMap)
+    for (int i = 0; i < clients; ++i) beforeMap(i, match_->client(i));
   EXPECT_TRUE(match_->loadMap(map));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A match on the real TestLab map and templates, as a player's client has
 // them (sounds included), with every client's log captured.
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,9 @@ namespace bh::test {
 class TestLabMatch {
  public:
   // `map`: another map's scene, for the tests of that map.
-  explicit TestLabMatch(int clients, bool withSounds = true, std::string_view map = "TestLab");
+  // `beforeMap` runs for each client (by index) once connected, before the map loads.
+  explicit TestLabMatch(int clients, bool withSounds = true, std::string_view map = "TestLab",
+                        const std::function<void(int, game::GameClient&)>& beforeMap = {});
   ~TestLabMatch();
 
   game::LocalMatch& match() { return *match_; }
