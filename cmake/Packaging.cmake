@@ -53,7 +53,6 @@ set(CPACK_PACKAGE_NAME bolthaven)
 set(CPACK_PACKAGE_VENDOR "The Bolthaven team")
 set(CPACK_PACKAGE_CONTACT "The Bolthaven team <team@bolthaven.invalid>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "First-person online co-op survival shooter")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)
 set(CPACK_STRIP_FILES ON)
@@ -64,11 +63,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME bolthaven)
 set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
-set(CPACK_COMPONENT_GAME_DESCRIPTION
+set(CPACK_DEBIAN_GAME_DESCRIPTION
   "First-person online co-op survival shooter\n Up to four players hold out against endless rounds of path-finding\n robots, alone with bots or on a shared Bolthaven server.")
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME bolthaven-server)
 set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION net)
-set(CPACK_COMPONENT_SERVER_DESCRIPTION
+set(CPACK_DEBIAN_SERVER_DESCRIPTION
   "Bolthaven multiplayer service\n The lobby, rooms and relays Bolthaven players share, over ENet.")
 include(CPack)
 
