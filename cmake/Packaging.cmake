@@ -64,11 +64,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME bolthaven)
 set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_GAME_DESCRIPTION
-  "First-person online co-op survival shooter\n Up to four players hold out against endless rounds of path-finding\n robots, alone with bots or on a shared Bolthaven server.")
+  "First-person online co-op survival shooter\nUp to four players hold out against endless rounds of path-finding\nrobots, alone with bots or on a shared Bolthaven server.")
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME bolthaven-server)
 set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_SERVER_DESCRIPTION
-  "Bolthaven multiplayer service\n The lobby, rooms and relays Bolthaven players share, over ENet.")
+  "Bolthaven multiplayer service\nThe lobby, rooms and relays Bolthaven players share, over ENet.")
 include(CPack)
 
 # The packages built, unpacked into a scratch root and run from there.
