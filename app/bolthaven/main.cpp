@@ -10,8 +10,29 @@
 #include "app/game/run_windowed.h"
 #include "app/game/server_address.h"
 #include "bolthaven/version.h"
+#include "platform/engine/log.h"
+#include "platform/store/data_dir.h"
 #include "platform/render/screenshot.h"
 #include "platform/ui/ui_demo.h"
+
+namespace {
+
+// A played session's log, for a bug report: bolthaven.log in the state
+// folder, rotated at 5 MiB with two older files kept.
+void openLogFile() {
+  constexpr std::size_t kMaxBytes = 5 * 1024 * 1024;
+  constexpr std::size_t kKeptFiles = 2;
+  const std::filesystem::path dir = bh::store::defaultStateDir();
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  std::string error;
+  if (ec || !bh::engine::Log::copyToFile(dir / "bolthaven.log", kMaxBytes, kKeptFiles, &error))
+    std::cerr << "no log file in " << dir.string() << ": " << (ec ? ec.message() : error) << "\n";
+  else
+    spdlog::info("Bolthaven {} logs to {}", bh::kGameVersion, (dir / "bolthaven.log").string());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Bolthaven: a first-person online co-op survival shooter"};
@@ -152,6 +173,8 @@ int main(int argc, char** argv) {
     if (!screenshot.empty()) {
       windowed.screenshot = screenshot;
       windowed.frames = frames;
+    } else {
+      openLogFile();
     }
     return bh::game::runWindowed(windowed);
   }

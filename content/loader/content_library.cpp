@@ -13,8 +13,21 @@ namespace bh::content {
 
 namespace fs = std::filesystem;
 
+fs::path ContentLibrary::installedDirectory(const fs::path& executable) {
+  return executable.parent_path().parent_path() / "share" / "bolthaven" / "content";
+}
+
 fs::path ContentLibrary::defaultDirectory() {
   if (const char* env = std::getenv("BOLTHAVEN_CONTENT"); env && *env) return env;
+  // An installed game (a package, or `cmake --install` to any prefix) finds
+  // its content relative to itself; a build tree has none there and uses the
+  // sources' folder it was built from.
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const fs::path installed = installedDirectory(self);
+    if (fs::is_directory(installed / "maps", ec)) return installed;
+  }
   return BOLTHAVEN_CONTENT_DIR;
 }
 

@@ -25,8 +25,12 @@ using Json = nlohmann::json;
 
 class ContentLibrary {
  public:
-  // $BOLTHAVEN_CONTENT when set, else the source tree's content folder.
+  // $BOLTHAVEN_CONTENT when set; else the installed content next to the
+  // executable (<prefix>/share/bolthaven/content for <prefix>/bin/bolthaven),
+  // when there is one; else the source tree's content folder.
   static std::filesystem::path defaultDirectory();
+  // The installed content folder for an executable at `executable`.
+  static std::filesystem::path installedDirectory(const std::filesystem::path& executable);
 
   // Parses every file; a file that does not parse is logged and skipped.
   // Returns the number of files that failed.

@@ -1,7 +1,9 @@
 #include "platform/engine/log.h"
 
 #include <spdlog/logger.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
 
 namespace bh::engine {
 
@@ -14,11 +16,41 @@ std::string_view toString(LogLevel level) {
   return "?";
 }
 
+namespace {
+
+// The process's log file, once copyToFile opened it.
+std::shared_ptr<spdlog::sinks::sink>& fileSink() {
+  static std::shared_ptr<spdlog::sinks::sink> sink;
+  return sink;
+}
+
+}  // namespace
+
+bool Log::copyToFile(const std::filesystem::path& file, std::size_t maxBytes, std::size_t keptFiles,
+                     std::string* error) {
+  try {
+    auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file.string(), maxBytes, keptFiles);
+    sink->set_pattern("%Y-%m-%d %H:%M:%S.%e [%n] [%l] %v");
+    spdlog::default_logger()->sinks().push_back(sink);
+    // Each line reaches the file at once, so it holds the last one even
+    // after a crash.
+    spdlog::default_logger()->flush_on(spdlog::level::trace);
+    fileSink() = std::move(sink);
+    return true;
+  } catch (const spdlog::spdlog_ex& e) {
+    if (error) *error = e.what();
+    return false;
+  }
+}
+
 Log::Log(std::string name) : name_(std::move(name)) {
   // Not registered with spdlog's global registry: each context owns its logger.
-  auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
-  logger_ = std::make_shared<spdlog::logger>(name_, std::move(sink));
-  logger_->set_pattern("[%n] [%l] %v");
+  auto console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+  console->set_pattern("[%n] [%l] %v");
+  std::vector<spdlog::sink_ptr> sinks{std::move(console)};
+  if (fileSink()) sinks.push_back(fileSink());
+  logger_ = std::make_shared<spdlog::logger>(name_, sinks.begin(), sinks.end());
+  if (fileSink()) logger_->flush_on(spdlog::level::trace);
   logger_->set_level(spdlog::level::info);
 }
 

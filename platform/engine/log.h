@@ -6,6 +6,8 @@
 
 #include <fmt/core.h>
 
+#include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,6 +59,14 @@ class Log {
   void setEcho(bool on) { echo_ = on; }
   bool echo() const { return echo_; }
   const std::string& name() const { return name_; }
+
+  // Copies every console line of the process (each Log made afterwards and
+  // spdlog's default logger) to `file`, rotated at `maxBytes` with
+  // `keptFiles` older files (file.1.log, ...), so the log stays bounded.
+  // One file per process: the log is the process's, like its console.
+  // Returns false with `error` set when the file cannot be opened.
+  static bool copyToFile(const std::filesystem::path& file, std::size_t maxBytes, std::size_t keptFiles,
+                         std::string* error);
 
  private:
   std::string name_;

@@ -29,6 +29,12 @@ fs::path defaultDataDir() {
   return homeDir() / ".local" / "share" / "bolthaven";
 }
 
+fs::path defaultStateDir() {
+  const char* xdg = std::getenv("XDG_STATE_HOME");
+  if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "bolthaven";
+  return homeDir() / ".local" / "state" / "bolthaven";
+}
+
 void ensurePrivateDir(const fs::path& dir) {
   if (fs::create_directories(dir)) {
     fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace);

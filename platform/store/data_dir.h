@@ -9,6 +9,11 @@ namespace bh::store {
 // ~/.local/share/bolthaven.
 std::filesystem::path defaultDataDir();
 
+// Where the game keeps what is worth keeping but not worth backing up (its
+// log file): $XDG_STATE_HOME/bolthaven when XDG_STATE_HOME is an absolute
+// path, otherwise ~/.local/state/bolthaven.
+std::filesystem::path defaultStateDir();
+
 // Creates the folder (and missing parents) with mode 0700; an existing
 // folder only loses group and other permissions (one its owner made
 // read-only stays so). Throws std::filesystem::filesystem_error when it

@@ -1,0 +1,83 @@
+# Writes a man page from a program's own --help, so the page and the
+# program's option table never disagree.
+#   cmake -DPROGRAM=<exe> -DNAME=<name> -DSECTION=<n> -DOUT=<file>
+#         [-DEXTRA=<roff file appended after OPTIONS>] [-DVERSION=<v>] -P man_page.cmake
+# writes <file> and <file>.gz.
+cmake_minimum_required(VERSION 3.25)
+foreach(var PROGRAM NAME SECTION OUT)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "man_page.cmake needs -D${var}=...")
+  endif()
+endforeach()
+
+execute_process(COMMAND ${PROGRAM} --help OUTPUT_VARIABLE help RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${PROGRAM} --help failed (${rc})")
+endif()
+
+# roff treats a backslash as an escape and a leading dot or quote as a request.
+function(roff_escape text out)
+  string(REPLACE "@LB@" "[" text "${text}")
+  string(REPLACE "@RB@" "]" text "${text}")
+  string(REPLACE "@SC@" ";" text "${text}")
+  string(REPLACE "\\" "\\e" text "${text}")
+  string(REPLACE "-" "\\-" text "${text}")
+  string(REGEX REPLACE "^([.'])" "\\\\&\\1" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# Brackets would hold list items together, so they travel as placeholders.
+string(REPLACE "[" "@LB@" help "${help}")
+string(REPLACE "]" "@RB@" help "${help}")
+string(REPLACE ";" "@SC@" help "${help}")
+string(REPLACE "\n" ";" lines "${help}")
+list(GET lines 0 summary)
+roff_escape("${summary}" summary)
+
+string(TIMESTAMP today "%Y-%m-%d" UTC)
+string(TOUPPER "${NAME}" title)
+set(page ".TH ${title} ${SECTION} \"${today}\" \"${NAME} ${VERSION}\"\n")
+string(APPEND page ".SH NAME\n${NAME} \\- ${summary}\n")
+string(APPEND page ".SH SYNOPSIS\n.B ${NAME}\n[\\fIOPTIONS\\fR]\n")
+string(APPEND page ".SH OPTIONS\n")
+
+set(inOptions FALSE)
+foreach(line IN LISTS lines)
+  if(line MATCHES "^Options:")
+    set(inOptions TRUE)
+    continue()
+  endif()
+  if(NOT inOptions OR line STREQUAL "")
+    continue()
+  endif()
+  # "  --opt TYPE=default   description" or "  --opt TYPE" with the text on the next line.
+  if(line MATCHES "^  ([^ ].*)$")
+    set(entry "${CMAKE_MATCH_1}")
+    if(entry MATCHES "^([^ ]+( [^ ]+)?)  +(.*)$")
+      set(term "${CMAKE_MATCH_1}")
+      set(text "${CMAKE_MATCH_3}")
+    else()
+      set(term "${entry}")
+      set(text "")
+    endif()
+    roff_escape("${term}" term)
+    string(REGEX REPLACE "^([^ ]+)" "\\\\fB\\1\\\\fR" term "${term}")
+    string(APPEND page ".TP\n${term}\n")
+    if(NOT text STREQUAL "")
+      roff_escape("${text}" text)
+      string(APPEND page "${text}\n")
+    endif()
+  else()
+    string(STRIP "${line}" text)
+    roff_escape("${text}" text)
+    string(APPEND page "${text}\n")
+  endif()
+endforeach()
+
+if(DEFINED EXTRA AND NOT EXTRA STREQUAL "")
+  file(READ ${EXTRA} extra)
+  string(APPEND page "${extra}")
+endif()
+file(WRITE ${OUT} "${page}")
+# Debian ships man pages compressed.
+file(ARCHIVE_CREATE OUTPUT ${OUT}.gz PATHS ${OUT} FORMAT raw COMPRESSION GZip)
