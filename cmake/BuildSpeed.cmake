@@ -51,7 +51,7 @@ function(bh_speed_up target)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${BOLTHAVEN_UNITY_BATCH})
     # Types of a file's anonymous namespace inside its classes are fine in
     # a batch; the warning is meant for headers.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
   if(BOLTHAVEN_PCH)
     target_precompile_headers(${target} REUSE_FROM bh_pch_${A_KIND})
