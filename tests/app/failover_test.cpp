@@ -22,30 +22,17 @@
 #include "platform/net/network.h"
 #include "platform/store/scratch_dir.h"
 #include "tests/app/child_process.h"
+#include "tests/app/free_udp_port.h"
 
 namespace bh::game {
 namespace {
-
-std::uint16_t freeUdpPort() {
-  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof addr;
-  std::uint16_t port = 0;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-      getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-    port = ntohs(addr.sin_port);
-  close(fd);
-  return port;
-}
 
 TEST(Failover, KillingTheMastersProcessRestartsTheRoundOnTheOtherClientWithinTwoSeconds) {
   store::ScratchDir scratch("failover-test");
   std::unique_ptr<test::ChildProcess> server;
   std::uint16_t port = 0;
   for (int attempt = 0; attempt < 3 && !server; ++attempt) {
-    port = freeUdpPort();
+    port = test::freeUdpPort();
     server = std::make_unique<test::ChildProcess>(
         BH_SERVER_BINARY,
         std::vector<std::string>{"--port", std::to_string(port), "--counters-interval", "0", "--log-level", "info"},

@@ -27,25 +27,10 @@
 #include "platform/net/network.h"
 #include "platform/store/scratch_dir.h"
 #include "tests/app/child_process.h"
+#include "tests/app/free_udp_port.h"
 
 namespace bh::game {
 namespace {
-
-// A UDP port that was free a moment ago: bound to port 0 and let go.
-std::uint16_t freeUdpPort() {
-  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = 0;
-  socklen_t len = sizeof addr;
-  std::uint16_t port = 0;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-      getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-    port = ntohs(addr.sin_port);
-  close(fd);
-  return port;
-}
 
 struct Player {
   std::unique_ptr<GameClient> client;
@@ -71,7 +56,7 @@ class RemoteJoin : public ::testing::Test {
   void SetUp() override {
     // Another process may take the free port before the server binds it: then try another.
     for (int attempt = 0; attempt < 3; ++attempt) {
-      port_ = freeUdpPort();
+      port_ = test::freeUdpPort();
       ASSERT_NE(port_, 0);
       server_ = std::make_unique<test::ChildProcess>(
           BH_SERVER_BINARY,
