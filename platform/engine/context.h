@@ -8,7 +8,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -169,6 +171,11 @@ class GameContext {
   void retag(GameObject& object, std::string tag);
   void untag(GameObject& object);
   const std::vector<GameObject*>* tagged(std::string_view tag) const;
+  // The type index: every component not yet finalized, by its exact class,
+  // in scene order (by object, then in the object's own order), so searches
+  // for a final class visit only its instances.
+  void indexComponent(Component& c);
+  const std::vector<Component*>* ofExactType(const std::type_info& type) const;
 
   std::string name_;
   Log log_;
@@ -190,6 +197,7 @@ class GameContext {
   std::vector<GameObject*> held_;
   std::vector<System*> systems_;
   std::map<std::string, std::vector<GameObject*>, std::less<>> tagged_;
+  std::unordered_map<std::type_index, std::vector<Component*>> byType_;
   std::unordered_map<std::type_index, std::unique_ptr<detail::StateHolderBase>> states_;
   std::vector<detail::StateHolderBase*> stateOrder_;
   std::vector<detail::SingletonSlotBase*> singletonSlots_;
@@ -204,9 +212,21 @@ class GameContext {
 };
 
 // Both walk the context's objects in place: nothing they call creates or
-// destroys objects.
+// destroys objects. A final class has no subclasses, so its instances are
+// exactly those in the type index.
+inline bool SceneManager::foundBySearch(const Component& c, bool includeInactive) {
+  const GameObject& o = c.gameObject();
+  return !c.destroyed() && !o.removed_ && !o.destroyRequested_ && (includeInactive || o.activeInHierarchy_);
+}
+
 template <class T>
 T* SceneManager::findObjectOfType(bool includeInactive) const {
+  if constexpr (std::is_final_v<T>) {
+    if (const std::vector<Component*>* list = context_.ofExactType(typeid(T)))
+      for (Component* c : *list)
+        if (foundBySearch(*c, includeInactive)) return static_cast<T*>(c);
+    return nullptr;
+  }
   for (const auto& o : context_.objects_)
     if (!o->removed_ && !o->destroyRequested_ && (includeInactive || o->activeInHierarchy_))
       if (T* t = o->template getComponent<T>()) return t;
@@ -216,6 +236,12 @@ T* SceneManager::findObjectOfType(bool includeInactive) const {
 template <class T>
 std::vector<T*> SceneManager::findObjectsOfType(bool includeInactive) const {
   std::vector<T*> out;
+  if constexpr (std::is_final_v<T>) {
+    if (const std::vector<Component*>* list = context_.ofExactType(typeid(T)))
+      for (Component* c : *list)
+        if (foundBySearch(*c, includeInactive)) out.push_back(static_cast<T*>(c));
+    return out;
+  }
   for (const auto& o : context_.objects_)
     if (!o->removed_ && !o->destroyRequested_ && (includeInactive || o->activeInHierarchy_)) o->collect(out);
   return out;
