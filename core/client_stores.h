@@ -20,8 +20,11 @@ inline constexpr const char* kSaveDamagedMessage =
 inline constexpr const char* kSaveReadOnlyMessage =
     "Your save folder is read-only: you play with your saved coins and progress, but nothing new is saved.";
 
+// A scratch folder (`Keeping::Scratch`) goes with the process: its writes
+// are not pushed to disk.
 store::DeviceStores& openClientStores(engine::GameContext& context,
-                                      const std::filesystem::path& dataDir = store::defaultDataDir());
+                                      const std::filesystem::path& dataDir = store::defaultDataDir(),
+                                      store::Keeping keeping = store::Keeping::OnDisk);
 
 // The context's stores (open or not).
 store::DeviceStores& clientStores(engine::GameContext& context);

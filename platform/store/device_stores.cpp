@@ -2,13 +2,13 @@
 
 namespace bh::store {
 
-void DeviceStores::open(const std::filesystem::path& dataDir, Logger log) {
+void DeviceStores::open(const std::filesystem::path& dataDir, Logger log, Keeping keeping) {
   close();
   if (!log) log = defaultLogger();
   dataDir_ = dataDir;
-  prefs_ = std::make_unique<EncryptedPrefs>(dataDir, log);
-  plain_ = std::make_unique<PlainPrefs>(dataDir, log);
-  shop_ = std::make_unique<ShopStore>(dataDir, ShopCatalogue::standard(), log);
+  prefs_ = std::make_unique<EncryptedPrefs>(dataDir, log, keeping);
+  plain_ = std::make_unique<PlainPrefs>(dataDir, log, keeping);
+  shop_ = std::make_unique<ShopStore>(dataDir, ShopCatalogue::standard(), log, keeping);
 }
 
 StoreHealth DeviceStores::health() const {

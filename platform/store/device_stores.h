@@ -17,7 +17,7 @@ class DeviceStores {
   DeviceStores() = default;
 
   // Opens (or reopens) all three stores in `dataDir`.
-  void open(const std::filesystem::path& dataDir, Logger log = defaultLogger());
+  void open(const std::filesystem::path& dataDir, Logger log = defaultLogger(), Keeping keeping = Keeping::OnDisk);
   void close();
   bool isOpen() const { return prefs_ != nullptr; }
   const std::filesystem::path& dataDir() const { return dataDir_; }

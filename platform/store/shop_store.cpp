@@ -40,12 +40,13 @@ struct ShopStore::Impl {
   std::mutex mutex;
   StoreHealth health;
 
-  Impl(const fs::path& dir, ShopCatalogue items, Logger logger)
+  Impl(const fs::path& dir, ShopCatalogue items, Logger logger, Keeping keeping)
       : catalogue(std::move(items)),
         log(std::move(logger)),
         key(InstallKey::forStore(dir, log, "shop store")),
         macKey(key.derive(InstallKey::Purpose::ShopMac)) {
-    db = openStoreFile(fileIn(dir), StoreFileSpec{"shop store", "bolthaven-shop-1", kShopSchema, &key, Durability::Full, &health},
+    db = openStoreFile(fileIn(dir), StoreFileSpec{"shop store", "bolthaven-shop-1", kShopSchema, &key,
+                                     keeping == Keeping::Scratch ? Durability::None : Durability::Full, &health},
                        log);
     try {
       repairTamperedRows();
@@ -147,8 +148,8 @@ struct ShopStore::Impl {
   }
 };
 
-ShopStore::ShopStore(const fs::path& dataDir, ShopCatalogue catalogue, Logger log)
-    : impl_(std::make_unique<Impl>(dataDir, std::move(catalogue), log ? std::move(log) : defaultLogger())) {}
+ShopStore::ShopStore(const fs::path& dataDir, ShopCatalogue catalogue, Logger log, Keeping keeping)
+    : impl_(std::make_unique<Impl>(dataDir, std::move(catalogue), log ? std::move(log) : defaultLogger(), keeping)) {}
 
 ShopStore::~ShopStore() = default;
 
