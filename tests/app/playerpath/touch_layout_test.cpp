@@ -26,10 +26,11 @@ namespace settings {
 inline constexpr CanvasPoint kClose{485, 275};
 inline constexpr CanvasPoint kControlsTab{-452, 207};
 inline constexpr CanvasPoint kButtonsTab{-226, 207};
-// The right arrows of the rows.
-inline constexpr CanvasPoint kButtonColorRight{-117, 26};
-inline constexpr CanvasPoint kButtonWidthRight{-117, -82};
-inline constexpr CanvasPoint kStaticJoystickRight{53, -82};
+// The right arrows of the rows and their values.
+inline constexpr CanvasPoint kButtonColorRight{-117, 26}, kButtonColorValue{-202, 26};
+inline constexpr CanvasPoint kButtonWidthRight{-117, -82}, kButtonWidthValue{-202, -82};
+inline constexpr CanvasPoint kJoystickSizeRight{53, 26}, kJoystickSizeValue{-67, 26};
+inline constexpr CanvasPoint kStaticJoystickRight{53, -82}, kStaticJoystickValue{-67, -82};
 }  // namespace settings
 
 const Near kCloseRed{{173, 46, 47}, 25};
@@ -62,11 +63,18 @@ void dragWithTheMouse(GameWindow& w, CanvasPoint from, CanvasPoint to) {
   std::this_thread::sleep_for(300ms);
 }
 
-void clickTimes(GameWindow& w, CanvasPoint at, int times) {
+// Clicks a row's arrow `times` times, each once its value label has shown
+// the previous click (on a slow machine clicks closer than a frame would merge).
+::testing::AssertionResult clickTimes(GameWindow& w, CanvasPoint arrow, CanvasPoint value, int times) {
   for (int i = 0; i < times; ++i) {
-    w.clickAt(at);
-    std::this_thread::sleep_for(150ms);
+    const ScreenShot before = w.shot();
+    w.clickAt(arrow);
+    if (!w.waitFor("clicked", kScreenSeconds,
+                   [&](const ScreenShot& s) { return s.inkChanged(before, w.box(value, 120, 40)) > 0.05; }))
+      return ::testing::AssertionFailure() << "the value at (" << value.x << ", " << value.y
+                                           << ") does not follow click " << i + 1;
   }
+  return ::testing::AssertionSuccess();
 }
 
 TEST(PlayerPath, TheTouchLayoutEditedWithTheMouseIsTheHudsAfterARestart) {
@@ -88,18 +96,19 @@ TEST(PlayerPath, TheTouchLayoutEditedWithTheMouseIsTheHudsAfterARestart) {
     }));
 
     dragWithTheMouse(w, kShootDefault, kShootMoved);
-    clickTimes(w, settings::kButtonWidthRight, 5);   // 350 -> 400, SHOOT touched last
-    clickTimes(w, settings::kButtonColorRight, 2);  // WHITE -> BLACK -> RED
+    ASSERT_TRUE(clickTimes(w, settings::kButtonWidthRight, settings::kButtonWidthValue, 5));  // 400, SHOOT's
+    ASSERT_TRUE(clickTimes(w, settings::kButtonColorRight, settings::kButtonColorValue, 2));  // BLACK, RED
     EXPECT_TRUE(w.waitFor("shoot-moved-red", kScreenSeconds, [&](const ScreenShot& s) {
       return redCaption(w, s, kShootMoved) > 0.08 && redCaption(w, s, kShootDefault) < 0.01 &&
              redCaption(w, s, {280, 65}) > 0.08;  // MELEE stayed, red as well
     }));
 
     w.clickAt(settings::kControlsTab);
-    std::this_thread::sleep_for(600ms);
-    w.clickAt(settings::kStaticJoystickRight);
-    // JOYSTICK SIZE up to 8: the row above STATIC JOYSTICK's is two rows up.
-    clickTimes(w, {53, 26}, 3);
+    ASSERT_TRUE(w.waitFor("controls-page", kScreenSeconds, [&](const ScreenShot& s) {
+      return s.inkWidth(w.box(settings::kStaticJoystickValue, 160, 30), 200) > 60;  // DISABLED
+    }));
+    ASSERT_TRUE(clickTimes(w, settings::kStaticJoystickRight, settings::kStaticJoystickValue, 1));
+    ASSERT_TRUE(clickTimes(w, settings::kJoystickSizeRight, settings::kJoystickSizeValue, 3));  // 8
     w.save("stick-fixed");
   }  // quit: every change is already in the store
 
