@@ -6,10 +6,10 @@
 // and joins by clicking its row.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <thread>
 
 #include "tests/app/child_process.h"
+#include "tests/app/free_udp_port.h"
 #include "tests/app/playerpath/player_steps.h"
 #include "tests/app/playerpath/screens.h"
 
@@ -21,14 +21,6 @@ namespace menu = screens::menu;
 namespace lobby = screens::lobby;
 namespace browser = screens::browser;
 namespace create = screens::create;
-
-int listeningPort(const ChildProcess& server) {
-  const std::string out = server.output();
-  const auto at = out.find("listening on ");
-  if (at == std::string::npos) return 0;
-  const auto colon = out.find(':', at + 13);
-  return colon == std::string::npos ? 0 : std::atoi(out.c_str() + colon + 1);
-}
 
 const Near kSlot{{28, 33, 43}, 6};  // a browser row and a lobby slot
 
@@ -97,13 +89,12 @@ TEST(PlayerPath, APrivateRoomIsJoinedByItsNameAndAPublicOneFromTheBrowser) {
   const std::filesystem::path folder = scenarioFolder("named-rooms");
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
-  ChildProcess server(BH_SERVER_BINARY, {"--port", "0", "--bind", "127.0.0.1", "--counters-interval", "0"},
+  const std::string port = std::to_string(freeUdpPort());
+  ChildProcess server(BH_SERVER_BINARY, {"--port", port, "--bind", "127.0.0.1", "--counters-interval", "0"},
                       folder / "server.log");
   ASSERT_TRUE(server.started());
   ASSERT_TRUE(server.waitForOutput("listening on", 30)) << server.output();
-  const int port = listeningPort(server);
-  ASSERT_GT(port, 0) << server.output();
-  const std::vector<std::string> args{"--server", "127.0.0.1:" + std::to_string(port)};
+  const std::vector<std::string> args{"--server", "127.0.0.1:" + port};
 
   GameWindow host(folder / "host", args), guest(folder / "guest", args);
   std::string error;
