@@ -52,7 +52,8 @@ GameClient::GameClient(const content::ContentLibrary& content, const content::Co
   }
   context_ = std::make_unique<engine::GameContext>(options_.name, options_.seed);
   // A folder of its own goes with the client: nothing in it has to reach the disk.
-  openClientStores(*context_, dataDir, scratch_ ? store::Keeping::Scratch : store::Keeping::OnDisk);
+  openClientStores(*context_, dataDir, options_.keyPlacement,
+                   scratch_ ? store::Keeping::Scratch : store::Keeping::OnDisk);
   // Materials before content: maps and templates name them by path.
   content::registerGameMaterials(*context_);
   content.install(*context_, registry);

@@ -2,13 +2,14 @@
 
 namespace bh::store {
 
-void DeviceStores::open(const std::filesystem::path& dataDir, Logger log, Keeping keeping) {
+void DeviceStores::open(const std::filesystem::path& dataDir, Logger log, InstallKey::Placement keyPlacement,
+                        Keeping keeping) {
   close();
   if (!log) log = defaultLogger();
   dataDir_ = dataDir;
-  prefs_ = std::make_unique<EncryptedPrefs>(dataDir, log, keeping);
+  prefs_ = std::make_unique<EncryptedPrefs>(dataDir, log, keyPlacement, keeping);
   plain_ = std::make_unique<PlainPrefs>(dataDir, log, keeping);
-  shop_ = std::make_unique<ShopStore>(dataDir, ShopCatalogue::standard(), log, keeping);
+  shop_ = std::make_unique<ShopStore>(dataDir, ShopCatalogue::standard(), log, keyPlacement, keeping);
 }
 
 StoreHealth DeviceStores::health() const {
@@ -16,6 +17,7 @@ StoreHealth DeviceStores::health() const {
   auto add = [&all](const StoreHealth& h) {
     all.lost = all.lost || h.lost;
     all.readOnly = all.readOnly || h.readOnly;
+    all.keyUnreachable = all.keyUnreachable || h.keyUnreachable;
   };
   if (prefs_) add(prefs_->health());
   if (plain_) add(plain_->health());

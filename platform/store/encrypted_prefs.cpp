@@ -42,9 +42,9 @@ struct EncryptedPrefs::Impl {
   std::mutex mutex;
   StoreHealth health;
 
-  Impl(const fs::path& dir, Logger logger, Keeping keeping)
+  Impl(const fs::path& dir, Logger logger, InstallKey::Placement keyPlacement, Keeping keeping)
       : log(std::move(logger)),
-        key(InstallKey::forStore(dir, log, "preferences store")),
+        key(InstallKey::forStore(dir, log, "preferences store", keyPlacement)),
         lookupKey(key.derive(InstallKey::Purpose::PrefsLookup)),
         sealKey(key.derive(InstallKey::Purpose::PrefsSeal)) {
     db = openStoreFile(fileIn(dir),
@@ -69,8 +69,9 @@ struct EncryptedPrefs::Impl {
   }
 };
 
-EncryptedPrefs::EncryptedPrefs(const fs::path& dataDir, Logger log, Keeping keeping)
-    : impl_(std::make_unique<Impl>(dataDir, log ? std::move(log) : defaultLogger(), keeping)) {}
+EncryptedPrefs::EncryptedPrefs(const fs::path& dataDir, Logger log, InstallKey::Placement keyPlacement,
+                               Keeping keeping)
+    : impl_(std::make_unique<Impl>(dataDir, log ? std::move(log) : defaultLogger(), keyPlacement, keeping)) {}
 
 EncryptedPrefs::~EncryptedPrefs() = default;
 

@@ -40,10 +40,11 @@ struct ShopStore::Impl {
   std::mutex mutex;
   StoreHealth health;
 
-  Impl(const fs::path& dir, ShopCatalogue items, Logger logger, Keeping keeping)
+  Impl(const fs::path& dir, ShopCatalogue items, Logger logger, InstallKey::Placement keyPlacement,
+       Keeping keeping)
       : catalogue(std::move(items)),
         log(std::move(logger)),
-        key(InstallKey::forStore(dir, log, "shop store")),
+        key(InstallKey::forStore(dir, log, "shop store", keyPlacement)),
         macKey(key.derive(InstallKey::Purpose::ShopMac)) {
     db = openStoreFile(fileIn(dir), StoreFileSpec{"shop store", "bolthaven-shop-1", kShopSchema, &key,
                                      keeping == Keeping::Scratch ? Durability::None : Durability::Full, &health},
@@ -148,8 +149,10 @@ struct ShopStore::Impl {
   }
 };
 
-ShopStore::ShopStore(const fs::path& dataDir, ShopCatalogue catalogue, Logger log, Keeping keeping)
-    : impl_(std::make_unique<Impl>(dataDir, std::move(catalogue), log ? std::move(log) : defaultLogger(), keeping)) {}
+ShopStore::ShopStore(const fs::path& dataDir, ShopCatalogue catalogue, Logger log, InstallKey::Placement keyPlacement,
+                     Keeping keeping)
+    : impl_(std::make_unique<Impl>(dataDir, std::move(catalogue), log ? std::move(log) : defaultLogger(),
+                                   keyPlacement, keeping)) {}
 
 ShopStore::~ShopStore() = default;
 

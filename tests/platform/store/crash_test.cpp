@@ -92,7 +92,8 @@ TEST(StoreCrash, ShopKeepsEveryAcknowledgedCoin) {
     ScratchDir dir("crash-shop");
     std::int64_t last = writeUntilKilled(
         [&]() -> Writer {
-          auto shop = std::make_shared<ShopStore>(dir.path(), ShopCatalogue::standard(), silent, keeping);
+          auto shop = std::make_shared<ShopStore>(dir.path(), ShopCatalogue::standard(), silent,
+                                                  InstallKey::Placement::File, keeping);
           return [shop](std::int64_t) { shop->add("coins", 1); };
         },
         60);
