@@ -1,6 +1,7 @@
 #include "platform/engine/context.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace bh::engine {
@@ -32,6 +33,7 @@ GameContext::~GameContext() {
   held_.clear();
   objects_.clear();
   byType_.clear();
+  byNumber_.clear();  // the holders go one by one below: look them up the slow way meanwhile
   for (auto it = stateOrder_.rbegin(); it != stateOrder_.rend(); ++it)
     for (auto& [key, holder] : states_)
       if (holder.get() == *it) {
@@ -56,6 +58,13 @@ GameObject& GameContext::createObject(std::string name, Transform* parent) {
   o.refreshActivation();
   return o;
 }
+
+namespace detail {
+std::size_t nextStateNumber() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
+}  // namespace detail
 
 namespace {
 constexpr std::string_view kUntagged = "Untagged";

@@ -47,6 +47,14 @@ struct SingletonSlot final : SingletonSlotBase {
   const void* address() const override { return static_cast<const void*>(ptr); }
   void clear() override { ptr = nullptr; }
 };
+// A small number per class of state, the same in every context of the
+// process: where a context finds that state without hashing the type.
+std::size_t nextStateNumber();
+template <class T>
+std::size_t stateNumber() {
+  static const std::size_t number = nextStateNumber();
+  return number;
+}
 }  // namespace detail
 
 class GameContext {
@@ -98,12 +106,16 @@ class GameContext {
   // destroyed with the context.
   template <class T>
   T& state() {
+    const std::size_t number = detail::stateNumber<T>();
+    if (number < byNumber_.size() && byNumber_[number])
+      return static_cast<detail::StateHolder<T>*>(byNumber_[number])->value;
     const std::type_index key(typeid(T));
     auto it = states_.find(key);
     if (it != states_.end()) return static_cast<detail::StateHolder<T>*>(it->second.get())->value;
     auto holder = std::make_unique<detail::StateHolder<T>>();
     T& value = holder->value;
     stateOrder_.push_back(holder.get());
+    remember(number, holder.get());
     states_.emplace(key, std::move(holder));
     return value;
   }
@@ -111,6 +123,9 @@ class GameContext {
   // itself. A component published here is taken out again when destroyed.
   template <class T>
   T*& singleton() {
+    const std::size_t number = detail::stateNumber<detail::SingletonSlot<T>>();
+    if (number < byNumber_.size() && byNumber_[number])
+      return static_cast<detail::SingletonSlot<T>*>(byNumber_[number])->ptr;
     const std::type_index key(typeid(detail::SingletonSlot<T>));
     auto it = states_.find(key);
     if (it != states_.end()) return static_cast<detail::SingletonSlot<T>*>(it->second.get())->ptr;
@@ -118,6 +133,7 @@ class GameContext {
     detail::SingletonSlot<T>& ref = *slot;
     stateOrder_.push_back(slot.get());
     singletonSlots_.push_back(slot.get());
+    remember(number, slot.get());
     states_.emplace(key, std::move(slot));
     return ref.ptr;
   }
@@ -199,6 +215,12 @@ class GameContext {
   std::map<std::string, std::vector<GameObject*>, std::less<>> tagged_;
   std::unordered_map<std::type_index, std::vector<Component*>> byType_;
   std::unordered_map<std::type_index, std::unique_ptr<detail::StateHolderBase>> states_;
+  // The same holders by their class's state number (null where not made).
+  std::vector<detail::StateHolderBase*> byNumber_;
+  void remember(std::size_t number, detail::StateHolderBase* holder) {
+    if (number >= byNumber_.size()) byNumber_.resize(number + 1, nullptr);
+    byNumber_[number] = holder;
+  }
   std::vector<detail::StateHolderBase*> stateOrder_;
   std::vector<detail::SingletonSlotBase*> singletonSlots_;
   Event<> quitRequested_;
