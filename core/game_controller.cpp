@@ -11,7 +11,7 @@
 #include "core/uplayer_prefs.h"
 #include "platform/engine/context.h"
 #include "platform/net/network.h"
-#include "ui/hud_message.h"
+#include "core/hud_message.h"
 
 namespace bh {
 

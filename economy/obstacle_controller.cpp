@@ -4,7 +4,7 @@
 #include "core/player_score.h"
 #include "economy/door_ui_controller.h"
 #include "economy/inventory.h"
-#include "economy/purchase_events.h"
+#include "weapons/purchase_events.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/context.h"
 #include "platform/net/network.h"

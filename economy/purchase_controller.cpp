@@ -8,7 +8,7 @@
 #include "platform/engine/context.h"
 #include "player/network_character.h"
 #include "player/player_health.h"
-#include "ui/sound_effects_manager.h"
+#include "core/sound_effects_manager.h"
 #include "weapons/weapon_controller.h"
 
 namespace bh {

@@ -8,7 +8,7 @@
 // refused for 1.5 seconds.
 #include <string>
 
-#include "economy/purchase_events.h"
+#include "weapons/purchase_events.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
 #include "player/ammo_purchase_link.h"

@@ -9,7 +9,7 @@
 #include "player/player_health.h"
 #include "player/player_movement.h"
 #include "settings/inputs.h"
-#include "ui/sound_effects_manager.h"
+#include "core/sound_effects_manager.h"
 #include "weapons/weapon_controller.h"
 #include "weapons/weapon_upgrades.h"
 

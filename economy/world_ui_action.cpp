@@ -1,6 +1,6 @@
 #include "economy/world_ui_action.h"
 
-#include "economy/purchase_events.h"
+#include "weapons/purchase_events.h"
 #include "economy/world_ui_input_controller.h"
 #include "platform/engine/context.h"
 #include "platform/ui/button.h"

@@ -8,7 +8,7 @@
 #include "platform/ui/rect_transform.h"
 #include "player/player_setup.h"
 #include "settings/inputs.h"
-#include "ui/menu_windows.h"
+#include "core/menu_windows.h"
 
 namespace bh {
 

@@ -5,8 +5,8 @@
 #include "platform/engine/context.h"
 #include "platform/net/network.h"
 #include "platform/ui/canvas_group.h"
-#include "ui/menu_windows.h"
-#include "ui/profile_events.h"
+#include "core/menu_windows.h"
+#include "core/profile_events.h"
 
 namespace bh {
 

@@ -13,7 +13,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "platform/ui/utf8.h"
-#include "ui/iap_message.h"
+#include "core/iap_message.h"
 
 namespace bh {
 

@@ -11,7 +11,7 @@
 #include "platform/net/network_view.h"
 #include "platform/ui/text.h"
 #include "player/players_setup.h"
-#include "ui/hud_message.h"
+#include "core/hud_message.h"
 
 namespace bh {
 

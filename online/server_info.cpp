@@ -7,7 +7,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/rich_text.h"
 #include "platform/ui/text.h"
-#include "ui/iap_message.h"
+#include "core/iap_message.h"
 
 namespace bh {
 

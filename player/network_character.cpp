@@ -18,7 +18,7 @@
 #include "player/player_shot_effects_link.h"
 #include "settings/settings_controller.h"
 #include "settings/settings_list.h"
-#include "ui/hud_message.h"
+#include "core/hud_message.h"
 
 namespace bh {
 

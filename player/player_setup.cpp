@@ -5,7 +5,7 @@
 #include "platform/physics/character_controller.h"
 #include "platform/render/camera.h"
 #include "settings/inputs.h"
-#include "ui/black_fade.h"
+#include "core/black_fade.h"
 
 namespace bh {
 

@@ -13,7 +13,7 @@
 #include "player/player_setup.h"
 #include "player/players_setup.h"
 #include "settings/inputs.h"
-#include "ui/hud_message.h"
+#include "core/hud_message.h"
 
 namespace bh {
 

@@ -8,7 +8,7 @@
 #include "core/list.h"
 #include "core/uplayer_prefs.h"
 #include "platform/engine/context.h"
-#include "ui/iap_message.h"
+#include "core/iap_message.h"
 
 namespace bh {
 

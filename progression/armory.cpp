@@ -13,8 +13,8 @@
 #include "progression/loadout_model_controller.h"
 #include "progression/weapon_selector.h"
 #include "progression/weapon_stats_controller.h"
-#include "ui/iap_message.h"
-#include "ui/sound_effects_manager.h"
+#include "core/iap_message.h"
+#include "core/sound_effects_manager.h"
 
 namespace bh {
 

@@ -12,7 +12,7 @@
 #include "progression/armory.h"
 #include "progression/loadout_model_controller.h"
 #include "progression/weapon_selector.h"
-#include "ui/menu_windows.h"
+#include "core/menu_windows.h"
 
 namespace bh {
 

@@ -5,7 +5,7 @@
 #include "platform/engine/context.h"
 #include "platform/net/network.h"
 #include "progression/achievements.h"
-#include "ui/iap_message.h"
+#include "core/iap_message.h"
 
 namespace bh {
 

@@ -3,7 +3,7 @@
 #include "platform/engine/context.h"
 #include "platform/input/context_input.h"
 #include "platform/ui/canvas_group.h"
-#include "ui/menu_windows.h"
+#include "core/menu_windows.h"
 
 namespace bh {
 

@@ -3,7 +3,7 @@
 #include "core/global.h"
 #include "platform/engine/context.h"
 #include "settings/inputs.h"
-#include "ui/menu_windows.h"
+#include "core/menu_windows.h"
 
 namespace bh {
 

@@ -2,7 +2,7 @@
 
 #include "platform/engine/context.h"
 #include "platform/ui/button.h"
-#include "ui/ui_sounds_manger.h"
+#include "core/ui_sounds_manger.h"
 
 namespace bh {
 

@@ -13,8 +13,8 @@
 #include "platform/ui/text.h"
 #include "progression/ads_manager.h"
 #include "progression/social_controller.h"
-#include "ui/iap_message.h"
-#include "ui/menu_windows.h"
+#include "core/iap_message.h"
+#include "core/menu_windows.h"
 #include "ui/on_click_load_something.h"
 
 namespace bh {

@@ -6,7 +6,7 @@
 #include "core/uplayer_prefs.h"
 #include "platform/engine/context.h"
 #include "platform/ui/input_field.h"
-#include "ui/profile_events.h"
+#include "core/profile_events.h"
 
 namespace bh {
 

@@ -4,7 +4,7 @@
 
 #include "platform/engine/context.h"
 #include "platform/ui/canvas_group.h"
-#include "ui/menu_windows.h"
+#include "core/menu_windows.h"
 
 namespace bh {
 

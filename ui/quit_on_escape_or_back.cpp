@@ -4,7 +4,7 @@
 #include "platform/input/context_input.h"
 #include "platform/input/input_state.h"
 #include "platform/ui/ui_system.h"
-#include "ui/menu_windows.h"
+#include "core/menu_windows.h"
 
 namespace bh {
 

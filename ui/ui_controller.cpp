@@ -20,8 +20,8 @@
 #include "settings/settings_list.h"
 #include "settings/ui_inputs.h"
 #include "ui/hud_sprites.h"
-#include "ui/menu_windows.h"
-#include "ui/touch_screen.h"
+#include "core/menu_windows.h"
+#include "core/touch_screen.h"
 
 namespace bh {
 
@@ -79,6 +79,10 @@ ui::Button* clickable(engine::GameObject* object) {
 
 UIController::Shared& UIController::shared(engine::GameContext& context) { return context.state<Shared>(); }
 
+bool UIController::OptionsEnabled(engine::GameContext& context) {
+  return MenuWindows::shared(context).optionsPanelOpen;
+}
+
 float UIController::ScreenBloodAlpha(float health, float maxHealth) {
   if (maxHealth <= 0.f) return 0.f;  // no local player yet
   return std::clamp(1.f - health / maxHealth, 0.f, 1.f);
@@ -117,7 +121,7 @@ void UIController::onDestroy() {
   // A HUD that goes with its player (bled out) leaves the pointer free, as
   // its touch-input bridge does; nothing of its panel stays open.
   unlockedPointer_ = false;
-  shared(context()).OptionsEnabled = false;
+  MenuWindows::shared(context()).optionsPanelOpen = false;
 }
 
 void UIController::onStart() {
@@ -127,7 +131,7 @@ void UIController::onStart() {
   if (createSticks) makeSticks();
   bindButtons();
 
-  shared(context()).OptionsEnabled = false;
+  MenuWindows::shared(context()).optionsPanelOpen = false;
   for (auto& slot : perkIconPlaces)
     if (ui::Image* image = slot.get()) image->gameObject().setActive(false);
   currentPerksAmount = 0;
@@ -251,7 +255,7 @@ void UIController::onUpdate() {
 
   const MenuWindows::Shared& windows = MenuWindows::shared(ctx);
   if (!windows.settingsMenuOpen && !windows.chatOpen && input::inputState(ctx).keyDown(input::Key::Escape))
-    ShowHideOptions(!shared(ctx).OptionsEnabled);
+    ShowHideOptions(!windows.optionsPanelOpen);
 
   updateTouchControls();
   if (buttonFrames.empty() && !buttonImages.empty() && !buttonFrameSprites(ctx).empty()) ApplySettings();
@@ -309,7 +313,7 @@ void UIController::ShowHideOptions(bool show) {
     if (unlockedPointer_) Global::SetMouseLocked(ctx, true);
     unlockedPointer_ = false;
   }
-  shared(ctx).OptionsEnabled = show;
+  MenuWindows::shared(ctx).optionsPanelOpen = show;
 }
 
 void UIController::showOptionsGroups(bool show) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "economy/purchase_events.h"
+#include "weapons/purchase_events.h"
 #include "platform/engine/context.h"
 #include "player/network_character.h"
 #include "player/player_health.h"

@@ -16,7 +16,7 @@
 #endif
 #include "robots/register.h"
 #include "settings/register.h"
-#include "ui/register.h"
+#include "core/register_shared_ui.h"
 #ifdef BH_HAVE_MENUS
 #include "ui/menus_register.h"
 #endif
@@ -32,7 +32,7 @@ namespace bh::game {
 void registerGameComponents(content::ComponentRegistry& registry) {
   content::registerPlatformComponents(registry);
   registerCoreComponents(registry);
-  registerUiComponents(registry);
+  registerSharedUiComponents(registry);
   registerSettingsComponents(registry);
   registerRobotsComponents(registry);
   registerPlayerComponents(registry);

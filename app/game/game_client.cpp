@@ -14,7 +14,7 @@
 #include "platform/physics/physics.h"
 #include "platform/store/scratch_dir.h"
 #include "platform/ui/render_bridge.h"
-#include "ui/music_manager.h"
+#include "core/music_manager.h"
 #ifdef BH_HAVE_HUD
 #include "settings/settings_ui_controller.h"
 #include "ui/hud_sprites.h"

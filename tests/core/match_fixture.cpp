@@ -14,8 +14,8 @@
 #include "platform/net/network.h"
 #include "platform/net/network_view.h"
 #include "platform/audio/audio_source.h"
-#include "ui/hud_message.h"
-#include "ui/sound_effects_manager.h"
+#include "core/hud_message.h"
+#include "core/sound_effects_manager.h"
 
 namespace bh::test {
 

@@ -11,7 +11,7 @@
 #include "platform/net/network.h"
 #include "player/players_setup.h"
 #include "tests/core/match_fixture.h"
-#include "ui/hud_message.h"
+#include "core/hud_message.h"
 
 namespace bh::test {
 namespace {

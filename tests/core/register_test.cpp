@@ -12,8 +12,8 @@
 #include "core/robot_controller.h"
 #include "core/spawner.h"
 #include "platform/engine/context.h"
-#include "ui/hud_message.h"
-#include "ui/register.h"
+#include "core/hud_message.h"
+#include "core/register_shared_ui.h"
 
 namespace bh {
 namespace {
@@ -23,7 +23,7 @@ TEST(CoreRegistrationTest, AMapSetsTheRoundTablesAndTheSpawnPoints) {
   context.log().setEcho(false);
   content::ComponentRegistry registry;
   registerCoreComponents(registry);
-  registerUiComponents(registry);
+  registerSharedUiComponents(registry);
   const auto map = nlohmann::json::parse(R"({"objects": [
     {"name": "Controller", "tag": "Controller", "components": [
       {"type": "MapController"},

@@ -31,8 +31,8 @@
 #include "player/player_movement.h"
 #include "settings/inputs.h"
 #include "tests/economy/economy_match.h"
-#include "ui/menu_windows.h"
-#include "ui/sound_effects_manager.h"
+#include "core/menu_windows.h"
+#include "core/sound_effects_manager.h"
 
 namespace bh {
 namespace {

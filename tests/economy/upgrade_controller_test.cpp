@@ -17,7 +17,7 @@
 #include "player/player_movement.h"
 #include "settings/inputs.h"
 #include "tests/content/testlab/testlab_fixture.h"
-#include "ui/sound_effects_manager.h"
+#include "core/sound_effects_manager.h"
 #include "weapons/weapon_ammunition.h"
 #include "weapons/weapon_controller.h"
 #include "weapons/weapon_upgrades.h"

@@ -19,8 +19,8 @@
 #include "player/player_health.h"
 #include "player/players_setup.h"
 #include "tests/ui/match_pixels.h"
-#include "ui/menu_windows.h"
-#include "ui/touch_screen.h"
+#include "core/menu_windows.h"
+#include "core/touch_screen.h"
 
 namespace bh::test {
 namespace {

@@ -30,7 +30,7 @@
 #include "platform/ui/text.h"
 #include "tests/online/online_fixture.h"
 #include "tests/platform/input/sdl_events.h"
-#include "ui/iap_message.h"
+#include "core/iap_message.h"
 #include "ui/menu_ui_controller.h"
 
 namespace bh::test {

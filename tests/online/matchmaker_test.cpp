@@ -12,7 +12,7 @@
 #include "platform/ui/graphic.h"  // input_field.h needs it complete
 #include "platform/ui/input_field.h"
 #include "tests/online/online_fixture.h"
-#include "ui/iap_message.h"
+#include "core/iap_message.h"
 
 namespace bh::test {
 namespace {

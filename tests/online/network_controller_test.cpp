@@ -17,7 +17,7 @@
 #include "player/players_setup.h"
 #include "server/server.h"
 #include "tests/online/online_fixture.h"
-#include "ui/iap_message.h"
+#include "core/iap_message.h"
 
 namespace bh::test {
 namespace {

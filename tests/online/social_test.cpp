@@ -21,7 +21,7 @@
 #include "progression/social_controller.h"
 #include "tests/online/online_fixture.h"
 #include "ui/achievements_window.h"
-#include "ui/iap_message.h"
+#include "core/iap_message.h"
 #include "ui/leaderboards_window.h"
 #include "ui/menu_ui_action.h"
 #include "ui/rating_controller.h"

@@ -17,8 +17,8 @@
 #include "progression/armory_camo_controller.h"
 #include "progression/weapon_selector.h"
 #include "tests/support/offscreen_ui_scene.h"
-#include "ui/iap_message.h"
-#include "ui/menu_windows.h"
+#include "core/iap_message.h"
+#include "core/menu_windows.h"
 
 namespace bh::test {
 namespace {

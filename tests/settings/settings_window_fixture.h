@@ -18,7 +18,7 @@
 #include "platform/ui/ui_system.h"
 #include "settings/settings_menu_controller.h"
 #include "settings/settings_ui_controller.h"
-#include "ui/menu_windows.h"
+#include "core/menu_windows.h"
 
 namespace bh::testing {
 

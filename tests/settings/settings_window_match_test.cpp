@@ -10,7 +10,7 @@
 #include "platform/ui/canvas.h"
 #include "player/players_setup.h"
 #include "settings/settings_menu_controller.h"
-#include "ui/menu_windows.h"
+#include "core/menu_windows.h"
 #include "ui/ui_controller.h"
 
 namespace bh {

@@ -24,7 +24,7 @@
 #include "platform/ui/ui_builder.h"
 #include "progression/level_controller.h"
 #include "tests/platform/input/sdl_events.h"
-#include "ui/iap_message.h"
+#include "core/iap_message.h"
 
 namespace bh {
 namespace {

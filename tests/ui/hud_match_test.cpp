@@ -50,7 +50,7 @@
 #include "weapons/weapon_ammunition.h"
 #include "ui/indicator_component.h"
 #include "ui/indicators.h"
-#include "ui/menu_windows.h"
+#include "core/menu_windows.h"
 #include "ui/performance_ui.h"
 #include "platform/input/keys.h"
 #include "ui/ui_controller.h"

@@ -13,8 +13,8 @@
 #include "player/players_setup.h"
 #include "settings/inputs.h"
 #include "ui/add_screens.h"
-#include "ui/black_fade.h"
-#include "ui/menu_windows.h"
+#include "core/black_fade.h"
+#include "core/menu_windows.h"
 #include "ui/profile_menu_controller.h"
 #include "tests/support/game_sounds.h"
 

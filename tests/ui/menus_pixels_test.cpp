@@ -18,7 +18,7 @@
 #include "progression/armory_menu_controller.h"
 #include "tests/online/online_fixture.h"
 #include "tests/ui/match_pixels.h"
-#include "ui/menu_windows.h"
+#include "core/menu_windows.h"
 
 namespace bh::test {
 namespace {

@@ -16,9 +16,9 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "progression/level_controller.h"
-#include "ui/menu_windows.h"
+#include "core/menu_windows.h"
 #include "ui/profile_controller.h"
-#include "ui/profile_events.h"
+#include "core/profile_events.h"
 #include "ui/profile_menu_controller.h"
 #include "ui/profile_ui_controller.h"
 

@@ -7,7 +7,7 @@
 #include "platform/ui/text.h"
 #include "player/players_setup.h"
 #include "tests/content/testlab/testlab_fixture.h"
-#include "ui/hud_message.h"
+#include "core/hud_message.h"
 
 namespace bh::test {
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/clip.h"
 #include "platform/engine/context.h"
-#include "ui/sound_effects_manager.h"
+#include "core/sound_effects_manager.h"
 
 namespace bh {
 namespace {

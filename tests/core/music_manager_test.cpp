@@ -9,7 +9,7 @@
 #include "platform/audio/clip.h"
 #include "platform/engine/context.h"
 #include "platform/engine/scene.h"
-#include "ui/music_manager.h"
+#include "core/music_manager.h"
 
 namespace bh {
 namespace {

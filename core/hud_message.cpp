@@ -1,4 +1,4 @@
-#include "ui/hud_message.h"
+#include "core/hud_message.h"
 
 #include <cmath>
 

@@ -10,7 +10,7 @@
 #include "platform/engine/context.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/text.h"
-#include "ui/hud_message.h"
+#include "core/hud_message.h"
 
 namespace bh {
 namespace {

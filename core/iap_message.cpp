@@ -1,4 +1,4 @@
-#include "ui/iap_message.h"
+#include "core/iap_message.h"
 
 #include <algorithm>
 #include <vector>
