@@ -1,18 +1,18 @@
 #include "core/register_shared_ui.h"
 
 #include "content/loader/component_registry.h"
-#include "platform/audio/audio_service.h"
-#include "platform/audio/context_audio.h"
-#include "platform/ui/canvas_group.h"
-#include "platform/ui/text.h"
-#include "platform/ui/button.h"
-#include "platform/ui/rect_transform.h"
 #include "core/black_fade.h"
 #include "core/hud_message.h"
 #include "core/iap_message.h"
 #include "core/music_manager.h"
 #include "core/sound_effects_manager.h"
 #include "core/ui_sounds_manger.h"
+#include "platform/audio/audio_service.h"
+#include "platform/audio/context_audio.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 
 namespace bh {
 

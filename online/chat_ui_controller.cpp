@@ -4,6 +4,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "core/menu_windows.h"
+#include "core/touch_screen.h"
 #include "platform/engine/context.h"
 #include "platform/engine/object.h"
 #include "platform/input/bindings.h"
@@ -11,8 +13,6 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
-#include "core/menu_windows.h"
-#include "core/touch_screen.h"
 
 namespace bh {
 

@@ -6,7 +6,9 @@
 
 #include "core/global.h"
 #include "core/list.h"
+#include "core/menu_windows.h"
 #include "core/scores_manager.h"
+#include "core/touch_screen.h"
 #include "core/uplayer_prefs.h"
 #include "economy/world_ui_input_controller.h"
 #include "platform/engine/context.h"
@@ -20,8 +22,6 @@
 #include "settings/settings_list.h"
 #include "settings/ui_inputs.h"
 #include "ui/hud_sprites.h"
-#include "core/menu_windows.h"
-#include "core/touch_screen.h"
 
 namespace bh {
 
@@ -34,18 +34,35 @@ struct ButtonKeys {
   engine::Vec2 position, size;
 };
 
-// In the order shoot, reload, aim, switch, melee.
-constexpr std::array<ButtonKeys, 5> kButtonKeys{{
-    {S::shoot_button_pos_x_key, S::shoot_button_pos_y_key, S::shoot_button_width_key, S::shoot_button_height_key,
-     S::shoot_button_pos_default, S::shoot_button_size_default},
-    {S::reload_button_pos_x_key, S::reload_button_pos_y_key, S::reload_button_width_key,
-     S::reload_button_height_key, S::reload_button_pos_default, S::reload_button_size_default},
-    {S::aim_button_pos_x_key, S::aim_button_pos_y_key, S::aim_button_width_key, S::aim_button_height_key,
-     S::aim_button_pos_default, S::aim_button_size_default},
-    {S::switch_button_pos_x_key, S::switch_button_pos_y_key, S::switch_button_width_key,
-     S::switch_button_height_key, S::switch_button_pos_default, S::switch_button_size_default},
-    {S::melee_button_pos_x_key, S::melee_button_pos_y_key, S::melee_button_width_key, S::melee_button_height_key,
-     S::melee_button_pos_default, S::melee_button_size_default},
+// The touch buttons, in the order shoot, reload, aim, switch, melee: the
+// field that holds each, where its layout is stored, and what a finger going
+// down (true) and up (false) on it does.
+struct TouchButton {
+  engine::Ref<ui::RectTransform> UIController::*rect;
+  ButtonKeys keys;
+  void (*press)(UIInputs& inputs, bool down);
+};
+const std::array<TouchButton, 5> kTouchButtons{{
+    {&UIController::shootButton,
+     {S::shoot_button_pos_x_key, S::shoot_button_pos_y_key, S::shoot_button_width_key, S::shoot_button_height_key,
+      S::shoot_button_pos_default, S::shoot_button_size_default},
+     [](UIInputs& in, bool down) { in.ChangeTriggerState(down); }},
+    {&UIController::reloadButton,
+     {S::reload_button_pos_x_key, S::reload_button_pos_y_key, S::reload_button_width_key,
+      S::reload_button_height_key, S::reload_button_pos_default, S::reload_button_size_default},
+     [](UIInputs& in, bool down) { if (down) in.TryReload(); }},
+    {&UIController::aimButton,
+     {S::aim_button_pos_x_key, S::aim_button_pos_y_key, S::aim_button_width_key, S::aim_button_height_key,
+      S::aim_button_pos_default, S::aim_button_size_default},
+     [](UIInputs& in, bool down) { if (down) in.TryAiming(); }},
+    {&UIController::switchButton,
+     {S::switch_button_pos_x_key, S::switch_button_pos_y_key, S::switch_button_width_key,
+      S::switch_button_height_key, S::switch_button_pos_default, S::switch_button_size_default},
+     [](UIInputs& in, bool down) { if (down) in.TrySwitchWeapon(); }},
+    {&UIController::meleeButton,
+     {S::melee_button_pos_x_key, S::melee_button_pos_y_key, S::melee_button_width_key, S::melee_button_height_key,
+      S::melee_button_pos_default, S::melee_button_size_default},
+     [](UIInputs& in, bool down) { in.ChangeMeleeState(down); }},
 }};
 
 template <class T, size_t N>
@@ -89,7 +106,9 @@ float UIController::ScreenBloodAlpha(float health, float maxHealth) {
 }
 
 std::array<ui::RectTransform*, 5> UIController::buttons() const {
-  return {shootButton.get(), reloadButton.get(), aimButton.get(), switchButton.get(), meleeButton.get()};
+  std::array<ui::RectTransform*, 5> rects{};
+  for (size_t i = 0; i < kTouchButtons.size(); ++i) rects[i] = (this->*kTouchButtons[i].rect).get();
+  return rects;
 }
 
 void UIController::onCreate() {
@@ -181,14 +200,7 @@ void UIController::bindTouchButton(ui::RectTransform* button, int index) {
   if (!button) return;
   auto& trigger = button->gameObject().addComponent<ui::EventTrigger>();
   auto down = [this, index](bool pressed) {
-    if (!inputs_) return;
-    switch (index) {
-      case 0: inputs_->ChangeTriggerState(pressed); break;
-      case 4: inputs_->ChangeMeleeState(pressed); break;
-      case 1: if (pressed) inputs_->TryReload(); break;
-      case 2: if (pressed) inputs_->TryAiming(); break;
-      default: if (pressed) inputs_->TrySwitchWeapon(); break;
-    }
+    if (inputs_) kTouchButtons[static_cast<size_t>(index)].press(*inputs_, pressed);
   };
   trigger.on(ui::PointerEventType::Down).addListener(*this, [down](ui::PointerEventData&) { down(true); });
   trigger.on(ui::PointerEventType::Up).addListener(*this, [down](ui::PointerEventData&) { down(false); });
@@ -202,7 +214,7 @@ void UIController::ApplySettings() {
   for (size_t i = 0; i < rects.size(); ++i) {
     ui::RectTransform* rect = rects[i];
     if (!rect) continue;
-    const ButtonKeys& k = kButtonKeys[i];
+    const ButtonKeys& k = kTouchButtons[i].keys;
     engine::Vec2 pos{UPlayerPrefs::GetFloat(ctx, k.x), UPlayerPrefs::GetFloat(ctx, k.y)};
     engine::Vec2 size{UPlayerPrefs::GetFloat(ctx, k.width), UPlayerPrefs::GetFloat(ctx, k.height)};
     // A layout never stored (sizes read 0) is the default one, not a heap of

@@ -14,9 +14,9 @@
 #ifdef BH_HAVE_ARMORY
 #include "progression/armory_register.h"
 #endif
+#include "core/register_shared_ui.h"
 #include "robots/register.h"
 #include "settings/register.h"
-#include "core/register_shared_ui.h"
 #ifdef BH_HAVE_MENUS
 #include "ui/menus_register.h"
 #endif

@@ -7,13 +7,13 @@
 #include "content/loader/blueprint.h"
 #include "content/loader/component_registry.h"
 #include "core/game_controller.h"
+#include "core/hud_message.h"
 #include "core/map_controller.h"
 #include "core/register.h"
+#include "core/register_shared_ui.h"
 #include "core/robot_controller.h"
 #include "core/spawner.h"
 #include "platform/engine/context.h"
-#include "core/hud_message.h"
-#include "core/register_shared_ui.h"
 
 namespace bh {
 namespace {

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "app/game/local_match.h"
+#include "core/menu_windows.h"
 #include "core/robot_controller.h"
 #include "platform/engine/context.h"
 #include "platform/input/context_input.h"
 #include "platform/ui/canvas.h"
 #include "player/players_setup.h"
 #include "settings/settings_menu_controller.h"
-#include "core/menu_windows.h"
 #include "ui/ui_controller.h"
 
 namespace bh {
