@@ -17,7 +17,9 @@
 #include "platform/net/network.h"
 #include "platform/ui/ui_builder.h"
 #include "player/player_health.h"
+#include "settings/button_layout.h"
 #include "settings/inputs.h"
+#include "settings/joystick_settings.h"
 #include "settings/settings_controller.h"
 #include "settings/settings_list.h"
 #include "settings/ui_inputs.h"
@@ -29,40 +31,19 @@ namespace {
 
 using S = SettingsList;
 
-struct ButtonKeys {
-  std::string_view x, y, width, height;
-  engine::Vec2 position, size;
-};
-
-// The touch buttons, in the order shoot, reload, aim, switch, melee: the
-// field that holds each, where its layout is stored, and what a finger going
-// down (true) and up (false) on it does.
+// The touch buttons, in the order shoot, reload, aim, switch, melee (the
+// order of their stored layouts, ButtonLayout): the field that holds each
+// and what a finger going down (true) and up (false) on it does.
 struct TouchButton {
   engine::Ref<ui::RectTransform> UIController::*rect;
-  ButtonKeys keys;
   void (*press)(UIInputs& inputs, bool down);
 };
 const std::array<TouchButton, 5> kTouchButtons{{
-    {&UIController::shootButton,
-     {S::shoot_button_pos_x_key, S::shoot_button_pos_y_key, S::shoot_button_width_key, S::shoot_button_height_key,
-      S::shoot_button_pos_default, S::shoot_button_size_default},
-     [](UIInputs& in, bool down) { in.ChangeTriggerState(down); }},
-    {&UIController::reloadButton,
-     {S::reload_button_pos_x_key, S::reload_button_pos_y_key, S::reload_button_width_key,
-      S::reload_button_height_key, S::reload_button_pos_default, S::reload_button_size_default},
-     [](UIInputs& in, bool down) { if (down) in.TryReload(); }},
-    {&UIController::aimButton,
-     {S::aim_button_pos_x_key, S::aim_button_pos_y_key, S::aim_button_width_key, S::aim_button_height_key,
-      S::aim_button_pos_default, S::aim_button_size_default},
-     [](UIInputs& in, bool down) { if (down) in.TryAiming(); }},
-    {&UIController::switchButton,
-     {S::switch_button_pos_x_key, S::switch_button_pos_y_key, S::switch_button_width_key,
-      S::switch_button_height_key, S::switch_button_pos_default, S::switch_button_size_default},
-     [](UIInputs& in, bool down) { if (down) in.TrySwitchWeapon(); }},
-    {&UIController::meleeButton,
-     {S::melee_button_pos_x_key, S::melee_button_pos_y_key, S::melee_button_width_key, S::melee_button_height_key,
-      S::melee_button_pos_default, S::melee_button_size_default},
-     [](UIInputs& in, bool down) { in.ChangeMeleeState(down); }},
+    {&UIController::shootButton, [](UIInputs& in, bool down) { in.ChangeTriggerState(down); }},
+    {&UIController::reloadButton, [](UIInputs& in, bool down) { if (down) in.TryReload(); }},
+    {&UIController::aimButton, [](UIInputs& in, bool down) { if (down) in.TryAiming(); }},
+    {&UIController::switchButton, [](UIInputs& in, bool down) { if (down) in.TrySwitchWeapon(); }},
+    {&UIController::meleeButton, [](UIInputs& in, bool down) { in.ChangeMeleeState(down); }},
 }};
 
 template <class T, size_t N>
@@ -179,6 +160,8 @@ void UIController::makeSticks() {
   ui::TouchJoystick& pad = ui::createJoystick(*group, "LookPad", ui::region({0.5f, 0.f}, {1.f, 1.f}),
                                               ui::TouchJoystick::Kind::LookPad);
   ui::TouchJoystick& stick = ui::createJoystick(*group, "MovementStick", ui::region({0.f, 0.f}, {0.45f, 0.8f}));
+  // The player's stick settings (size, drag length, fixed or floating).
+  stick.gameObject().addComponent<JoystickSettings>().joystick = engine::makeRef(&stick);
   pad_ = engine::makeRef(&pad);
   stick_ = engine::makeRef(&stick);
 }
@@ -214,17 +197,9 @@ void UIController::ApplySettings() {
   for (size_t i = 0; i < rects.size(); ++i) {
     ui::RectTransform* rect = rects[i];
     if (!rect) continue;
-    const ButtonKeys& k = kTouchButtons[i].keys;
-    engine::Vec2 pos{UPlayerPrefs::GetFloat(ctx, k.x), UPlayerPrefs::GetFloat(ctx, k.y)};
-    engine::Vec2 size{UPlayerPrefs::GetFloat(ctx, k.width), UPlayerPrefs::GetFloat(ctx, k.height)};
-    // A layout never stored (sizes read 0) is the default one, not a heap of
-    // invisible buttons in the middle of the screen.
-    if (size.x <= 0.f && size.y <= 0.f) {
-      pos = k.position;
-      size = k.size;
-    }
-    rect->setAnchoredPosition(pos);
-    rect->setSizeDelta(size);
+    const ButtonLayout::Rect stored = ButtonLayout::read(ctx, static_cast<int>(i));
+    rect->setAnchoredPosition(stored.position);
+    rect->setSizeDelta(stored.size);
   }
 
   const bool showText = UPlayerPrefs::GetBool(ctx, S::show_button_text_key);
