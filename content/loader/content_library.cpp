@@ -85,7 +85,12 @@ int ContentLibrary::load(const fs::path& directory, engine::Log& log, const Cont
     if (!migrated.ok) {
       log.error(migrated.error);
       ++failed;
-      unreadable_[rel] = "cannot be read: " + migrated.error;
+      // The error names the file; what follows it is the reason.
+      std::string reason = migrated.error;
+      if (const std::string named = "content file " + rel; reason.rfind(named, 0) == 0) reason.erase(0, named.size());
+      if (reason.rfind(": ", 0) == 0) reason = "is refused:" + reason.substr(1);
+      else if (!reason.empty() && reason[0] == ' ') reason.erase(0, 1);
+      unreadable_[rel] = reason;
       return false;
     }
     if (!migrated.applied.empty()) {

@@ -125,6 +125,20 @@ TEST(ContentFormat, RefusedFilesAreNamedAndNotInstalled) {
   }
 }
 
+TEST(ContentFormat, ARequiredTemplateOfANewerFormatStopsTheRunWithTheReason) {
+  ContentDir content;
+  content.write("templates/Player.json", R"({ "format": 3, "tag": "Player" })");
+  content.write("templates/Robot.json", R"({ "format": 1.5 })");
+  content.write("maps/lab.json", R"({ "scene": "TestLab", "objects": [] })");
+  GameContext ctx("t");
+  ContentLibrary library;
+  EXPECT_EQ(library.load(content.dir, ctx.log()), 2);
+  EXPECT_EQ(library.missingRequired({"Player", "Robot"}),
+            "required content in " + content.dir.string() +
+                " is missing or broken: templates/Player.json has format 3, newer than this game reads (up to 2); "
+                "update the game; templates/Robot.json is refused: \"format\" must be a whole number from 1, not 1.5");
+}
+
 TEST(ContentFormat, AFormatNoStepLeadsUpFromIsRefused) {
   ContentMigrations gap(3);
   gap.step(2, "later", [](Json&) {});
