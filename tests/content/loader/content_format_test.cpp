@@ -161,5 +161,25 @@ TEST(ContentFormat, TheShippedContentIsInTheCurrentFormat) {
   for (const std::string& name : library.mapNames()) EXPECT_EQ(library.map(name)->at("format"), kContentFormat) << name;
 }
 
+TEST(ContentFormat, TheShippedMapWrittenInThePreviousFormatMigratesToTheShippedOne) {
+  ContentLibrary shipped;
+  GameContext ctx("t");
+  ASSERT_EQ(shipped.load(ContentLibrary::defaultDirectory(), ctx.log()), 0);
+  const Json* current = shipped.map("TestLab");
+  ASSERT_NE(current, nullptr);
+  Json previous = *current;
+  previous.erase("format");  // how the map was written before files carried a version
+
+  ContentDir content;
+  content.write("maps/TestLab.json", previous.dump());
+  engine::CapturedLog log(ctx.log());
+  ContentLibrary library;
+  ASSERT_EQ(library.load(content.dir, ctx.log()), 0);
+  EXPECT_TRUE(log.contains(engine::LogLevel::Info,
+                           "content file maps/TestLab.json migrated from format 1 to 2: the file carries its format"));
+  ASSERT_NE(library.map("TestLab"), nullptr);
+  EXPECT_EQ(*library.map("TestLab"), *current);
+}
+
 }  // namespace
 }  // namespace bh::content
