@@ -131,7 +131,7 @@ void ChatUIController::onUpdate() {
   if (!ctx.state<UIController::Shared>().OptionsEnabled && !closeAfterUpdate_) {
     if (!ChatEnabled(ctx)) {
       if (in.actionDown(input::actions::kChat) && !MenuWindows::AnyOpen(ctx)) EventEnableChat(ctx, true);
-    } else if (in.keyDown(input::Key::Escape) ||
+    } else if (in.actionDown(input::actions::kCancel) || in.actionDown(input::actions::kMenuBack) ||
                (in.mouseDown(input::MouseButton::Left) && !pointerOverChat())) {
       // Closed after this frame's updates, so the Escape that closes the
       // chat does not also reach the HUD's options panel.

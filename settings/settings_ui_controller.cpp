@@ -104,7 +104,7 @@ std::string SettingsUIController::ResolutionText(engine::GameContext& context) {
 // ---- lifecycle --------------------------------------------------------------
 
 std::vector<ui::CanvasGroup*> SettingsUIController::pages() const {
-  return {controlsGroup.get(), buttonsGroup.get(), videoGroup.get(), audioGroup.get(), uiGroup.get()};
+  return {controlsGroup.get(), buttonsGroup.get(), videoGroup.get(), audioGroup.get(), uiGroup.get(), keysGroup.get()};
 }
 
 void SettingsUIController::hidePage(ui::CanvasGroup* page) {
@@ -145,7 +145,8 @@ void SettingsUIController::SwitchSettingsGroup(ui::CanvasGroup* newGroup) {
   if (busy || !newGroup) return;
   for (const auto* marker : {&controlsTextHighlight, &controlsBarHighlight, &buttonsTextHighlight,
                              &buttonsBarHighlight, &videoTextHighlight, &videoBarHighlight, &audioTextHighlight,
-                             &audioBarHighlight, &uiTextHighlight, &uiBarHighlight})
+                             &audioBarHighlight, &uiTextHighlight, &uiBarHighlight, &keysTextHighlight,
+                             &keysBarHighlight})
     if (ui::Graphic* g = marker->get()) g->setColor(nonHighlightColor);
   if (engine::GameObject* panel = info.get()) panel->setActive(true);
 
@@ -164,6 +165,9 @@ void SettingsUIController::SwitchSettingsGroup(ui::CanvasGroup* newGroup) {
   } else if (newGroup == uiGroup.get()) {
     markTab(uiTextHighlight.get(), uiBarHighlight.get());
     ShowSettingsInfo(17);
+  } else if (newGroup == keysGroup.get()) {
+    markTab(keysTextHighlight.get(), keysBarHighlight.get());
+    if (engine::GameObject* panel = info.get()) panel->setActive(false);  // the page uses the full width
   }
   startRoutine(switchPage(newGroup));
 }
