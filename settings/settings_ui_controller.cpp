@@ -114,6 +114,14 @@ void SettingsUIController::hidePage(ui::CanvasGroup* page) {
   page->gameObject().setActive(false);
 }
 
+// GCC 12 misreads the bounds of the version text's temporary
+// (-Warray-bounds, -Wstringop-overflow: known false positives of its string
+// inlining) when this file shares a unity batch with some neighbours.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
 void SettingsUIController::onEnable() {
   // Stand-in until the touch-layout editor exists: whatever on this object
   // answers for the selected button.
@@ -131,6 +139,9 @@ void SettingsUIController::onEnable() {
   ShowSettingsInfo(0);
   if (ui::Text* version = versionText.get()) version->setText(std::string("Bolthaven v") + kGameVersion);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 void SettingsUIController::onDisable() { settingsSub_.reset(); }
 
