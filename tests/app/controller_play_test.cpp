@@ -32,6 +32,8 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_system.h"
 #include "server/embedded_server.h"
+#include "platform/ui/text.h"
+#include "settings/input_prompt.h"
 #include "settings/inputs.h"
 #include "tests/support/virtual_pad.h"
 #include "weapons/weapon_ammunition.h"
@@ -225,6 +227,17 @@ TEST_F(ControllerPlay, FromTheMenuIntoTestLabAndFiringWithOnlyAPad) {
   EXPECT_TRUE(triggerHeld);
   pad->axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.0f);
   ASSERT_TRUE(waitFor([&] { return !Inputs::shared(ctx()).triggerState; }, 2)) << "letting go stops firing";
+
+  // The stations' captions name the pad's button once they show (the world
+  // interface shows a station's canvas as the player comes near).
+  std::vector<InputPrompt*> captions;
+  for (InputPrompt* p : ctx().scenes().findObjectsOfType<InputPrompt>(true))
+    if (p->getComponent<ui::Text>() && p->format.find("{Interact}") != std::string::npos) captions.push_back(p);
+  ASSERT_FALSE(captions.empty());
+  for (engine::Transform* t = &captions.front()->transform(); t; t = t->parent()) t->gameObject().setActive(true);
+  frame();
+  EXPECT_NE(captions.front()->getComponent<ui::Text>()->text().find("[A]"), std::string::npos)
+      << captions.front()->getComponent<ui::Text>()->text();
 }
 
 }  // namespace
