@@ -116,7 +116,7 @@ void load(engine::GameContext& context) {
   // keep what they have.
   for (const input::Binding& b : live.all())
     if (!findControlAction(b.action) && fresh.sourcesFor(b.action).empty()) fresh.bind(b.action, b.source);
-  live = fresh;
+  live.assign(fresh);
 }
 
 bool rebind(engine::GameContext& context, std::string_view action, input::InputSource source) {

@@ -6,6 +6,7 @@
 // writes the ui::Text or TextMesh on its object, and only over text it wrote
 // itself, so a message another component puts there for a while (a refused
 // purchase) is left alone.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ class InputPrompt : public engine::Component {
  private:
   void apply();
   std::vector<std::string> written_;  // every caption this prompt has shown
+  // What the last caption was made from: nothing to redo while these hold.
+  std::uint64_t revision_ = ~std::uint64_t{0};
+  int device_ = -1;
 };
 
 }  // namespace bh

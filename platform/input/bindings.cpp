@@ -125,14 +125,15 @@ void Bindings::bind(std::string_view action, InputSource source) {
   for (const Binding& b : bindings_)
     if (b.action == action && b.source == source) return;
   bindings_.push_back({std::string(action), source});
+  ++revision_;
 }
 
 void Bindings::unbind(std::string_view action, InputSource source) {
-  std::erase_if(bindings_, [&](const Binding& b) { return b.action == action && b.source == source; });
+  if (std::erase_if(bindings_, [&](const Binding& b) { return b.action == action && b.source == source; })) ++revision_;
 }
 
 void Bindings::unbindAll(std::string_view action) {
-  std::erase_if(bindings_, [&](const Binding& b) { return b.action == action; });
+  if (std::erase_if(bindings_, [&](const Binding& b) { return b.action == action; })) ++revision_;
 }
 
 std::vector<InputSource> Bindings::sourcesFor(std::string_view action) const {

@@ -85,9 +85,17 @@ class Bindings {
 
   std::vector<InputSource> sourcesFor(std::string_view action) const;
   const std::vector<Binding>& all() const { return bindings_; }
+  // Takes the other table's bindings (its own revision still grows).
+  void assign(const Bindings& other) {
+    bindings_ = other.bindings_;
+    ++revision_;
+  }
+  // Grows with every change (readers that cache a label compare it).
+  std::uint64_t revision() const { return revision_; }
 
  private:
   std::vector<Binding> bindings_;
+  std::uint64_t revision_ = 0;
 };
 
 }  // namespace bh::input
