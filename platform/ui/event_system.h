@@ -9,7 +9,7 @@
 // Navigation keys move a separate focus between the controls that can be
 // pressed: the selectables of screen canvases that are interactable, shown
 // and not covered by anything in front of them (so a window or popup on
-// top keeps the focus to itself), on the canvas drawn on top of those that
+// top keeps the focus to itself) and on the screen, on the canvas drawn on top of those that
 // have any (a popup or window takes the focus from the screen beneath it).
 // Up/down/left/right go to the nearest one
 // in that direction, Accept presses the focused one as a pointer would

@@ -57,6 +57,8 @@ std::vector<Candidate> candidates(const UiSystem& ui) {
       if (control->targetGraphic() && control->targetGraphic() != g.graphic) continue;
       const Rect rect = windowRect(ui, *frame.canvas, g);
       const glm::vec2 centre = (rect.min + rect.max) * 0.5f;
+      const glm::vec2 screen = ui.screenSize();
+      if (centre.x < 0 || centre.y < 0 || centre.x > screen.x || centre.y > screen.y) continue;  // off screen
       // Only what a pointer at its centre would reach: nothing covers it.
       hits.clear();
       ui.raycastLastLayout(centre, hits);
@@ -134,25 +136,43 @@ void EventSystem::navigate(NavKey key) {
                                               : glm::vec2{1, 0};
   // The nearest control that way, measured between the rectangles: the gap
   // ahead plus twice the gap sideways (a wide button right above counts as
-  // straight ahead), the centres' distance settling ties.
+  // straight ahead), the centres' distance settling ties. A control in line
+  // with the focused one (overlapping it across the direction: its row, its
+  // column) wins over one that is not, unless that one lies wholly nearer.
   const bool vertical = dir.y != 0;
   const Rect& from = current->rect;
-  const Candidate* best = nullptr;
-  float bestScore = std::numeric_limits<float>::max();
+  struct Pick {
+    const Candidate* c = nullptr;
+    float score = std::numeric_limits<float>::max();
+    float ahead = 0, farEdge = 0;
+  };
+  Pick inLine, offLine;
   for (const Candidate& c : all) {
     if (&c == current) continue;
     const glm::vec2 d = c.centre - current->centre;
-    if (d.x * dir.x + d.y * dir.y <= 1.0f) continue;  // not in that direction
+    // That way: its centre past the focused control's leading edge, and
+    // not reaching back past its trailing edge (a wide button below is not
+    // "left" of a small one above it).
+    const bool beyond = key == NavKey::Left    ? c.centre.x < from.min.x && c.rect.max.x <= from.max.x
+                        : key == NavKey::Right ? c.centre.x > from.max.x && c.rect.min.x >= from.min.x
+                        : key == NavKey::Up    ? c.centre.y < from.min.y && c.rect.max.y <= from.max.y
+                                               : c.centre.y > from.max.y && c.rect.min.y >= from.min.y;
+    if (!beyond) continue;
     const float ahead = vertical ? gap(from.min.y, from.max.y, c.rect.min.y, c.rect.max.y)
                                  : gap(from.min.x, from.max.x, c.rect.min.x, c.rect.max.x);
     const float side = vertical ? gap(from.min.x, from.max.x, c.rect.min.x, c.rect.max.x)
                                 : gap(from.min.y, from.max.y, c.rect.min.y, c.rect.max.y);
+    // From the focused control's leading edge to the candidate's far edge.
+    const float farEdge = key == NavKey::Left    ? from.min.x - c.rect.min.x
+                          : key == NavKey::Right ? c.rect.max.x - from.max.x
+                          : key == NavKey::Up    ? from.min.y - c.rect.min.y
+                                                 : c.rect.max.y - from.max.y;
     const float score = ahead + 2.0f * side + 0.1f * glm::length(d);
-    if (score < bestScore) {
-      bestScore = score;
-      best = &c;
-    }
+    Pick& pick = side > 0 ? offLine : inLine;
+    if (score < pick.score) pick = {&c, score, ahead, farEdge};
   }
+  const Candidate* best = inLine.c;
+  if (offLine.c && (!best || offLine.farEdge < inLine.ahead)) best = offLine.c;
   if (best) setFocused(best->control);
 }
 

@@ -27,12 +27,15 @@
 #include "platform/render/image_file.h"
 #include "platform/render/renderer.h"
 #include "platform/store/scratch_dir.h"
+#include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_system.h"
 #include "server/embedded_server.h"
 #include "platform/ui/text.h"
+#include "platform/input/bindings.h"
+#include "settings/controls_page.h"
 #include "settings/input_prompt.h"
 #include "settings/inputs.h"
 #include "tests/support/virtual_pad.h"
@@ -133,10 +136,13 @@ class ControllerPlay : public ::testing::Test {
   // they see on the screen.
   bool focusOn(const std::string& name) {
     if (!waitFor([&] { return reachable(name) != nullptr; })) return false;
-    for (int step = 0; step < 30; ++step) {
+    return focusOn([&] { return reachable(name); });
+  }
+  bool focusOn(const std::function<ui::Selectable*()>& find) {
+    for (int step = 0; step < 40; ++step) {
       ui::Selectable* now = events().focused();
-      if (now && now->gameObject().name() == name) return true;
-      ui::Selectable* target = reachable(name);
+      ui::Selectable* target = find();
+      if (now && now == target) return true;
       if (!now || !target) {
         press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);  // the first press shows the focus
         continue;
@@ -200,6 +206,31 @@ TEST_F(ControllerPlay, FromTheMenuIntoTestLabAndFiringWithOnlyAPad) {
   ASSERT_TRUE(waitFor([&] { return reachable("Buy") == nullptr && reachable("Play") != nullptr; }))
       << "B closes the armory";
 
+  // SETTINGS, the KEYS / PAD page: RELOAD's pad button becomes BACK, and
+  // B closes the window.
+  ASSERT_TRUE(pressOn("Settings"));
+  ASSERT_TRUE(pressOn("Keys"));
+  ControlsPage* page = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (page = ctx().scenes().findObjectOfType<ControlsPage>()) != nullptr; }));
+  auto reloadPad = [&]() -> ui::Selectable* {
+    for (const ControlsPage::Row& r : page->rows())
+      if (r.action == input::actions::kReload && r.pad && r.pad->isInteractable()) return r.pad.get();
+    return nullptr;
+  };
+  ASSERT_TRUE(waitFor([&] { return reloadPad() != nullptr; }));
+  ASSERT_TRUE(focusOn(reloadPad)) << "focused " << (events().focused() ? events().focused()->gameObject().name() : "-")
+                                  << " at " << (events().focused() ? centre(*events().focused()).y : -1.f) << ", "
+                                  << (events().focused() ? centre(*events().focused()).x : -1.f) << "; target "
+                                  << centre(*reloadPad()).x << "," << centre(*reloadPad()).y;
+  press(SDL_CONTROLLER_BUTTON_A);
+  ASSERT_TRUE(page->waiting()) << "A on a binding waits for the new button";
+  press(SDL_CONTROLLER_BUTTON_BACK);
+  EXPECT_FALSE(page->waiting());
+  EXPECT_EQ(input::inputState(ctx()).bindings().sourcesFor(input::actions::kReload),
+            (std::vector{input::InputSource::key(input::Key::R), input::InputSource::pad(input::PadButton::Back)}));
+  press(SDL_CONTROLLER_BUTTON_B);
+  ASSERT_TRUE(waitFor([&] { return reachable("Play") != nullptr; })) << "B closes the settings";
+
   // PLAY, QUICK PLAY: the lobby. The main menu with the focus on PLAY is
   // kept as a picture (build/tests/controller-menu-focus.png).
   ASSERT_TRUE(focusOn("Play"));
@@ -227,6 +258,11 @@ TEST_F(ControllerPlay, FromTheMenuIntoTestLabAndFiringWithOnlyAPad) {
   EXPECT_TRUE(triggerHeld);
   pad->axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.0f);
   ASSERT_TRUE(waitFor([&] { return !Inputs::shared(ctx()).triggerState; }, 2)) << "letting go stops firing";
+
+  // The rebound BACK reloads.
+  ASSERT_TRUE(waitFor([&] { return (gun = gunInHand()) && !gun->reloading; }, 5));
+  press(SDL_CONTROLLER_BUTTON_BACK);
+  EXPECT_TRUE(waitFor([&] { return (gun = gunInHand()) && gun->reloading; }, 2)) << "BACK reloads now";
 
   // The stations' captions name the pad's button once they show (the world
   // interface shows a station's canvas as the player comes near).

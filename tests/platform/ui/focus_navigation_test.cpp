@@ -28,12 +28,12 @@ class FocusNavigation : public UiFixture {
     return b;
   }
   // A menu like the main one: a wide button, a row of four under it, one
-  // small button in the top-left corner.
+  // small button in the top-left corner above the row's first.
   void mainMenu() {
     button(root(), "Play", {0, -50}, {460, 96});
     for (auto [name, x] : {std::pair{"Settings", -345}, {"Profile", -115}, {"Armory", 115}, {"About", 345}})
       button(root(), name, {static_cast<float>(x), -160});
-    button(root(), "Corner", {-560, 300}, {100, 40});
+    button(root(), "Corner", {-460, 300}, {200, 40});
   }
   std::vector<std::string> clicked;
 };
@@ -43,6 +43,10 @@ TEST_F(FocusNavigation, DirectionsReachTheControlAPersonWouldExpect) {
   nav(NavKey::Down);
   EXPECT_EQ(focused(), "Corner") << "the first key only shows the focus, top left";
   nav(NavKey::Down);
+  EXPECT_EQ(focused(), "Play") << "wholly nearer than the row below the corner";
+  nav(NavKey::Down);
+  EXPECT_EQ(focused(), "Profile");
+  nav(NavKey::Left);
   EXPECT_EQ(focused(), "Settings");
   struct Step {
     NavKey key;
@@ -53,13 +57,31 @@ TEST_F(FocusNavigation, DirectionsReachTheControlAPersonWouldExpect) {
       {NavKey::Right, "About"},  // the edge holds
       {NavKey::Up, "Play"},       // a wide button right above, not the far corner
       {NavKey::Down, "Profile"},  {NavKey::Left, "Settings"},
-      {NavKey::Up, "Play"},       // from the row's far end too
+      {NavKey::Up, "Play"},       // not the corner button in line with it, far above
       {NavKey::Up, "Corner"},     {NavKey::Left, "Corner"},
   };
   for (const Step& s : steps) {
     nav(s.key);
     EXPECT_EQ(focused(), s.expected);
   }
+}
+
+// A small control beside a row, a wide one under both: left from the
+// small one goes along its row, not down to the wide one whose centre is
+// a little to the left.
+TEST_F(FocusNavigation, AWideControlBelowIsNotBesideASmallOne) {
+  button(root(), "Pad", {-200, 0}, {150, 30});
+  button(root(), "Arrow", {150, 0}, {40, 34});
+  button(root(), "Reset", {120, -70}, {340, 44});
+  nav(NavKey::Down);
+  ASSERT_EQ(focused(), "Pad");
+  nav(NavKey::Right);
+  ASSERT_EQ(focused(), "Arrow");
+  nav(NavKey::Left);
+  EXPECT_EQ(focused(), "Pad");
+  nav(NavKey::Right);
+  nav(NavKey::Down);
+  EXPECT_EQ(focused(), "Reset");
 }
 
 TEST_F(FocusNavigation, AcceptPressesAsAPointerWouldAndBackPressesClose) {
