@@ -1,11 +1,11 @@
 #include "settings/settings_menu_controller.h"
 
+#include "core/menu_windows.h"
 #include "platform/engine/context.h"
 #include "platform/input/bindings.h"
 #include "platform/input/context_input.h"
 #include "settings/controls_page.h"
 #include "platform/ui/canvas_group.h"
-#include "ui/menu_windows.h"
 
 namespace bh {
 
