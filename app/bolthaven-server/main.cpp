@@ -107,6 +107,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "--metrics wants HOST:PORT, not '%s'\n", metrics.c_str());
     return 2;
   }
+  config.processId = bh::server::makeProcessId();
   std::shared_ptr<bh::server::RoomDirectory> directory;
   std::string directoryLine = "room directory: memory (this process alone)";
   if (directoryUrl != "memory") {
@@ -134,7 +135,6 @@ int main(int argc, char** argv) {
       return 2;
     }
     config.reservationKey = std::make_shared<const bh::server::ReservationKey>(*key);
-    config.processId = bh::server::makeProcessId();
     redis.processId = config.processId;
     redis.publicAddress = publicAddress;
     redis.ttlMs = directoryTtlMs;
