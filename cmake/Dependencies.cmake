@@ -14,7 +14,7 @@ pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 # hiredis asks for 64-bit file offsets, which they are on every 64-bit
 # system already; the define would only void the precompiled headers.
 get_target_property(_bh_hiredis_options PkgConfig::HIREDIS INTERFACE_COMPILE_OPTIONS)
-if(_bh_hiredis_options)
+if(_bh_hiredis_options AND CMAKE_SIZEOF_VOID_P EQUAL 8)
   list(REMOVE_ITEM _bh_hiredis_options "-D_FILE_OFFSET_BITS=64")
   set_target_properties(PkgConfig::HIREDIS PROPERTIES INTERFACE_COMPILE_OPTIONS "${_bh_hiredis_options}")
 endif()
