@@ -3,6 +3,8 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -467,6 +469,10 @@ ServerStatus Server::status() const {
   s.directoryErrors = core_->directory->errors();
   s.draining = core_->draining;
   s.uptimeSeconds = core_->running ? core_->now() - core_->startedAt : 0;
+  rusage usage{};
+  if (getrusage(RUSAGE_SELF, &usage) == 0)
+    s.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   return s;
 }
 

@@ -87,6 +87,8 @@ std::string prometheusText(const ServerStatus& s) {
   value(o, "bolthaven_directory_errors_total", s.directoryErrors);
   series(o, "bolthaven_draining", "gauge", "1 while the process drains before it stops.");
   value(o, "bolthaven_draining", s.draining ? 1 : 0);
+  series(o, "process_cpu_seconds_total", "counter", "CPU seconds the process used, user and system.");
+  value(o, "process_cpu_seconds_total", fmt::format("{:.3f}", s.cpuSeconds));
   series(o, "bolthaven_uptime_seconds", "gauge", "Seconds since the server started.");
   value(o, "bolthaven_uptime_seconds", fmt::format("{:.1f}", s.uptimeSeconds));
   return o;

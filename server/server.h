@@ -123,6 +123,7 @@ struct ServerStatus {
   uint64_t directoryErrors = 0;
   bool draining = false;
   double uptimeSeconds = 0;
+  double cpuSeconds = 0;  // of the whole process, user and system
 };
 
 class Server {

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   app.add_option("--servers", servers,
                  "HOST:PORT,HOST:PORT,... of several processes of one service: the rooms are spread over them")
       ->excludes("--server");
-  app.add_option("--rooms", o.rooms, "rooms")->capture_default_str()->check(CLI::Range(1, 2000));
+  app.add_option("--rooms", o.rooms, "rooms (over every --servers process)")->capture_default_str()->check(CLI::Range(1, 12000));
   app.add_option("--clients-per-room", o.clientsPerRoom, "clients in each room")->capture_default_str()->check(CLI::Range(1, 32));
   app.add_option("--seconds", o.seconds, "length of the traffic phase")->capture_default_str()->check(CLI::Range(1.0, 3600.0));
   app.add_option("--threads", o.threads, "bot threads")->capture_default_str()->check(CLI::Range(1, 64));
