@@ -47,19 +47,40 @@ const char* toString(DropCause c) {
 }
 
 namespace {
-// A JSON string's contents: quotes, backslashes and control characters escaped.
-std::string jsonEscaped(std::string_view text) {
+// The length of the valid UTF-8 sequence at `i`, or 0.
+size_t utf8Length(std::string_view t, size_t i) {
+  const auto b = static_cast<unsigned char>(t[i]);
+  const size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+  if (n == 0 || i + n > t.size()) return 0;
+  for (size_t k = 1; k < n; ++k)
+    if ((static_cast<unsigned char>(t[i + k]) & 0xC0) != 0x80) return 0;
+  return n;
+}
+
+// A log line's text made safe: clients name rooms and players, and such a
+// name must not end a line, fake another or break a JSON collector. Control
+// characters and bytes that are not UTF-8 are written as escapes; for JSON
+// also quotes and backslashes.
+std::string safeLogText(std::string_view text, bool json) {
   std::string out;
   out.reserve(text.size() + 8);
-  for (const char ch : text) {
+  for (size_t i = 0; i < text.size();) {
+    const char ch = text[i];
     const auto u = static_cast<unsigned char>(ch);
-    if (ch == '"' || ch == '\\') {
+    const size_t n = utf8Length(text, i);
+    if (n == 0) {
+      out += json ? "\\ufffd" : fmt::format("\\x{:02x}", u);
+      ++i;
+    } else if (u < 0x20 || u == 0x7f) {
+      out += json ? fmt::format("\\u{:04x}", u) : fmt::format("\\x{:02x}", u);
+      ++i;
+    } else if (json && (ch == '"' || ch == '\\')) {
       out += '\\';
       out += ch;
-    } else if (u < 0x20) {
-      out += fmt::format("\\u{:04x}", u);
+      ++i;
     } else {
-      out += ch;
+      out.append(text.substr(i, n));
+      i += n;
     }
   }
   return out;
@@ -109,10 +130,10 @@ double Server::Core::now() const {
 void Server::Core::log(LogLevel level, const std::string& line) {
   if (level < config.logLevel) return;
   if (config.logFormat == LogFormat::Json) {
-    logger->logger->log(toSpd(level), "\"process\":\"{}\",\"msg\":\"{}\"", jsonEscaped(config.processId),
-                        jsonEscaped(line));
+    logger->logger->log(toSpd(level), "\"process\":\"{}\",\"msg\":\"{}\"", safeLogText(config.processId, true),
+                        safeLogText(line, true));
   } else {
-    logger->logger->log(toSpd(level), line);
+    logger->logger->log(toSpd(level), safeLogText(line, false));
   }
   if (config.logHook) config.logHook(level, line);
 }

@@ -90,12 +90,14 @@ class ServerOperations : public ::testing::Test {
 };
 
 TEST_F(ServerOperations, MetricsCountWhatThePlayersDoAndTheHealthCheckPasses) {
-  start({});
+  start({"--log-level", "debug"});
+  // A room name that would end a log line, fake another and break JSON.
+  const std::string hostile = "den\n{\"level\":\"error\"}\\\x01";
   NoticedBot& host = bot("host");
-  ASSERT_TRUE(host.session.createRoom("den", RoomOptions{}));
+  ASSERT_TRUE(host.session.createRoom(hostile, RoomOptions{}));
   ASSERT_TRUE(until([&] { return host.session.inRoom(); }));
   NoticedBot& guest = bot("guest");
-  guest.session.joinRoom("den");
+  guest.session.joinRoom(hostile);
   ASSERT_TRUE(until([&] { return guest.session.inRoom(); }));
   for (int i = 0; i < 20; ++i) host.session.rpc(1, "Ping", RpcTarget::Others, {});
   guest.session.setRoomProperties({{"state", Value(std::string("mine"))}});  // not the master's: refused
@@ -123,14 +125,19 @@ TEST_F(ServerOperations, MetricsCountWhatThePlayersDoAndTheHealthCheckPasses) {
   EXPECT_EQ(health["directory"], "local");
   EXPECT_EQ(health["rooms"], 1);
 
-  // Every log line is one JSON object with the fields a collector keys on.
+  // Every log line is one JSON object with the fields a collector keys on,
+  // whatever the players named things.
   std::istringstream log(server_->output());
   int lines = 0;
+  bool named = false;
   for (std::string l; std::getline(log, l); ++lines) {
     const auto j = nlohmann::json::parse(l, nullptr, false);
     ASSERT_FALSE(j.is_discarded()) << l;
     for (const char* key : {"time", "level", "logger", "process", "msg"}) EXPECT_TRUE(j.contains(key)) << l;
+    const std::string msg = j.value("msg", "");
+    named = named || msg.find("created room 'den\n{\"level\":\"error\"}\\\u0001'") != std::string::npos;
   }
+  EXPECT_TRUE(named) << server_->output();
   EXPECT_GE(lines, 2);
 }
 
