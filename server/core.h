@@ -195,7 +195,7 @@ struct Server::Core {
   // Room failures are answered through these, so that they are counted.
   template <class M> void failRoom(Client& c, net::RoomFailure cause, const std::string& text) {
     ++counters.roomFailuresBy[static_cast<size_t>(cause)];
-    send(c, M{cause, text.substr(0, net::limits::kRefusalText)});
+    send(c, M{{cause, text.substr(0, net::limits::kRefusalText)}});
   }
   // Seats free in a room of this process for a player without a reservation.
   bool hasFreeSeat(const Room& r) const;
