@@ -1,6 +1,8 @@
 // bolthaven-server: the multiplayer service as a process.
 #include <CLI/CLI.hpp>
 
+#include <sys/stat.h>
+
 #include <csignal>
 #include <cstdio>
 #include <chrono>
@@ -135,6 +137,9 @@ int main(int argc, char** argv) {
       return 2;
     }
     config.reservationKey = std::make_shared<const bh::server::ReservationKey>(*key);
+    struct stat keyStat {};
+    if (stat(keyFile.c_str(), &keyStat) == 0 && (keyStat.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+      std::fprintf(stderr, "bolthaven-server: warning: %s can be read by other users; chmod 600 it\n", keyFile.c_str());
     redis.processId = config.processId;
     redis.publicAddress = publicAddress;
     redis.ttlMs = directoryTtlMs;
