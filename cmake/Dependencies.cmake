@@ -8,6 +8,16 @@ pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)
 find_package(msgpack CONFIG REQUIRED)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
+# The shared room directory of several server processes, and their metrics endpoint.
+pkg_check_modules(HIREDIS REQUIRED IMPORTED_TARGET hiredis)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# hiredis asks for 64-bit file offsets, which they are on every 64-bit
+# system already; the define would only void the precompiled headers.
+get_target_property(_bh_hiredis_options PkgConfig::HIREDIS INTERFACE_COMPILE_OPTIONS)
+if(_bh_hiredis_options AND CMAKE_SIZEOF_VOID_P EQUAL 8)
+  list(REMOVE_ITEM _bh_hiredis_options "-D_FILE_OFFSET_BITS=64")
+  set_target_properties(PkgConfig::HIREDIS PROPERTIES INTERFACE_COMPILE_OPTIONS "${_bh_hiredis_options}")
+endif()
 pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
 # Its -pthread would define _REENTRANT and so void the precompiled headers;
 # threads come from Threads::Threads like everywhere else.

@@ -27,6 +27,13 @@ if(TARGET bolthaven)
 endif()
 if(TARGET bolthaven-server)
   install(TARGETS bolthaven-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT server)
+  # The service for systemd (one process, or one per configuration) and its
+  # example configuration, which dpkg keeps as the operator edited it.
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/bolthaven-server.service ${PROJECT_SOURCE_DIR}/packaging/bolthaven-server@.service
+          DESTINATION lib/systemd/system COMPONENT server)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/server.conf DESTINATION /etc/bolthaven COMPONENT server)
+  file(WRITE ${CMAKE_BINARY_DIR}/generated/deb-server/conffiles "/etc/bolthaven/server.conf\n")
+  set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/generated/deb-server/conffiles)
 endif()
 
 # Man pages, written from each program's --help after it links, so a page

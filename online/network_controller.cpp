@@ -55,6 +55,8 @@ void NetworkController::onEnable() {
   disconnectedSub_ = net.disconnected.subscribe(
       [this](net::DisconnectCause cause) { OnDisconnected(DisconnectReason(cause)); });
   quitSub_ = context().quitRequested().subscribe([this] { LeaveGame(); });
+  // The server's own announcement (it is about to go down) reaches the players in the match.
+  noticeSub_ = net.serverNotice.subscribe([this](const std::string& text) { HUDMessage::Show(context(), text); });
 }
 
 void NetworkController::onDisable() {
@@ -64,6 +66,7 @@ void NetworkController::onDisable() {
   leftSub_.reset();
   masterSub_.reset();
   roomPropsSub_.reset();
+  noticeSub_.reset();
   disconnectedSub_.reset();
   quitSub_.reset();
 }

@@ -73,7 +73,7 @@ class NetworkController : public engine::Component, public LeaveGameTarget {
   bool countingDown_ = false;
   bool ended_ = false;  // left or lost: the menu is on its way
   engine::Subscription returnRpc_, gameOverSub_, gameStartedSub_, enteredSub_, leftSub_, masterSub_, roomPropsSub_,
-      disconnectedSub_, quitSub_;
+      disconnectedSub_, quitSub_, noticeSub_;
 };
 
 }  // namespace bh

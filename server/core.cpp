@@ -3,6 +3,8 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -22,6 +24,67 @@ spdlog::level::level_enum toSpd(LogLevel l) {
   return spdlog::level::info;
 }
 
+}  // namespace
+
+bool parseLogFormat(std::string_view t, LogFormat& out) {
+  if (t == "text") out = LogFormat::Text;
+  else if (t == "json") out = LogFormat::Json;
+  else return false;
+  return true;
+}
+
+const char* toString(DropCause c) {
+  switch (c) {
+    case DropCause::Flooding: return "Flooding";
+    case DropCause::StaleScene: return "StaleScene";
+    case DropCause::UnknownView: return "UnknownView";
+    case DropCause::NotInRoom: return "NotInRoom";
+    case DropCause::NotController: return "NotController";
+    case DropCause::LeaderboardRate: return "LeaderboardRate";
+    case DropCause::Count: break;
+  }
+  return "Unknown";
+}
+
+namespace {
+// The length of the valid UTF-8 sequence at `i`, or 0.
+size_t utf8Length(std::string_view t, size_t i) {
+  const auto b = static_cast<unsigned char>(t[i]);
+  const size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+  if (n == 0 || i + n > t.size()) return 0;
+  for (size_t k = 1; k < n; ++k)
+    if ((static_cast<unsigned char>(t[i + k]) & 0xC0) != 0x80) return 0;
+  return n;
+}
+
+// A log line's text made safe: clients name rooms and players, and such a
+// name must not end a line, fake another or break a JSON collector. Control
+// characters and bytes that are not UTF-8 are written as escapes; for JSON
+// also quotes and backslashes.
+std::string safeLogText(std::string_view text, bool json) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (size_t i = 0; i < text.size();) {
+    const char ch = text[i];
+    const auto u = static_cast<unsigned char>(ch);
+    const size_t n = utf8Length(text, i);
+    if (n == 0) {
+      out += json ? "\\ufffd" : fmt::format("\\x{:02x}", u);
+      ++i;
+    } else if (u < 0x20 || u == 0x7f) {
+      out += json ? fmt::format("\\u{:04x}", u) : fmt::format("\\x{:02x}", u);
+      ++i;
+    } else if (json && (ch == '"' || ch == '\\')) {
+      out += '\\';
+      out += ch;
+      ++i;
+    } else {
+      out.append(text.substr(i, n));
+      i += n;
+    }
+  }
+  return out;
+}
 }  // namespace
 
 bool parseLogLevel(std::string_view t, LogLevel& out) {
@@ -49,7 +112,15 @@ Server::Core::Core(ServerConfig c) : config(std::move(c)) {
   // Not registered with spdlog: several servers may live in one process.
   logger->logger = std::make_shared<spdlog::logger>(config.name, std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
   logger->logger->set_level(toSpd(config.logLevel));
-  logger->logger->set_pattern("[%H:%M:%S.%e] [%n] [%l] %v");
+  if (config.logFormat == LogFormat::Json) {
+    // One object a line: time (UTC), level, logger, process and message.
+    logger->logger->set_pattern("{\"time\":\"%Y-%m-%dT%H:%M:%S.%eZ\",\"level\":\"%l\",\"logger\":\"%n\",%v}",
+                                spdlog::pattern_time_type::utc);
+  } else {
+    logger->logger->set_pattern("[%H:%M:%S.%e] [%n] [%l] %v");
+  }
+  if (config.reservationKey && !config.processId.empty())
+    reservations = std::make_unique<ReservationChecker>(*config.reservationKey, config.processId);
 }
 
 double Server::Core::now() const {
@@ -58,7 +129,12 @@ double Server::Core::now() const {
 
 void Server::Core::log(LogLevel level, const std::string& line) {
   if (level < config.logLevel) return;
-  logger->logger->log(toSpd(level), line);
+  if (config.logFormat == LogFormat::Json) {
+    logger->logger->log(toSpd(level), "\"process\":\"{}\",\"msg\":\"{}\"", safeLogText(config.processId, true),
+                        safeLogText(line, true));
+  } else {
+    logger->logger->log(toSpd(level), safeLogText(line, false));
+  }
   if (config.logHook) config.logHook(level, line);
 }
 
@@ -71,6 +147,7 @@ void Server::Core::logOffence(Client& c, LogLevel level, const std::string& line
 
 void Server::Core::refuse(Client& c, uint16_t messageId, net::Refusal cause, const std::string& text) {
   ++counters.refused;
+  ++counters.refusedBy[static_cast<size_t>(cause) % counters.refusedBy.size()];
   logOffence(c, LogLevel::Warning, fmt::format("refused {}: {}", net::toString(cause), text));
   send(c, net::msg::OperationRefused{messageId, cause, text.substr(0, net::limits::kRefusalText)});
 }
@@ -134,6 +211,7 @@ void Server::Core::kick(Client& c, net::DisconnectCause cause, const std::string
   if (c.stage == Client::Stage::Closing) return;
   if (cause != net::DisconnectCause::ServerShutdown) {
     ++counters.kicked;
+    ++counters.kickedBy[static_cast<size_t>(cause) % counters.kickedBy.size()];
     info("{}: disconnected: {} ({})", c.label(), net::toString(cause), text);
   }
   send(c, net::msg::Disconnecting{cause, text.substr(0, net::limits::kRefusalText)});
@@ -182,7 +260,7 @@ void Server::Core::dispatch(Client& c, net::msg::ToServer& m) {
   const double limit = isStream ? config.limits.streamPerSecond : config.limits.reliablePerSecond;
   const double inLastSecond = (isStream ? c.streamRate : c.reliableRate).add(t);
   if (inLastSecond > limit) {
-    ++counters.dropped;
+    drop(DropCause::Flooding);
     return kick(c, net::DisconnectCause::Flooding,
                 fmt::format("more than {:.0f} {} messages in one second", limit, isStream ? "stream" : "reliable"));
   }
@@ -201,6 +279,7 @@ void Server::Core::dispatch(Client& c, net::msg::ToServer& m) {
         else if constexpr (std::is_same_v<M, msg::JoinRoom>) handleJoinRoom(c, x);
         else if constexpr (std::is_same_v<M, msg::JoinRandomRoom>) handleJoinRandom(c);
         else if constexpr (std::is_same_v<M, msg::LeaveRoom>) handleLeaveRoom(c);
+        else if constexpr (std::is_same_v<M, msg::JoinReserved>) handleJoinReserved(c, x);
         else if constexpr (std::is_same_v<M, msg::SetRoomProperties>) handleSetRoomProperties(c, x);
         else if constexpr (std::is_same_v<M, msg::SetRoomOpen>) handleSetRoomOpen(c, x);
         else if constexpr (std::is_same_v<M, msg::SetRoomVisible>) handleSetRoomVisible(c, x);
@@ -260,8 +339,19 @@ void Server::Core::housekeeping() {
         late.push_back(c.get());
     for (Client* c : late) kick(*c, net::DisconnectCause::HandshakeTimeout, "no Hello in time");
   }
+  tickDirectory();
   updateLobbies(t);
+  if (draining && !clients.empty() && t >= drainUntil) {
+    // Out of time: whoever is still here is told why and let go.
+    std::vector<Client*> all;
+    for (auto& [slot, c] : clients) all.push_back(c.get());
+    for (Client* c : all) kick(*c, net::DisconnectCause::ServerShutdown, "the server has shut down");
+  }
   if (config.countersIntervalSeconds > 0 && t - lastCounters >= config.countersIntervalSeconds) logCounters(t);
+}
+
+void Server::Core::tickDirectory() {
+  for (const auto& note : directory->tick()) log(note.warning ? LogLevel::Warning : LogLevel::Info, note.text);
 }
 
 void Server::Core::logCounters(double t) {
@@ -311,6 +401,7 @@ bool Server::start(std::string& error) {
   if (!core_->transport) return false;
   core_->running = true;
   core_->lastCounters = core_->now();
+  core_->startedAt = core_->now();
   core_->info("listening on {}:{}", core_->config.bindAddress, core_->transport->port());
   if (!core_->config.dataDir.empty()) core_->info("leaderboards in {}", core_->config.dataDir);
   return true;
@@ -325,6 +416,11 @@ void Server::poll(int timeoutMs) {
   core_->transport->service(timeoutMs, [this](const net::TransportEvent& ev) { core_->onEvent(ev); });
   core_->housekeeping();
   core_->transport->flush();
+  if (!core_->relayTimes.empty()) {
+    const double t = core_->now();
+    for (const double at : core_->relayTimes) core_->relayLatency.observe(t - at);
+    core_->relayTimes.clear();
+  }
 }
 
 void Server::stop(std::string_view reason, int graceMs) {
@@ -374,7 +470,61 @@ void Server::disconnectForTesting(uint32_t client) {
 
 size_t Server::peerCount() const { return core_->clients.size(); }
 
-size_t Server::roomCount() const { return core_->directory->roomCount(); }
+size_t Server::roomCount() const { return core_->hostedRooms; }
+
+ServerStatus Server::status() const {
+  ServerStatus s;
+  s.counters = core_->counters;
+  if (core_->transport) {
+    s.counters.bytesIn = core_->transport->stats().bytesReceived;
+    s.counters.bytesOut = core_->transport->stats().bytesSent;
+  }
+  s.relayLatency = core_->relayLatency;
+  s.peers = core_->clients.size();
+  s.rooms = core_->hostedRooms;
+  for (const auto& [key, scope] : core_->scopes)
+    for (const auto& [name, room] : scope->rooms) s.playersInRooms += room->members.size();
+  s.directoryRooms = core_->directory->roomCount();
+  s.directoryShared = core_->config.directory != nullptr && !core_->config.processId.empty();
+  s.directoryUp = core_->directory->available();
+  s.directoryErrors = core_->directory->errors();
+  s.draining = core_->draining;
+  s.uptimeSeconds = core_->running ? core_->now() - core_->startedAt : 0;
+  rusage usage{};
+  if (getrusage(RUSAGE_SELF, &usage) == 0)
+    s.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  return s;
+}
+
+void Server::beginDrain(int seconds) {
+  Core& c = *core_;
+  if (!c.running || c.draining) return;
+  c.draining = true;
+  c.drainUntil = c.now() + std::max(0, seconds);
+  c.directory->setAcceptingRooms(false);
+  // The directory lists this process's rooms as closed from now on.
+  for (auto& [key, scope] : c.scopes)
+    for (auto& [name, room] : scope->rooms) c.publish(*room);
+  size_t told = 0;
+  for (auto& [slot, client] : c.clients) {
+    if (client->stage != Client::Stage::Ready) continue;
+    c.send(*client, net::msg::ServerNotice{net::NoticeKind::Draining, std::max(0, seconds),
+                                          fmt::format("The server shuts down within {} seconds.", std::max(0, seconds))});
+    ++told;
+  }
+  c.info("draining: no new rooms or players; {} players told; rooms={} deadline={}s", told, c.hostedRooms, seconds);
+}
+
+void Server::note(const std::string& line) { core_->info("{}", line); }
+
+bool Server::draining() const { return core_->draining; }
+
+bool Server::drained() const {
+  if (!core_->draining) return false;
+  if (core_->hostedRooms == 0) return true;
+  return core_->now() >= core_->drainUntil;
+}
 
 const ServerCounters& Server::counters() const { return core_->counters; }
 

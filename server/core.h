@@ -11,6 +11,7 @@
 
 #include "platform/net/codec.h"
 #include "server/leaderboards.h"
+#include "server/seat_reservation.h"
 #include "server/server.h"
 
 namespace bh::server {
@@ -102,6 +103,7 @@ struct Scope {
   uint64_t listedRevision = UINT64_MAX;  // directory revision last sent to the lobby
   double lastListSent = -1e18;
   bool statsDirty = true;
+  std::pair<int64_t, int64_t> lastStats{-1, -1};  // players and rooms last sent to the lobby
 };
 
 struct Server::Core {
@@ -124,6 +126,15 @@ struct Server::Core {
   net::TransportStats transportAtLast;
   net::TransportStats noStats;
   bool running = false;
+  size_t hostedRooms = 0;
+  double startedAt = 0;
+  // Redirected players' reservations (null without a shared directory's key).
+  std::unique_ptr<ReservationChecker> reservations;
+  bool draining = false;
+  double drainUntil = 0;
+  // Relays handled this tick, by when; observed into relayLatency at the flush.
+  std::vector<double> relayTimes;
+  LatencyHistogram relayLatency;
   std::vector<net::msg::ToServer> decoded;  // scratch
   net::Bytes scratch;
   struct LoggerBox;
@@ -163,6 +174,12 @@ struct Server::Core {
     }
   }
   void refuse(Client& c, uint16_t messageId, net::Refusal cause, const std::string& text);
+  void drop(DropCause cause) {
+    ++counters.dropped;
+    ++counters.droppedBy[static_cast<size_t>(cause)];
+  }
+  void noteRelay() { relayTimes.push_back(now()); }
+  void tickDirectory();
 
   // lobby.cpp
   void handleSetNickname(Client& c, const net::msg::SetNickname& m);
@@ -171,6 +188,17 @@ struct Server::Core {
   void handleCreateRoom(Client& c, net::msg::CreateRoom& m);
   void handleJoinRoom(Client& c, const net::msg::JoinRoom& m);
   void handleJoinRandom(Client& c);
+  void handleJoinReserved(Client& c, const net::msg::JoinReserved& m);
+  // Sends the client to the process hosting `room` with a held seat; false
+  // (nothing sent) when no seat could be held.
+  bool redirectTo(Client& c, const RoomSummary& room, net::RedirectOperation op);
+  // Room failures are answered through these, so that they are counted.
+  template <class M> void failRoom(Client& c, net::RoomFailure cause, const std::string& text) {
+    ++counters.roomFailuresBy[static_cast<size_t>(cause)];
+    send(c, M{{cause, text.substr(0, net::limits::kRefusalText)}});
+  }
+  // Seats free in a room of this process for a player without a reservation.
+  bool hasFreeSeat(const Room& r) const;
   void handleLeaveRoom(Client& c);
   void enterRoom(Client& c, Room& r);
   void leaveRoom(Client& c, bool tellClient);

@@ -9,14 +9,14 @@ namespace {
 
 class InMemoryRoomDirectory final : public RoomDirectory {
  public:
-  bool claim(const RoomSummary& room) override {
+  ClaimResult claim(const RoomSummary& room) override {
     auto& s = scopes_[room.scope];
-    if (s.byName.count(room.name)) return false;
+    if (s.byName.count(room.name)) return ClaimResult::Taken;
     s.byName.emplace(room.name, s.nextOrder);
     s.ordered.emplace(s.nextOrder++, room);
     s.revision = ++stamp_;
     ++total_;
-    return true;
+    return ClaimResult::Claimed;
   }
   void update(const RoomSummary& room) override {
     auto* s = scope(room.scope);
@@ -55,11 +55,11 @@ class InMemoryRoomDirectory final : public RoomDirectory {
       }
     return out;
   }
-  std::vector<std::string> joinable(const std::string& scopeKey) const override {
-    std::vector<std::string> out;
+  std::vector<RoomSummary> joinable(const std::string& scopeKey) const override {
+    std::vector<RoomSummary> out;
     if (const auto* s = scope(scopeKey))
       for (const auto& [order, room] : s->ordered)
-        if (room.joinable()) out.push_back(room.name);
+        if (room.joinable()) out.push_back(room);
     return out;
   }
   size_t roomCount(const std::string& scopeKey) const override {

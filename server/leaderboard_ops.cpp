@@ -22,7 +22,7 @@ bool validBoardName(const std::string& board) {
 
 bool Server::Core::leaderboardAllowed(Client& c) {
   if (!c.leaderboardRate.take(now())) {
-    ++counters.dropped;
+    drop(DropCause::LeaderboardRate);
     logOffence(c, LogLevel::Warning, "over the leaderboard rate, request dropped");
     return false;
   }

@@ -42,23 +42,41 @@ void Server::Core::removeFromLobby(Client& c) {
 void Server::Core::handleCreateRoom(Client& c, msg::CreateRoom& m) {
   auto fail = [&](net::RoomFailure cause, const std::string& text) {
     debug("{}: create room '{}' failed: {}", c.label(), m.name, text);
-    send(c, msg::CreateRoomFailed{{cause, text}});
+    failRoom<msg::CreateRoomFailed>(c, cause, text);
   };
   if (c.room) return fail(net::RoomFailure::InvalidState, "already in a room");
-  if (directory->roomCount() >= config.maxRooms) return fail(net::RoomFailure::RoomLimit, "the server has no room for more rooms");
   if (m.properties.size() > config.limits.roomProperties) return fail(net::RoomFailure::InvalidState, "too many room properties");
+  if (draining || hostedRooms >= config.maxRooms) {
+    // Another process of the service may take it.
+    if (auto other = directory->leastLoadedOther()) {
+      ++counters.redirects;
+      debug("{}: room '{}' to be created on {} ({})", c.label(), m.name, other->id, other->address);
+      send(c, msg::Redirect{net::RedirectOperation::CreateRoom, m.name, other->address, {}});
+      return;
+    }
+    if (draining) return fail(net::RoomFailure::RoomLimit, "the server is shutting down and takes no new rooms");
+    return fail(net::RoomFailure::RoomLimit, "the server has no room for more rooms");
+  }
   RoomSummary summary;
   summary.scope = c.scope->key;
   summary.maxPlayers = m.maxPlayers;
   summary.open = m.open;
   summary.visible = m.visible;
+  ClaimResult claimed = ClaimResult::Taken;
   if (m.name.empty()) {
-    do summary.name = fmt::format("room-{}", ++roomNameCounter);
-    while (!directory->claim(summary));
+    // Other processes count their own names: a few may be taken already.
+    for (int attempt = 0; attempt < 1000 && claimed == ClaimResult::Taken; ++attempt) {
+      summary.name = fmt::format("room-{}", ++roomNameCounter);
+      claimed = directory->claim(summary);
+    }
   } else {
     summary.name = m.name;
-    if (!directory->claim(summary)) return fail(net::RoomFailure::NameTaken, "a room of that name exists");
+    claimed = directory->claim(summary);
   }
+  if (claimed == ClaimResult::Taken) return fail(net::RoomFailure::NameTaken, "a room of that name exists");
+  if (claimed == ClaimResult::Unavailable)
+    return fail(net::RoomFailure::DirectoryUnavailable,
+                "the room directory is unavailable, so no room name can be claimed; try again shortly");
   auto room = std::make_unique<Room>();
   room->name = summary.name;
   room->scope = c.scope;
@@ -70,39 +88,95 @@ void Server::Core::handleCreateRoom(Client& c, msg::CreateRoom& m) {
   room->lobbyProperties = std::move(m.lobbyProperties);
   Room& r = *room;
   c.scope->rooms[r.name] = std::move(room);
+  ++hostedRooms;
   debug("{} created room '{}'", c.label(), r.name);
   enterRoom(c, r);
+}
+
+bool Server::Core::hasFreeSeat(const Room& r) const {
+  // Seats held for players redirected here by other processes count as taken.
+  const int32_t held = directory->heldSeats(r.scope->key, r.name);
+  return static_cast<int32_t>(r.members.size()) + held < r.maxPlayers;
+}
+
+bool Server::Core::redirectTo(Client& c, const RoomSummary& room, net::RedirectOperation op) {
+  if (!config.reservationKey || room.address.empty()) return false;
+  std::string nonce;
+  const auto token = makeReservation(*config.reservationKey, room.process, c.scope->key, room.name, unixMillis(),
+                                     config.reservationTtlMs, &nonce);
+  if (!directory->holdSeat(room, nonce, config.reservationTtlMs)) return false;
+  ++counters.redirects;
+  debug("{}: sent to room '{}' on {} ({})", c.label(), room.name, room.process, room.address);
+  send(c, msg::Redirect{op, room.name, room.address, token});
+  return true;
 }
 
 void Server::Core::handleJoinRoom(Client& c, const msg::JoinRoom& m) {
   auto fail = [&](net::RoomFailure cause, const std::string& text) {
     debug("{}: join room '{}' failed: {}", c.label(), m.name, text);
-    send(c, msg::JoinRoomFailed{{cause, text}});
+    failRoom<msg::JoinRoomFailed>(c, cause, text);
   };
   if (c.room) return fail(net::RoomFailure::InvalidState, "already in a room");
   auto it = c.scope->rooms.find(m.name);
-  if (it == c.scope->rooms.end()) return fail(net::RoomFailure::NotFound, "no room of that name");
+  if (it == c.scope->rooms.end()) {
+    if (!directory->available())
+      return fail(net::RoomFailure::DirectoryUnavailable,
+                  "the room directory is unavailable: only rooms on this server can be joined now");
+    const auto remote = directory->lookup(c.scope->key, m.name);
+    if (!remote) return fail(net::RoomFailure::NotFound, "no room of that name");
+    if (!remote->open) return fail(net::RoomFailure::Closed, "the room is closed");
+    if (remote->playerCount >= remote->maxPlayers) return fail(net::RoomFailure::Full, "the room is full");
+    if (!redirectTo(c, *remote, net::RedirectOperation::JoinRoom))
+      return fail(net::RoomFailure::Full, "the room has no free seat");
+    return;
+  }
   Room& r = *it->second;
-  if (!r.open) return fail(net::RoomFailure::Closed, "the room is closed");
-  if (static_cast<int32_t>(r.members.size()) >= r.maxPlayers) return fail(net::RoomFailure::Full, "the room is full");
+  if (!r.open || draining) return fail(net::RoomFailure::Closed, draining ? "the server is shutting down" : "the room is closed");
+  if (!hasFreeSeat(r)) return fail(net::RoomFailure::Full, "the room is full");
   enterRoom(c, r);
 }
 
 void Server::Core::handleJoinRandom(Client& c) {
-  if (c.room) {
-    send(c, msg::JoinRandomFailed{{net::RoomFailure::InvalidState, "already in a room"}});
-    return;
+  if (c.room) return failRoom<msg::JoinRandomFailed>(c, net::RoomFailure::InvalidState, "already in a room");
+  std::vector<RoomSummary> candidates;
+  for (auto& summary : directory->joinable(c.scope->key)) {
+    if (!summary.remote()) {
+      auto it = c.scope->rooms.find(summary.name);
+      if (draining || it == c.scope->rooms.end() || !hasFreeSeat(*it->second)) continue;
+    }
+    candidates.push_back(std::move(summary));
   }
-  std::vector<Room*> candidates;
-  for (const auto& name : directory->joinable(c.scope->key)) {
-    auto it = c.scope->rooms.find(name);
-    if (it != c.scope->rooms.end()) candidates.push_back(it->second.get());
+  // A room of another process may fill up before its seat is held: then another.
+  while (!candidates.empty()) {
+    const size_t pick = std::uniform_int_distribution<size_t>(0, candidates.size() - 1)(rng);
+    const RoomSummary& chosen = candidates[pick];
+    if (!chosen.remote()) return enterRoom(c, *c.scope->rooms.at(chosen.name));
+    if (redirectTo(c, chosen, net::RedirectOperation::JoinRandom)) return;
+    candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(pick));
   }
-  if (candidates.empty()) {
-    send(c, msg::JoinRandomFailed{{net::RoomFailure::NoMatch, "no open room"}});
-    return;
-  }
-  enterRoom(c, *candidates[std::uniform_int_distribution<size_t>(0, candidates.size() - 1)(rng)]);
+  failRoom<msg::JoinRandomFailed>(c, net::RoomFailure::NoMatch, "no open room");
+}
+
+void Server::Core::handleJoinReserved(Client& c, const msg::JoinReserved& m) {
+  auto fail = [&](net::RoomFailure cause, const std::string& text) {
+    logOffence(c, LogLevel::Info, "reserved join refused: " + text);
+    failRoom<msg::JoinRoomFailed>(c, cause, text);
+  };
+  if (c.room) return fail(net::RoomFailure::InvalidState, "already in a room");
+  if (!reservations) return fail(net::RoomFailure::ReservationRefused, "this server takes no seat reservations");
+  Reservation reservation;
+  const ReservationCheck check = reservations->check(m.reservation, c.scope->key, unixMillis(), reservation);
+  if (check != ReservationCheck::Valid)
+    return fail(net::RoomFailure::ReservationRefused, std::string("the seat reservation is ") + toString(check));
+  directory->releaseSeat(c.scope->key, reservation.room, reservation.nonce);
+  auto it = c.scope->rooms.find(reservation.room);
+  if (it == c.scope->rooms.end()) return fail(net::RoomFailure::NotFound, "the room has ended");
+  Room& r = *it->second;
+  if (!r.open || draining) return fail(net::RoomFailure::Closed, draining ? "the server is shutting down" : "the room is closed");
+  // The held seat is this player's: only the players already in count.
+  if (static_cast<int32_t>(r.members.size()) >= r.maxPlayers) return fail(net::RoomFailure::Full, "the room is full");
+  ++counters.redirectedArrivals;
+  enterRoom(c, r);
 }
 
 void Server::Core::handleLeaveRoom(Client& c) {
@@ -170,6 +244,7 @@ void Server::Core::leaveRoom(Client& c, bool tellClient) {
     debug("room '{}' ended", r.name);
     directory->release(s.key, r.name);
     s.rooms.erase(r.name);  // destroys r
+    --hostedRooms;
     return;
   }
   destroyObjectsOf(r, actor);
@@ -221,9 +296,11 @@ void Server::Core::sendRoomList(Scope& s, Client* only) {
 }
 
 void Server::Core::sendStats(Scope& s, Client* only) {
-  const msg::AppStats stats{static_cast<int32_t>(s.clients.size()),
-                            static_cast<int32_t>(directory->roomCount(s.key))};
+  const auto players = directory->playersOnline(s.key, static_cast<int64_t>(s.clients.size()));
+  const msg::AppStats stats{static_cast<int32_t>(std::clamp<int64_t>(players, 0, INT32_MAX)),
+                            static_cast<int32_t>(std::min<size_t>(directory->roomCount(s.key), INT32_MAX))};
   if (only) return send(*only, stats);
+  s.lastStats = {stats.playersOnline, stats.rooms};
   for (Client* c : s.lobby) send(*c, stats);
 }
 
@@ -231,10 +308,12 @@ void Server::Core::updateLobbies(double t) {
   for (auto it = scopes.begin(); it != scopes.end();) {
     Scope& s = *it->second;
     if (s.clients.empty() && s.rooms.empty()) {
+      directory->reportPlayers(s.key, 0);
       it = scopes.erase(it);
       continue;
     }
     ++it;
+    directory->reportPlayers(s.key, static_cast<int64_t>(s.clients.size()));
     if (s.lobby.empty() || t - s.lastListSent < config.roomListIntervalSeconds) continue;
     const uint64_t revision = directory->revision(s.key);
     if (revision != s.listedRevision) {
@@ -242,6 +321,9 @@ void Server::Core::updateLobbies(double t) {
       s.listedRevision = revision;
       s.statsDirty = true;
     }
+    // Other processes' players come and go without a change here.
+    if (!s.statsDirty && directory->playersOnline(s.key, static_cast<int64_t>(s.clients.size())) != s.lastStats.first)
+      s.statsDirty = true;
     if (s.statsDirty) {
       sendStats(s, nullptr);
       s.statsDirty = false;

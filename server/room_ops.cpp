@@ -42,6 +42,7 @@ void Server::Core::handleSetRoomProperties(Client& c, msg::SetRoomProperties& m)
     return refuse(c, msg::SetRoomProperties::kId, net::Refusal::LimitReached, "too many room properties");
   if (m.properties.empty()) return;
   net::mergeProperties(r.properties, m.properties);
+  noteRelay();
   broadcast(r, msg::RoomPropertiesChanged{c.actor, m.properties});
   if (listsAny(r, m.properties)) publish(r);
 }
@@ -78,6 +79,7 @@ void Server::Core::handleSetPlayerProperties(Client& c, msg::SetPlayerProperties
     return refuse(c, id, net::Refusal::LimitReached, "too many player properties");
   if (m.properties.empty()) return;
   net::mergeProperties(target->properties, m.properties);
+  noteRelay();
   broadcast(r, msg::PlayerPropertiesChanged{c.actor, m.actor, m.properties});
 }
 
@@ -97,7 +99,7 @@ void Server::Core::handleInstantiate(Client& c, msg::Instantiate& m) {
   if (!requireRoom(c, id)) return;
   Room& r = *c.room;
   if (m.sceneEpoch != r.sceneEpoch) {
-    ++counters.dropped;
+    drop(DropCause::StaleScene);
     logOffence(c, LogLevel::Debug, fmt::format("instantiation of '{}' from an earlier scene dropped", m.path));
     return;
   }
@@ -132,7 +134,7 @@ void Server::Core::handleDestroy(Client& c, const msg::Destroy& m) {
   auto it = r.objects.find(view);
   if (it == r.objects.end()) {
     // Two clients may destroy the same room object at once; not an offence.
-    ++counters.dropped;
+    drop(DropCause::UnknownView);
     logOffence(c, LogLevel::Debug, fmt::format("destroy of unknown view {} dropped", m.view));
     return;
   }
@@ -161,10 +163,11 @@ void Server::Core::handleRpc(Client& c, msg::Rpc& m) {
   const int32_t view = resolveView(c, m.view);
   const bool sceneView = view >= 1 && view <= net::kMaxSceneViewId;
   if (!sceneView && !r.objects.count(view)) {
-    ++counters.dropped;
+    drop(DropCause::UnknownView);
     logOffence(c, LogLevel::Debug, fmt::format("remote call {} on unknown view {} dropped", m.method, m.view));
     return;
   }
+  noteRelay();
   msg::RpcRelay relay{view, std::move(m.method), c.actor, std::move(m.args)};
   switch (m.target) {
     case net::RpcTarget::All:     // the sender ran it already
@@ -180,30 +183,31 @@ void Server::Core::handleRpc(Client& c, msg::Rpc& m) {
 
 void Server::Core::handleStream(Client& c, msg::Stream& m) {
   if (!c.room) {
-    ++counters.dropped;
+    drop(DropCause::NotInRoom);
     return;  // a stream can outrun the LeftRoom on the other channel
   }
   Room& r = *c.room;
   if (m.view <= net::kMaxSceneViewId) {
     if (r.master != c.actor) {
-      ++counters.dropped;
+      drop(DropCause::NotController);
       return logOffence(c, LogLevel::Debug, fmt::format("stream on scene view {} from a non-master dropped", m.view));
     }
   } else {
     auto it = r.objects.find(m.view);
     if (it == r.objects.end()) {
-      ++counters.dropped;
+      drop(DropCause::UnknownView);
       return;  // destroyed while the update was on its way
     }
     NetObject& o = it->second;
     if (!controls(r, o, c.actor)) {
-      ++counters.dropped;
+      drop(DropCause::NotController);
       return logOffence(c, LogLevel::Debug, fmt::format("stream on view {} it does not control dropped", m.view));
     }
     o.hasState = true;
     o.seq = m.seq;
     o.state = m.payload;
   }
+  noteRelay();
   broadcast(r, msg::StreamRelay{m.view, m.seq, std::move(m.payload)}, &c);
 }
 

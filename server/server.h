@@ -5,6 +5,7 @@
 // inside the game as its offline default (see EmbeddedServer).
 //
 // Single-threaded: start, poll and stop must be called from one thread.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,6 +21,15 @@ namespace bh::server {
 
 enum class LogLevel { Trace, Debug, Info, Warning, Error, Off };
 bool parseLogLevel(std::string_view text, LogLevel& out);
+// Text lines for a person, or one JSON object a line for a log collector.
+enum class LogFormat { Text, Json };
+bool parseLogFormat(std::string_view text, LogFormat& out);
+
+class ReservationKey;
+
+// Why a message was dropped without an answer.
+enum class DropCause : uint8_t { Flooding, StaleScene, UnknownView, NotInRoom, NotController, LeaderboardRate, Count };
+const char* toString(DropCause c);
 
 struct ServerConfig {
   std::string bindAddress = "127.0.0.1";
@@ -51,6 +61,14 @@ struct ServerConfig {
   // Shared directory; null: an in-memory one of this server's own.
   std::shared_ptr<RoomDirectory> directory;
   std::string name = "server";  // prefix of the log lines
+  LogFormat logFormat = LogFormat::Text;
+  // Several processes sharing a directory: this one's id there and the
+  // key their seat reservations are signed with (null: no redirects).
+  std::string processId;
+  std::shared_ptr<const ReservationKey> reservationKey;
+  int reservationTtlMs = 10000;  // how long a redirected player has to arrive
+  // The draining server's players are told this long before it gives up on them.
+  int drainSeconds = 60;
   // Where the leaderboards are kept ("leaderboards.db"); empty: in memory only.
   std::string dataDir;
   int maxBoards = 64;  // leaderboards per application
@@ -66,6 +84,46 @@ struct ServerCounters {
   uint64_t dropped = 0;       // messages dropped (rate limit, unknown views, stale scenes)
   uint64_t kicked = 0;        // clients disconnected for misbehaving
   uint64_t sendFailures = 0;  // messages or packets that could not be sent (logged)
+  // The same, by cause (indexed by net::Refusal, DropCause, net::DisconnectCause).
+  std::array<uint64_t, 16> refusedBy{};
+  std::array<uint64_t, static_cast<size_t>(DropCause::Count)> droppedBy{};
+  std::array<uint64_t, 16> kickedBy{};
+  // Room operations that failed, by net::RoomFailure.
+  std::array<uint64_t, 16> roomFailuresBy{};
+  uint64_t redirects = 0;  // players sent to the server that hosts their room
+  uint64_t redirectedArrivals = 0;  // players that arrived here with a reservation
+};
+
+// How long relayed messages waited in the server: from the tick that
+// received them to the flush that sent them on.
+struct LatencyHistogram {
+  static constexpr std::array<double, 10> kBounds{0.0001, 0.00025, 0.0005, 0.001, 0.0025, 0.005, 0.01, 0.025, 0.05, 0.1};
+  std::array<uint64_t, kBounds.size() + 1> buckets{};  // the last: above every bound
+  uint64_t count = 0;
+  double sum = 0;
+  void observe(double seconds, uint64_t n = 1) {
+    size_t i = 0;
+    while (i < kBounds.size() && seconds > kBounds[i]) ++i;
+    buckets[i] += n;
+    count += n;
+    sum += seconds * static_cast<double>(n);
+  }
+};
+
+// What an operator's metrics endpoint shows, taken on the server's thread.
+struct ServerStatus {
+  ServerCounters counters;
+  LatencyHistogram relayLatency;
+  size_t peers = 0;
+  size_t rooms = 0;          // hosted by this process
+  size_t playersInRooms = 0;
+  size_t directoryRooms = 0;  // listed over every process
+  bool directoryShared = false;
+  bool directoryUp = true;
+  uint64_t directoryErrors = 0;
+  bool draining = false;
+  double uptimeSeconds = 0;
+  double cpuSeconds = 0;  // of the whole process, user and system
 };
 
 class Server {
@@ -86,9 +144,19 @@ class Server {
   // closes the socket.
   void stop(std::string_view reason = "the server is shutting down", int graceMs = 500);
   bool running() const;
+  // Logs an operator's line (information) in the server's format.
+  void note(const std::string& line);
 
   size_t peerCount() const;  // connected clients, handshake done or not
-  size_t roomCount() const;
+  size_t roomCount() const;  // rooms this process hosts
+  ServerStatus status() const;
+
+  // Stops taking rooms and players, tells the players in rooms that the
+  // server goes down within `seconds`; drained() once nobody is left in a
+  // room or the time is up.
+  void beginDrain(int seconds);
+  bool draining() const;
+  bool drained() const;
   const ServerCounters& counters() const;
   const net::TransportStats& transportStats() const;
   void setFaults(const net::FaultSettings& faults);

@@ -16,6 +16,9 @@ namespace bh::load {
 struct LoadOptions {
   std::string host = "127.0.0.1";
   uint16_t port = 7777;
+  // Several processes of one service: room i and its players go to
+  // servers[i % size] (empty: host:port alone).
+  std::vector<std::pair<std::string, uint16_t>> servers;
   int rooms = 10;
   int clientsPerRoom = 4;
   double seconds = 10;

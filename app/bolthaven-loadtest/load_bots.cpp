@@ -131,6 +131,11 @@ struct Bot : SessionListener {
     ConnectSettings s;
     s.address = o.host;
     s.port = o.port;
+    if (!o.servers.empty()) {
+      const auto& [host, port] = o.servers[static_cast<size_t>(room) % o.servers.size()];
+      s.address = host;
+      s.port = port;
+    }
     s.appId = "bolthaven-load";
     s.faults = o.faults;
     s.faults.seed = o.faults.seed * 100003 + static_cast<uint64_t>(room * 64 + index);

@@ -56,7 +56,11 @@ int main(int argc, char** argv) {
   std::string server;
   bool baseline = false;
   app.add_option("--server", server, "HOST:PORT of a running server (default: one in this process)");
-  app.add_option("--rooms", o.rooms, "rooms")->capture_default_str()->check(CLI::Range(1, 2000));
+  std::string servers;
+  app.add_option("--servers", servers,
+                 "HOST:PORT,HOST:PORT,... of several processes of one service: the rooms are spread over them")
+      ->excludes("--server");
+  app.add_option("--rooms", o.rooms, "rooms (over every --servers process)")->capture_default_str()->check(CLI::Range(1, 12000));
   app.add_option("--clients-per-room", o.clientsPerRoom, "clients in each room")->capture_default_str()->check(CLI::Range(1, 32));
   app.add_option("--seconds", o.seconds, "length of the traffic phase")->capture_default_str()->check(CLI::Range(1.0, 3600.0));
   app.add_option("--threads", o.threads, "bot threads")->capture_default_str()->check(CLI::Range(1, 64));
@@ -74,13 +78,36 @@ int main(int argc, char** argv) {
       ->capture_default_str()->check(CLI::Range(100, 600000));
   CLI11_PARSE(app, argc, argv);
 
+  auto parseAddress = [](const std::string& text, std::string& host, uint16_t& port) {
+    const auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    const std::string digits = text.substr(colon + 1);
+    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    const int p = std::stoi(digits);
+    if (p < 1 || p > 65535) return false;
+    host = text.substr(0, colon);
+    port = static_cast<uint16_t>(p);
+    return true;
+  };
+  for (size_t at = 0; !servers.empty() && at <= servers.size();) {
+    const size_t comma = std::min(servers.find(',', at), servers.size());
+    std::string host;
+    uint16_t port = 0;
+    if (!parseAddress(servers.substr(at, comma - at), host, port)) {
+      std::fprintf(stderr, "--servers wants HOST:PORT,HOST:PORT,...\n");
+      return 2;
+    }
+    o.servers.emplace_back(host, port);
+    at = comma + 1;
+  }
   const size_t peers = static_cast<size_t>(o.rooms) * o.clientsPerRoom;
-  if (peers > 4000) {
-    std::fprintf(stderr, "at most 4000 clients (ENet's peer limit)\n");
+  const size_t processes = std::max<size_t>(1, o.servers.size());
+  if (peers > 4000 * processes) {
+    std::fprintf(stderr, "at most 4000 clients a server process (ENet's peer limit)\n");
     return 2;
   }
   LocalServer local;
-  if (server.empty()) {
+  if (server.empty() && o.servers.empty()) {
     std::string error;
     if (!local.start(peers + 8, o, error)) {
       std::fprintf(stderr, "cannot start the server: %s\n", error.c_str());
@@ -88,17 +115,13 @@ int main(int argc, char** argv) {
     }
     o.host = "127.0.0.1";
     o.port = local.server->port();
-  } else {
-    const auto colon = server.rfind(':');
-    if (colon == std::string::npos) {
-      std::fprintf(stderr, "--server wants HOST:PORT\n");
-      return 2;
-    }
-    o.host = server.substr(0, colon);
-    o.port = static_cast<uint16_t>(std::stoi(server.substr(colon + 1)));
+  } else if (!server.empty() && !parseAddress(server, o.host, o.port)) {
+    std::fprintf(stderr, "--server wants HOST:PORT\n");
+    return 2;
   }
 
-  std::fprintf(stderr, "service: %d rooms x %d clients for %.0f s\n", o.rooms, o.clientsPerRoom, o.seconds);
+  std::fprintf(stderr, "service: %d rooms x %d clients for %.0f s on %zu process(es)\n", o.rooms, o.clientsPerRoom,
+               o.seconds, processes);
   double cpuAtStart = 0, serverCpu = 0;
   o.onTrafficStart = [&] { cpuAtStart = local.cpu.load(); };
   o.onTrafficEnd = [&] { serverCpu = local.cpu.load() - cpuAtStart; };
@@ -134,7 +157,8 @@ int main(int argc, char** argv) {
               static_cast<unsigned long long>(r.reliableSent), static_cast<unsigned long long>(r.reliableOnce),
               static_cast<unsigned long long>(r.reliableDuplicated), static_cast<unsigned long long>(r.reliableOutOfOrder),
               static_cast<unsigned long long>(r.reliableLost), static_cast<unsigned long long>(r.errors));
-  if (server.empty()) std::printf(",\"server_cpu_share\":%.3f", serverCpu / s);
+  if (!o.servers.empty()) std::printf(",\"processes\":%zu", o.servers.size());
+  if (server.empty() && o.servers.empty()) std::printf(",\"server_cpu_share\":%.3f", serverCpu / s);
   if (baseline) {
     const double bs = b.seconds > 0 ? b.seconds : 1;
     const double bOut = b.messagesReceived / bs;

@@ -1,9 +1,29 @@
 #include "platform/net/client_session.h"
 
 #include <algorithm>
+#include <chrono>
 #include <type_traits>
 
 namespace bh::net {
+
+namespace {
+double steadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+// How long a redirected operation may take to reach the other server and be answered.
+constexpr double kRedirectSeconds = 6.0;
+}  // namespace
+
+// A join or creation on its way to the server that hosts the room: a second
+// connection, kept beside the first until that server has let the client in.
+struct ClientSession::Redirecting {
+  msg::Redirect redirect;
+  std::unique_ptr<Transport> transport;
+  PeerId peer;
+  std::string address;
+  double deadline = 0;
+  bool welcomed = false;
+};
 
 const char* toString(SessionState s) {
   switch (s) {
@@ -31,6 +51,8 @@ PlayerState* RoomState::player(int32_t actor) {
 ClientSession::ClientSession(SessionListener* listener) : listener_(listener) {}
 
 ClientSession::~ClientSession() {
+  if (redirect_ && redirect_->transport->connected(redirect_->peer))
+    redirect_->transport->disconnectNow(redirect_->peer, static_cast<uint32_t>(DisconnectCause::DisconnectByClient));
   if (transport_ && transport_->connected(peer_)) {
     transport_->disconnectNow(peer_, static_cast<uint32_t>(DisconnectCause::DisconnectByClient));
   }
@@ -55,6 +77,9 @@ bool ClientSession::connect(const ConnectSettings& settings, const std::string& 
     return false;
   }
   gameVersion_ = gameVersion;
+  settings_ = settings;
+  address_ = settings.address + ":" + std::to_string(settings.port);
+  redirect_.reset();
   appId_ = settings.appId;
   userId_ = settings.userId;
   state_ = SessionState::Connecting;
@@ -68,6 +93,10 @@ bool ClientSession::connect(const ConnectSettings& settings, const std::string& 
 
 void ClientSession::disconnect() {
   if (!transport_ || state_ == SessionState::Disconnected || state_ == SessionState::Disconnecting) return;
+  if (redirect_) {
+    redirect_->transport->disconnectNow(redirect_->peer, static_cast<uint32_t>(DisconnectCause::DisconnectByClient));
+    redirect_.reset();
+  }
   leaving_ = true;
   state_ = SessionState::Disconnecting;
   transport_->disconnectLater(peer_, static_cast<uint32_t>(DisconnectCause::DisconnectByClient));
@@ -82,8 +111,16 @@ bool ClientSession::isConnectedAndReady() const {
 bool ClientSession::ready() const { return isConnectedAndReady() && transport_ && transport_->connected(peer_); }
 
 void ClientSession::poll(int timeoutMs) {
+  if (retired_) {
+    retired_->service(0, [this](const TransportEvent& ev) {
+      if (ev.type == TransportEvent::Type::Disconnected) retiredUntil_ = 0;
+    });
+    if (steadySeconds() >= retiredUntil_) retired_.reset();
+  }
   if (!transport_) return;
-  transport_->service(timeoutMs, [this](const TransportEvent& ev) { onTransportEvent(ev); });
+  transport_->service(redirect_ ? 0 : timeoutMs, [this](const TransportEvent& ev) { onTransportEvent(ev); });
+  if (redirect_) serviceRedirect();
+  deadRedirect_.reset();
   while (!hold_ && !inbox_.empty()) {
     Item item = std::move(inbox_.front());
     inbox_.pop_front();
@@ -147,6 +184,10 @@ void ClientSession::handleLost(uint32_t data) {
   else if (!everConnected_) cause = DisconnectCause::ConnectFailed;
   else cause = DisconnectCause::Timeout;
   const std::string text = serverText_;
+  if (redirect_) {
+    redirect_->transport->disconnectNow(redirect_->peer, static_cast<uint32_t>(DisconnectCause::DisconnectByClient));
+    redirect_.reset();
+  }
   resetRoom();
   state_ = SessionState::Disconnected;
   lastCause_ = cause;
@@ -196,6 +237,10 @@ void ClientSession::handleMessage(msg::ToClient& m) {
           serverText_ = x.text;
         } else if constexpr (std::is_same_v<M, msg::OperationRefused>) {
           l.onOperationRefused(x);
+        } else if constexpr (std::is_same_v<M, msg::Redirect>) {
+          startRedirect(x);
+        } else if constexpr (std::is_same_v<M, msg::ServerNotice>) {
+          l.onServerNotice(x);
         } else if constexpr (std::is_same_v<M, msg::AppStats>) {
           playersOnline_ = x.playersOnline;
           rooms_ = x.rooms;
@@ -338,7 +383,7 @@ bool ClientSession::joinLobby() {
 bool ClientSession::leaveLobby() { return inLobby() && sendRaw(msg::LeaveLobby{}); }
 
 bool ClientSession::createRoom(const std::string& name, const RoomOptions& o) {
-  if (!ready() || inRoom()) return false;
+  if (!ready() || inRoom() || redirect_) return false;
   msg::CreateRoom m;
   m.name = name;
   m.maxPlayers = std::clamp(o.maxPlayers, 1, limits::kRoomPlayers);
@@ -347,18 +392,19 @@ bool ClientSession::createRoom(const std::string& name, const RoomOptions& o) {
   m.publishUserIds = o.publishUserIds;
   m.properties = o.customProperties;
   m.lobbyProperties = o.lobbyProperties;
+  lastCreate_ = m;
   sendRaw(msg::SetNickname{nickname_});
   return sendRaw(m);
 }
 
 bool ClientSession::joinRoom(const std::string& name) {
-  if (!ready() || inRoom() || name.empty()) return false;
+  if (!ready() || inRoom() || name.empty() || redirect_) return false;
   sendRaw(msg::SetNickname{nickname_});
   return sendRaw(msg::JoinRoom{name});
 }
 
 bool ClientSession::joinRandomRoom() {
-  if (!ready() || inRoom()) return false;
+  if (!ready() || inRoom() || redirect_) return false;
   sendRaw(msg::SetNickname{nickname_});
   return sendRaw(msg::JoinRandomRoom{});
 }
@@ -435,6 +481,142 @@ bool ClientSession::queueEncoded(const char* name, Channel channel) {
 void ClientSession::reportError(const std::string& text) {
   error_ = text;
   if (errorLog_) errorLog_(text);
+}
+
+// ------------------------------------------------------------ redirects
+
+void ClientSession::startRedirect(const msg::Redirect& r) {
+  const auto opFailed = [&](RoomFailure cause, const std::string& text) {
+    SessionListener fallback;
+    SessionListener& l = listener_ ? *listener_ : fallback;
+    switch (r.operation) {
+      case RedirectOperation::JoinRoom: return l.onJoinRoomFailed(cause, text);
+      case RedirectOperation::JoinRandom: return l.onJoinRandomFailed(cause, text);
+      case RedirectOperation::CreateRoom: return l.onCreateRoomFailed(cause, text);
+    }
+  };
+  if (redirect_ || inRoom()) {
+    // One hop only: a server that sends the client on again has no room for it either.
+    return opFailed(RoomFailure::RoomLimit, "sent on to yet another server; giving up");
+  }
+  const auto colon = r.address.rfind(':');
+  int port = 0;
+  if (colon != std::string::npos && colon > 0 && colon + 1 < r.address.size() &&
+      r.address.find_first_not_of("0123456789", colon + 1) == std::string::npos && r.address.size() - colon <= 6)
+    port = std::stoi(r.address.substr(colon + 1));
+  if (port < 1 || port > 65535) return opFailed(RoomFailure::NotFound, "the room's server has no usable address: " + r.address);
+  TransportOptions o;
+  o.peerLimit = 1;
+  o.faults = settings_.faults;
+  o.liveness = settings_.liveness;
+  o.localAddress = settings_.localAddress;
+  o.onSendError = [this](const std::string& why) { reportError(why); };
+  auto red = std::make_unique<Redirecting>();
+  std::string error;
+  red->transport = Transport::create(o, error);
+  if (red->transport) red->peer = red->transport->connect(r.address.substr(0, colon), static_cast<uint16_t>(port), 0, error);
+  if (!red->transport || !red->peer.valid())
+    return opFailed(RoomFailure::NotFound, "cannot reach the room's server at " + r.address + ": " + error);
+  red->redirect = r;
+  red->address = r.address;
+  red->deadline = steadySeconds() + kRedirectSeconds;
+  redirect_ = std::move(red);
+}
+
+bool ClientSession::sendOnRedirect(const Bytes& bytes, Channel channel) {
+  return redirect_ && redirect_->transport->queue(redirect_->peer, channel, bytes);
+}
+
+void ClientSession::serviceRedirect() {
+  redirect_->transport->service(0, [this](const TransportEvent& ev) { onRedirectEvent(ev); });
+  if (redirect_ && steadySeconds() >= redirect_->deadline)
+    abandonRedirect(RoomFailure::NotFound, "the room's server at " + redirect_->address + " did not answer in time");
+  if (redirect_) redirect_->transport->flush();
+}
+
+void ClientSession::onRedirectEvent(const TransportEvent& ev) {
+  if (!redirect_) return;
+  switch (ev.type) {
+    case TransportEvent::Type::Connected: {
+      msg::Hello hello;
+      hello.appId = appId_;
+      hello.gameVersion = gameVersion_;
+      hello.userId = userId_;
+      sendOnRedirect(encoded(hello), Channel::Reliable);
+      break;
+    }
+    case TransportEvent::Type::Disconnected:
+      abandonRedirect(RoomFailure::NotFound, "the room's server at " + redirect_->address + " closed the connection");
+      break;
+    case TransportEvent::Type::Received: {
+      std::vector<msg::ToClient> decoded;
+      DecodeError error;
+      if (!decodeToClient(ev.bytes, ev.channel, decoded, error)) {
+        reportError("malformed packet from the room's server dropped: " + error.text());
+        break;
+      }
+      for (size_t i = 0; i < decoded.size() && redirect_; ++i) redirectMessage(decoded[i], decoded, i);
+      break;
+    }
+  }
+}
+
+void ClientSession::redirectMessage(msg::ToClient& m, std::vector<msg::ToClient>& rest, size_t index) {
+  Redirecting& red = *redirect_;
+  if (auto* failed = std::get_if<msg::JoinRoomFailed>(&m)) return abandonRedirect(failed->cause, failed->text);
+  if (auto* failed = std::get_if<msg::JoinRandomFailed>(&m)) return abandonRedirect(failed->cause, failed->text);
+  if (auto* failed = std::get_if<msg::CreateRoomFailed>(&m)) return abandonRedirect(failed->cause, failed->text);
+  if (auto* bye = std::get_if<msg::Disconnecting>(&m))
+    return abandonRedirect(RoomFailure::NotFound, std::string("the room's server refused the connection: ") + toString(bye->cause));
+  if (auto* redirect = std::get_if<msg::Redirect>(&m)) {
+    (void)redirect;
+    return abandonRedirect(RoomFailure::RoomLimit, "sent on to yet another server; giving up");
+  }
+  if (std::holds_alternative<msg::Welcome>(m)) {
+    red.welcomed = true;
+    sendRate_ = std::get<msg::Welcome>(m).sendRate;
+    sendOnRedirect(encoded(msg::SetNickname{nickname_}), Channel::Reliable);
+    if (red.redirect.operation == RedirectOperation::CreateRoom) {
+      msg::CreateRoom create = lastCreate_;
+      create.name = red.redirect.room;
+      sendOnRedirect(encoded(create), Channel::Reliable);
+    } else {
+      sendOnRedirect(encoded(msg::JoinReserved{red.redirect.reservation}), Channel::Reliable);
+    }
+    return;
+  }
+  if (!std::holds_alternative<msg::JoinedRoom>(m)) return;  // nothing else matters before the room
+  // In: this server is the client's server from now on. The first one is
+  // told goodbye; what it still sends is not listened to.
+  if (transport_ && transport_->connected(peer_)) {
+    transport_->disconnectLater(peer_, static_cast<uint32_t>(DisconnectCause::DisconnectByClient));
+    retired_ = std::move(transport_);
+    retiredPeer_ = peer_;
+    retiredUntil_ = steadySeconds() + 2.0;
+  }
+  transport_ = std::move(red.transport);
+  peer_ = red.peer;
+  address_ = red.address;
+  deadRedirect_ = std::move(redirect_);
+  // The room and everything after it in order, as if it had come the usual way.
+  for (size_t i = index; i < rest.size(); ++i) inbox_.push_back(std::move(rest[i]));
+  rest.resize(index);
+}
+
+void ClientSession::abandonRedirect(RoomFailure cause, const std::string& text) {
+  if (!redirect_) return;
+  const RedirectOperation op = redirect_->redirect.operation;
+  if (redirect_->transport->connected(redirect_->peer))
+    redirect_->transport->disconnectNow(redirect_->peer, static_cast<uint32_t>(DisconnectCause::DisconnectByClient));
+  // This may run inside that transport's own service call: it goes after.
+  deadRedirect_ = std::move(redirect_);
+  SessionListener fallback;
+  SessionListener& l = listener_ ? *listener_ : fallback;
+  switch (op) {
+    case RedirectOperation::JoinRoom: return l.onJoinRoomFailed(cause, text);
+    case RedirectOperation::JoinRandom: return l.onJoinRandomFailed(cause, text);
+    case RedirectOperation::CreateRoom: return l.onCreateRoomFailed(cause, text);
+  }
 }
 
 bool ClientSession::sendPacket(Channel channel, const Bytes& packet) {

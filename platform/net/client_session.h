@@ -92,6 +92,8 @@ class SessionListener {
   virtual void onSceneLoad(int32_t /*buildIndex*/, int32_t /*byActor*/) {}
   virtual void onOperationRefused(const msg::OperationRefused&) {}
   virtual void onLeaderboard(const msg::Leaderboard&) {}
+  // The server announced something to its players (it is about to go down).
+  virtual void onServerNotice(const msg::ServerNotice&) {}
   virtual void onDisconnected(DisconnectCause, const std::string& /*text*/) {}
 };
 
@@ -125,6 +127,13 @@ class ClientSession {
     if (transport_) transport_->flush();
   }
   bool held() const { return hold_; }
+  // Whether a join or creation is being carried to another server of the
+  // service (the server that answered sent the client there). The session
+  // stays in the lobby meanwhile; the operation ends as it would on one
+  // server: onJoinedRoom, or its failure.
+  bool redirecting() const { return redirect_ != nullptr; }
+  // The server the session talks to now ("host:port"): a redirect changes it.
+  std::string serverAddress() const { return address_; }
 
   SessionState state() const { return state_; }
   bool isConnectedAndReady() const;
@@ -199,6 +208,14 @@ class ClientSession {
   void sendDeferred();
   bool queueEncoded(const char* name, Channel channel);
   void reportError(const std::string& text);
+  // Redirects (redirect.cpp would be overkill: they live here).
+  struct Redirecting;
+  void startRedirect(const msg::Redirect& r);
+  void serviceRedirect();
+  void onRedirectEvent(const TransportEvent& ev);
+  void redirectMessage(msg::ToClient& m, std::vector<msg::ToClient>& rest, size_t index);
+  void abandonRedirect(RoomFailure cause, const std::string& text);
+  bool sendOnRedirect(const Bytes& encodedMessage, Channel channel);
 
   SessionListener* listener_;
   std::unique_ptr<Transport> transport_;
@@ -223,6 +240,14 @@ class ClientSession {
   static constexpr size_t kMaxDeferred = 4096;
   int32_t awaitScene_ = -1;
   std::vector<std::variant<msg::Instantiate, msg::Destroy, msg::Rpc>> deferred_;
+  ConnectSettings settings_;
+  std::string address_;
+  msg::CreateRoom lastCreate_;  // sent again on the server a creation is redirected to
+  std::unique_ptr<Redirecting> redirect_, deadRedirect_;
+  // The server left behind by a redirect, serviced until its goodbye is out.
+  std::unique_ptr<Transport> retired_;
+  PeerId retiredPeer_;
+  double retiredUntil_ = 0;
   std::function<void(const std::string&)> errorLog_;
   std::function<void(Channel, std::span<const uint8_t>)> packetHook_;
 };

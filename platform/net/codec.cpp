@@ -622,7 +622,7 @@ BH_ENCODE(PlayerEntered) BH_ENCODE(PlayerLeft) BH_ENCODE(MasterSwitched)
 BH_ENCODE(RoomPropertiesChanged) BH_ENCODE(RoomFlagsChanged) BH_ENCODE(PlayerPropertiesChanged)
 BH_ENCODE(NicknameChanged) BH_ENCODE(ObjectCreated) BH_ENCODE(ObjectDestroyed)
 BH_ENCODE(ObjectState) BH_ENCODE(RpcRelay) BH_ENCODE(StreamRelay) BH_ENCODE(SceneLoad)
-BH_ENCODE(Leaderboard)
+BH_ENCODE(Leaderboard) BH_ENCODE(JoinReserved) BH_ENCODE(ServerNotice) BH_ENCODE(Redirect)
 #undef BH_ENCODE
 
 std::string DecodeError::text() const {

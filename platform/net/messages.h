@@ -121,6 +121,14 @@ struct LeaveRoom {
   template <class V> void fields(V&) {}
 };
 
+// Joins the room a redirect named, on the server it named, with the seat
+// reservation that came with it.
+struct JoinReserved {
+  BH_MESSAGE(JoinReserved, 14, ToServer, Reliable);
+  std::vector<uint8_t> reservation;
+  template <class V> void fields(V& v) { v.bytes("reservation", reservation, limits::kReservation); }
+};
+
 struct SetRoomProperties {
   BH_MESSAGE(SetRoomProperties, 20, ToServer, Reliable);
   Properties properties;
@@ -274,6 +282,19 @@ struct AppStats {
   }
 };
 
+// Something the server wants its players to know (it is going down).
+struct ServerNotice {
+  BH_MESSAGE(ServerNotice, 104, ToClient, Reliable);
+  NoticeKind kind = NoticeKind::Draining;
+  int32_t seconds = 0;  // Draining: the longest the server stays up
+  std::string text;
+  template <class V> void fields(V& v) {
+    v.enumeration("kind", kind, NoticeKind::Draining);
+    v.integer("seconds", seconds, 0, INT32_MAX);
+    v.text("text", text, 0, limits::kRefusalText);
+  }
+};
+
 struct JoinedLobby {
   BH_MESSAGE(JoinedLobby, 110, ToClient, Reliable);
   template <class V> void fields(V&) {}
@@ -290,13 +311,30 @@ struct RoomList {
   template <class V> void fields(V& v) { v.list("rooms", rooms, limits::kListedRooms); }
 };
 
+// The room asked for lives (or a new one is to live) on another server: the
+// client connects there and asks again, for a join with the reservation
+// (JoinReserved), for a creation with the same CreateRoom.
+struct Redirect {
+  BH_MESSAGE(Redirect, 119, ToClient, Reliable);
+  RedirectOperation operation = RedirectOperation::JoinRoom;
+  std::string room;     // empty for a creation with a name the other server picks
+  std::string address;  // "host:port"
+  std::vector<uint8_t> reservation;  // empty for a creation
+  template <class V> void fields(V& v) {
+    v.enumeration("operation", operation, RedirectOperation::CreateRoom);
+    v.text("room", room, 0, limits::kRoomName);
+    v.text("address", address, 3, limits::kServerAddress);
+    v.bytes("reservation", reservation, limits::kReservation);
+  }
+};
+
 // Why creating or joining a room failed: the cause and the server's words.
 // The three failure replies carry exactly this.
 struct RoomRefusal {
   RoomFailure cause = RoomFailure::None;
   std::string text;
   template <class V> void fields(V& v) {
-    v.enumeration("cause", cause, RoomFailure::InvalidState);
+    v.enumeration("cause", cause, RoomFailure::ReservationRefused);
     v.text("text", text, 0, limits::kRefusalText);
   }
 };
@@ -515,12 +553,12 @@ struct Leaderboard {
 #undef BH_MESSAGE
 
 using ToServer = std::variant<Hello, SetNickname, JoinLobby, LeaveLobby, CreateRoom, JoinRoom,
-                              JoinRandomRoom, LeaveRoom, SetRoomProperties, SetRoomOpen,
+                              JoinRandomRoom, LeaveRoom, JoinReserved, SetRoomProperties, SetRoomOpen,
                               SetRoomVisible, SetPlayerProperties, Instantiate, Destroy, Rpc,
                               Stream, LoadScene, PostScore, GetLeaderboard>;
 
-using ToClient = std::variant<Welcome, Disconnecting, OperationRefused, AppStats, JoinedLobby,
-                              LeftLobby, RoomList, CreateRoomFailed, JoinRoomFailed,
+using ToClient = std::variant<Welcome, Disconnecting, OperationRefused, AppStats, ServerNotice,
+                              JoinedLobby, LeftLobby, RoomList, Redirect, CreateRoomFailed, JoinRoomFailed,
                               JoinRandomFailed, JoinedRoom, LeftRoom, PlayerEntered, PlayerLeft,
                               MasterSwitched, RoomPropertiesChanged, RoomFlagsChanged,
                               PlayerPropertiesChanged, NicknameChanged, ObjectCreated,

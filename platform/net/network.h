@@ -39,6 +39,9 @@ class Network final : public engine::System, private SessionListener {
   // ---- connection
   void setConnectSettings(const ConnectSettings& settings) { settings_ = settings; }
   const ConnectSettings& connectSettings() const { return settings_; }
+  // "host:port" of the server the client talks to now; a join that the
+  // service redirected to the server hosting the room changes it.
+  std::string serverAddress() const { return session_.serverAddress(); }
   // Connects with the stored settings; false when already connected or when
   // it cannot start (then `disconnected` reports ConnectFailed next frame).
   bool connectUsingSettings(const std::string& gameVersion);
@@ -125,6 +128,8 @@ class Network final : public engine::System, private SessionListener {
   engine::Event<const PlayerState&, const Properties&> playerPropertiesUpdated;
   engine::Event<const PlayerState&> nicknameChanged;
   engine::Event<DisconnectCause> disconnected;
+  // The server's announcement to its players (it is going down), as text.
+  engine::Event<const std::string&> serverNotice;
 
   // The session underneath (tests, tools).
   ClientSession& session() { return session_; }
@@ -160,6 +165,7 @@ class Network final : public engine::System, private SessionListener {
   void onSceneLoad(int32_t buildIndex, int32_t byActor) override;
   void onOperationRefused(const msg::OperationRefused& m) override;
   void onLeaderboard(const msg::Leaderboard& m) override { leaderboardReceived.raise(m); }
+  void onServerNotice(const msg::ServerNotice& m) override { serverNotice.raise(m.text); }
   void onDisconnected(DisconnectCause cause, const std::string& text) override;
 
   engine::GameObject* spawn(const std::string& path, engine::Vec3 position, engine::Quat rotation, bool roomObject);

@@ -31,6 +31,8 @@ const char* toString(RoomFailure failure) {
     case RoomFailure::NoMatch: return "NoMatch";
     case RoomFailure::RoomLimit: return "RoomLimit";
     case RoomFailure::InvalidState: return "InvalidState";
+    case RoomFailure::DirectoryUnavailable: return "DirectoryUnavailable";
+    case RoomFailure::ReservationRefused: return "ReservationRefused";
   }
   return "Unknown";
 }

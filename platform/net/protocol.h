@@ -11,8 +11,10 @@ using Bytes = std::vector<uint8_t>;
 
 // The handshake carries both; a peer accepts the other when the ranges meet.
 // 2: disconnect cause AddressLimit; server packets over 8 KB (ENet fragments).
-inline constexpr int32_t kProtocolVersion = 2;
-inline constexpr int32_t kMinProtocolVersion = 2;
+// 3: redirects to the server that hosts a room, seat reservations, server
+//    notices, room failures DirectoryUnavailable and ReservationRefused.
+inline constexpr int32_t kProtocolVersion = 3;
+inline constexpr int32_t kMinProtocolVersion = 3;
 
 enum class Channel : uint8_t {
   Reliable = 0,  // reliable ordered: control, properties, objects, remote calls
@@ -44,6 +46,10 @@ inline constexpr int kListedRooms = 1000;
 // A room list message is at most this big; the rooms that do not fit are left out.
 inline constexpr int kRoomListBytes = 256 * 1024;
 inline constexpr int kRefusalText = 200;
+// A redirect: the other server's public address ("host:port") and the
+// signed seat reservation the client hands it.
+inline constexpr int kServerAddress = 255;
+inline constexpr int kReservation = 256;
 // Leaderboards: a board's name, the highest score it takes, rows per answer.
 inline constexpr int kBoardName = 32;
 inline constexpr int kBoardScore = 1000000;
@@ -65,6 +71,12 @@ inline constexpr int32_t kFirstDynamicViewId = 1000;
 inline constexpr int32_t kRoomOwner = 0;
 
 enum class RpcTarget : uint8_t { All = 0, Others = 1, MasterClient = 2 };
+
+// What a redirect asks the client to do on the other server.
+enum class RedirectOperation : uint8_t { JoinRoom = 0, JoinRandom = 1, CreateRoom = 2 };
+
+// What a server notice announces.
+enum class NoticeKind : uint8_t { Draining = 0 };
 
 // Why a connection ended. Sent by the server in its "Disconnecting" message
 // and as the ENet disconnect data; the client adds its own local causes.
@@ -96,6 +108,10 @@ enum class RoomFailure : uint8_t {
   NoMatch = 5,
   RoomLimit = 6,
   InvalidState = 7,  // not connected to the lobby service, or already in a room
+  // The shared room directory cannot be reached: only rooms on the server the
+  // client is connected to can be joined, and no named room can be created.
+  DirectoryUnavailable = 8,
+  ReservationRefused = 9,  // a redirected join's seat reservation is forged, expired or used
 };
 const char* toString(RoomFailure failure);
 

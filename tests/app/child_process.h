@@ -55,6 +55,7 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
   // Ends the program at once, the way a crash or a power cut would.
   void killNow() {
     if (pid_ <= 0) return;

@@ -10,8 +10,8 @@
 
 namespace bh::test {
 
-inline std::uint16_t freeUdpPort() {
-  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+inline std::uint16_t freePort(int type) {
+  const int fd = socket(AF_INET, type, 0);
   if (fd < 0) return 0;
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
@@ -25,5 +25,9 @@ inline std::uint16_t freeUdpPort() {
   close(fd);
   return port;
 }
+
+inline std::uint16_t freeUdpPort() { return freePort(SOCK_DGRAM); }
+// The same for a TCP service (Redis, an HTTP endpoint).
+inline std::uint16_t freeTcpPort() { return freePort(SOCK_STREAM); }
 
 }  // namespace bh::test

@@ -63,7 +63,9 @@ class RemoteJoin : public ::testing::Test {
           // Software-rendered windowed games on a loaded machine can miss a
           // second of frames while a map loads: more than the default silence.
           std::vector<std::string>{"--port", std::to_string(port_), "--bind", "127.0.0.1", "--counters-interval",
-                                   "0", "--log-level", "info", "--peer-timeout", "5000"},
+                                   "0", "--log-level", "info", "--peer-timeout", "5000",
+                                   // SIGTERM ends the rooms at once instead of letting them drain.
+                                   "--drain-timeout", "0"},
           scratch_.path() / "server.log");
       ASSERT_TRUE(server_->started());
       if (server_->waitForOutput("listening on", 5.0)) return;

@@ -150,3 +150,18 @@ TEST(NetworkControllerTest, PlayersComingGoingAndAChangeOfHostAreAnnounced) {
 
 }  // namespace
 }  // namespace bh::test
+
+namespace bh::test {
+namespace {
+
+TEST(NetworkControllerTest, AServerGoingDownIsAnnouncedInTheMatch) {
+  OnlineFixture f(2);
+  ASSERT_TRUE(intoTestLab(f));
+  f.match().server().beginDrain(45);
+  f.match().step(1);
+  for (int i = 0; i < 2; ++i)
+    EXPECT_TRUE(f.log(i).contains("HUD message: The server shuts down within 45 seconds.")) << "client " << i;
+}
+
+}  // namespace
+}  // namespace bh::test

@@ -35,6 +35,9 @@ done
 # The server package carries only the service.
 server_files=$(dpkg-deb -c "$scratch"/out/bolthaven-server_*.deb)
 [[ $server_files != *usr/share/bolthaven* ]] || fail "the server package carries the game's content"
+# dpkg keeps an operator's edits of the configuration.
+dpkg-deb --ctrl-tarfile "$scratch"/out/bolthaven-server_*.deb | tar -xO ./conffiles 2>/dev/null |
+  grep -qx /etc/bolthaven/server.conf || fail "the server package does not mark its configuration as a conffile"
 
 game=$root/usr/bin/bolthaven
 server=$root/usr/bin/bolthaven-server
@@ -42,7 +45,9 @@ content=$root/usr/share/bolthaven/content
 for file in "$game" "$server" "$content/maps/TestLab.json" \
   "$root/usr/share/applications/bolthaven.desktop" \
   "$root/usr/share/metainfo/io.github.bolthaven.Bolthaven.metainfo.xml" \
-  "$root/usr/share/man/man6/bolthaven.6.gz" "$root/usr/share/man/man8/bolthaven-server.8.gz"; do
+  "$root/usr/share/man/man6/bolthaven.6.gz" "$root/usr/share/man/man8/bolthaven-server.8.gz" \
+  "$root/usr/lib/systemd/system/bolthaven-server.service" "$root/usr/lib/systemd/system/bolthaven-server@.service" \
+  "$root/etc/bolthaven/server.conf"; do
   [ -e "$file" ] || fail "$file is not installed"
 done
 for size in 16 32 48 64 128 256; do
@@ -74,6 +79,26 @@ grep -qF "content in $content " "$scratch/missing.err" ||
 mv "$scratch/TestLab.json" "$content/maps/TestLab.json"
 
 "$server" --help >"$scratch/server-help.txt" || fail "the installed server's --help failed"
+
+# The installed server runs from the installed configuration (on a free
+# port and loopback here), logs JSON lines, and a SIGTERM ends it cleanly.
+mkdir -p "$scratch/server-data"
+"$server" --config "$root/etc/bolthaven/server.conf" --bind 127.0.0.1 --port 0 --metrics 127.0.0.1:0 \
+  --data-dir "$scratch/server-data" >"$scratch/server.log" 2>&1 &
+server_pid=$!
+for _ in $(seq 1 100); do
+  grep -q '"msg":"metrics on' "$scratch/server.log" && break
+  sleep 0.05
+done
+grep -q '"msg":"listening on 127.0.0.1:' "$scratch/server.log" ||
+  { kill "$server_pid"; cat "$scratch/server.log"; fail "the installed server did not start from its configuration"; }
+kill -TERM "$server_pid"
+wait "$server_pid" || { cat "$scratch/server.log"; fail "the installed server did not end cleanly on SIGTERM"; }
+grep -q '"msg":"stopping' "$scratch/server.log" || { cat "$scratch/server.log"; fail "the server did not log its stop"; }
+for unit in bolthaven-server.service bolthaven-server@.service; do
+  grep -q '^ExecStart=/usr/bin/bolthaven-server --config /etc/bolthaven/' "$root/usr/lib/systemd/system/$unit" ||
+    fail "$unit does not start the installed server with its configuration"
+done
 
 # Every option of each --help is on its man page.
 check_man_page() {

@@ -111,7 +111,7 @@ TEST_F(Sizes, TheLobbyOfThousandsOfRoomsGetsItsListCapped) {
     r.name = "elsewhere-" + std::to_string(i);
     r.maxPlayers = 4;
     for (int k = 0; k < 2; ++k) r.listedProperties["p" + std::to_string(k)] = longText('r', i);
-    ASSERT_TRUE(directory->claim(r));
+    ASSERT_EQ(directory->claim(r), server::ClaimResult::Claimed);
   }
   Bot& b = lobbyBot("bob");
   ASSERT_TRUE(until([&] { return b.has("roomlist"); }, 5));

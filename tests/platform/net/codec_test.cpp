@@ -60,7 +60,8 @@ TEST(Codec, TheRoomFailuresKeepTheirBytesAndDecodeToTheirOwnKind) {
   // A cause past the last one is refused by the shared part as by each before.
   std::vector<msg::ToClient> out;
   DecodeError e;
-  EXPECT_FALSE(decodeToClient(Bytes{0x93, 122, 0x08, 0xA0}, Channel::Reliable, out, e));
+  const auto pastLast = static_cast<uint8_t>(static_cast<int>(RoomFailure::ReservationRefused) + 1);
+  EXPECT_FALSE(decodeToClient(Bytes{0x93, 122, pastLast, 0xA0}, Channel::Reliable, out, e));
   EXPECT_NE(e.text().find("cause"), std::string::npos) << e.text();
 }
 
