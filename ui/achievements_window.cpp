@@ -8,6 +8,7 @@
 #include "platform/ui/text.h"
 #include "progression/achievements.h"
 #include "progression/social_controller.h"
+#include "ui/menu_windows.h"
 
 namespace bh {
 
@@ -35,6 +36,7 @@ void AchievementsWindow::onStart() {
 
 void AchievementsWindow::Open() {
   Refresh();
+  if (!open_) MenuWindows::MenuOverlayEnabled(context(), true);
   open_ = true;
   if (ui::CanvasGroup* g = window.get()) {
     g->gameObject().setActive(true);
@@ -44,6 +46,7 @@ void AchievementsWindow::Open() {
 }
 
 void AchievementsWindow::Close() {
+  if (open_) MenuWindows::MenuOverlayEnabled(context(), false);
   open_ = false;
   if (ui::CanvasGroup* g = window.get()) {
     g->setAlpha(0.f);

@@ -69,6 +69,7 @@ class LocalMatch {
 
  private:
   bool join(GameClient& client, bool create);
+  void pumpNetworks();  // the server and the clients' connections, no frame
   GameClient& makeClient();
 
   MatchOptions options_;
