@@ -116,6 +116,10 @@ bool LocalMatch::join(GameClient& client, bool create) {
   settings.liveness.silenceTimeoutMs = kSharedThreadSilenceMs;
   settings.liveness.retransmitTimeoutMinMs = kSharedThreadSilenceMs;
   settings.liveness.retransmitTimeoutMaxMs = 2 * kSharedThreadSilenceMs;
+  // For the same reason its round trips say nothing about the network: no
+  // stream packet is dropped for them, so a seed plays the same match on a
+  // loaded machine.
+  settings.throttleStreams = false;
   if (!net.isConnected() && !client.connect(settings)) return false;
   const auto deadline = std::chrono::steady_clock::now() + kRealTimeBudget;
   bool asked = false;
