@@ -337,7 +337,12 @@ AssertionResult renameInProfile(GameWindow& w, const std::string& name, bool inL
   std::this_thread::sleep_for(300ms);
   w.display().tap("End");
   for (int i = 0; i < 24; ++i) w.display().tap("BackSpace");
-  w.display().type(name);
+  // At a person's pace: a loaded machine's frames take several keys at once,
+  // and a key typed faster than the window reads it can go missing.
+  for (char c : name) {
+    w.display().type(std::string(1, c));
+    std::this_thread::sleep_for(120ms);
+  }
   w.display().tap("Return");
   w.save("profile-renamed");
   w.clickAt(screens::profile::kClose);
