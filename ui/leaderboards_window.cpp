@@ -2,12 +2,12 @@
 
 #include <fmt/format.h>
 
+#include "core/menu_windows.h"
 #include "platform/engine/context.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rich_text.h"
 #include "platform/ui/text.h"
 #include "progression/social_controller.h"
-#include "ui/menu_windows.h"
 
 namespace bh {
 

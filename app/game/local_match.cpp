@@ -105,7 +105,7 @@ bool LocalMatch::runUntil(const std::function<bool()>& pred, double maxGameSecon
   return true;
 }
 
-bool LocalMatch::join(GameClient& client, bool create) {
+bool LocalMatch::join(GameClient& client, bool create, bool clockStands) {
   net::Network& net = client.network();
   net::ConnectSettings settings;
   settings.address = "127.0.0.1";
@@ -124,7 +124,10 @@ bool LocalMatch::join(GameClient& client, bool create) {
   const auto deadline = std::chrono::steady_clock::now() + kRealTimeBudget;
   bool asked = false;
   while (std::chrono::steady_clock::now() < deadline) {
-    pumpNetworks();
+    // Before the match, nothing runs on the clock but the handshake; a
+    // player joining a running match joins it while it goes on.
+    if (clockStands) pumpNetworks();
+    else step();
     if (net.inRoom()) return true;
     if (!asked && net.isConnectedAndReady()) {
       if (create) {
@@ -144,13 +147,13 @@ bool LocalMatch::join(GameClient& client, bool create) {
 
 bool LocalMatch::connectAll() {
   for (size_t i = 0; i < clients_.size(); ++i)
-    if (!clients_[i]->network().inRoom() && !join(*clients_[i], i == 0)) return false;
+    if (!clients_[i]->network().inRoom() && !join(*clients_[i], i == 0, true)) return false;
   return true;
 }
 
 GameClient& LocalMatch::addClient() {
   GameClient& c = makeClient();
-  join(c, false);
+  join(c, false, false);
   return c;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/list.h"
+#include "core/menu_windows.h"
 #include "core/uplayer_prefs.h"
 #include "online/matchmaker.h"
 #include "platform/engine/context.h"
@@ -21,7 +22,6 @@
 #include "tests/ui/match_pixels.h"
 #include "ui/achievements_window.h"
 #include "ui/leaderboards_window.h"
-#include "ui/menu_windows.h"
 
 namespace bh::test {
 namespace {

@@ -39,6 +39,9 @@ struct MenuWindows {
     // moving backdrop (lines, robot) would show through beside the panel.
     engine::Event<bool> onEnableMenuOverlay;
     bool menuOverlayOpen = false;
+    // The match HUD's sliding options panel is out (`UIController.OptionsEnabled`;
+    // the chat reads it).
+    bool optionsPanelOpen = false;
   };
   static Shared& shared(engine::GameContext& context);
 
