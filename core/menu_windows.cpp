@@ -30,6 +30,12 @@ void MenuWindows::ArmoryEnabled(engine::GameContext& context, bool open) {
   s.onEnableArmory.raise(open);
 }
 
+void MenuWindows::MenuOverlayEnabled(engine::GameContext& context, bool open) {
+  Shared& s = shared(context);
+  s.menuOverlayOpen = open;
+  s.onEnableMenuOverlay.raise(open);
+}
+
 bool MenuWindows::AnyOpen(engine::GameContext& context) {
   const Shared& s = shared(context);
   return s.settingsMenuOpen || s.chatOpen || s.profileMenuOpen || s.armoryOpen;

@@ -34,6 +34,11 @@ struct MenuWindows {
     bool chatOpen = false;
     bool profileMenuOpen = false;
     bool armoryOpen = false;
+    // Raised by the main menu's own overlays (achievements, leaderboards)
+    // as they open and close: the menu stays beneath them, dimmed, but its
+    // moving backdrop (lines, robot) would show through beside the panel.
+    engine::Event<bool> onEnableMenuOverlay;
+    bool menuOverlayOpen = false;
     // The match HUD's sliding options panel is out (`UIController.OptionsEnabled`;
     // the chat reads it).
     bool optionsPanelOpen = false;
@@ -45,6 +50,7 @@ struct MenuWindows {
   static void ChatEnabled(engine::GameContext& context, bool open);
   static void ProfileMenuEnabled(engine::GameContext& context, bool open);
   static void ArmoryEnabled(engine::GameContext& context, bool open);
+  static void MenuOverlayEnabled(engine::GameContext& context, bool open);
   // Whether any of the four windows is open.
   static bool AnyOpen(engine::GameContext& context);
   // Asks for the window; logged when no window listens.

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/menu_windows.h"
 #include "platform/engine/context.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
@@ -35,6 +36,7 @@ void AchievementsWindow::onStart() {
 
 void AchievementsWindow::Open() {
   Refresh();
+  if (!open_) MenuWindows::MenuOverlayEnabled(context(), true);
   open_ = true;
   if (ui::CanvasGroup* g = window.get()) {
     g->gameObject().setActive(true);
@@ -44,6 +46,7 @@ void AchievementsWindow::Open() {
 }
 
 void AchievementsWindow::Close() {
+  if (open_) MenuWindows::MenuOverlayEnabled(context(), false);
   open_ = false;
   if (ui::CanvasGroup* g = window.get()) {
     g->setAlpha(0.f);

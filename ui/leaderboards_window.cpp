@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/menu_windows.h"
 #include "platform/engine/context.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rich_text.h"
@@ -34,6 +35,7 @@ std::string LeaderboardsWindow::boardOf(int map) const {
 }
 
 void LeaderboardsWindow::Open() {
+  if (!open_) MenuWindows::MenuOverlayEnabled(context(), true);
   open_ = true;
   if (ui::CanvasGroup* g = window.get()) {
     g->gameObject().setActive(true);
@@ -44,6 +46,7 @@ void LeaderboardsWindow::Open() {
 }
 
 void LeaderboardsWindow::Close() {
+  if (open_) MenuWindows::MenuOverlayEnabled(context(), false);
   open_ = false;
   if (ui::CanvasGroup* g = window.get()) {
     g->setAlpha(0.f);

@@ -35,12 +35,18 @@ void MenuUIController::onEnable() {
   settingsSub_ = windows.onEnableSettingsMenu.subscribe([this](bool open) { ShowHideUI(open); });
   profileSub_ = windows.onEnableProfileMenu.subscribe([this](bool open) { ShowHideUI(open); });
   armorySub_ = windows.onEnableArmory.subscribe([this](bool open) { ShowHideUI(open); });
+  // The menu's own overlays dim the menu but would let its robot and lines
+  // move beside their panels: those go while one is open.
+  overlaySub_ = windows.onEnableMenuOverlay.subscribe([this](bool open) {
+    if (ui::CanvasGroup* group = backdropGroup.get()) group->setAlpha(open ? 0.f : 1.f);
+  });
 }
 
 void MenuUIController::onDisable() {
   settingsSub_.reset();
   profileSub_.reset();
   armorySub_.reset();
+  overlaySub_.reset();
 }
 
 void MenuUIController::onStart() {

@@ -72,7 +72,7 @@ class MenuUIController : public engine::Component {
 
   engine::Ref<ui::CanvasGroup> activeScreen_;
   bool changing_ = false;
-  engine::Subscription settingsSub_, profileSub_, armorySub_;
+  engine::Subscription settingsSub_, profileSub_, armorySub_, overlaySub_;
 };
 
 }  // namespace bh

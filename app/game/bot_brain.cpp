@@ -235,11 +235,14 @@ void BotBrain::onUpdate() {
   // Melee whatever is within reach, seen or not (it is in the bot's face).
   in.meleeState = nearest.robot && flatDistance(here, nearest.robot->transform().position()) <= meleeRange;
 
-  // Alone with every gun empty: the wrench it is. (With team-mates it keeps
-  // its distance until someone buys max ammo; in a melee-only round it
-  // keeps moving and clubs what comes within reach.)
-  const bool brawling = nearest.robot && weapons_ && viewOf(weapons_).carried > 0 && !preferredGun() &&
-                        !teamMateAt(here, 1e6f);
+  // The wrench it is in a round that allows no shooting (backing away from
+  // robots it may not shoot only lets them hit its team-mates), and alone
+  // with every gun empty. (With team-mates and empty guns it keeps its
+  // distance until someone buys max ammo.)
+  const RobotController* rounds = RobotController::shared(context()).Instance.get();
+  const bool meleeRound = rounds && !rounds->rules().AllowedToShoot;
+  const bool brawling = nearest.robot && weapons_ && viewOf(weapons_).carried > 0 &&
+                        (meleeRound || (!preferredGun() && !teamMateAt(here, 1e6f)));
 
   float mateDistance = 0.f;
   engine::GameObject* mate = downedTeamMate(mateDistance);

@@ -17,6 +17,7 @@ namespace {
 // Connection set-up runs on real time (the handshake crosses real sockets);
 // it is bounded so that a broken server fails a test instead of hanging it.
 constexpr auto kRealTimeBudget = std::chrono::seconds(10);
+constexpr uint32_t kSharedThreadSilenceMs = 60000;
 }  // namespace
 
 LocalMatch::LocalMatch(MatchOptions options) : options_(std::move(options)) {
@@ -84,6 +85,17 @@ void LocalMatch::step(int frames) {
   }
 }
 
+// The handshake takes however many real milliseconds it takes: the clock
+// stands still meanwhile, so a match starts at the same game time and frame
+// however loaded the machine is.
+void LocalMatch::pumpNetworks() {
+  server_->poll(0);
+  for (auto& c : clients_) {
+    c->network().beforeFrame();
+    c->network().afterFrame();
+  }
+}
+
 bool LocalMatch::runUntil(const std::function<bool()>& pred, double maxGameSeconds) {
   const double end = time_ + maxGameSeconds;
   while (!pred()) {
@@ -93,16 +105,29 @@ bool LocalMatch::runUntil(const std::function<bool()>& pred, double maxGameSecon
   return true;
 }
 
-bool LocalMatch::join(GameClient& client, bool create) {
+bool LocalMatch::join(GameClient& client, bool create, bool clockStands) {
   net::Network& net = client.network();
   net::ConnectSettings settings;
   settings.address = "127.0.0.1";
   settings.port = server_->port();
+  // The server is polled on this thread: it is silent exactly while this
+  // thread is busy (a first frame drawn in software on a loaded machine
+  // takes seconds), which is no reason to give it up.
+  settings.liveness.silenceTimeoutMs = kSharedThreadSilenceMs;
+  settings.liveness.retransmitTimeoutMinMs = kSharedThreadSilenceMs;
+  settings.liveness.retransmitTimeoutMaxMs = 2 * kSharedThreadSilenceMs;
+  // For the same reason its round trips say nothing about the network: no
+  // stream packet is dropped for them, so a seed plays the same match on a
+  // loaded machine.
+  settings.throttleStreams = false;
   if (!net.isConnected() && !client.connect(settings)) return false;
   const auto deadline = std::chrono::steady_clock::now() + kRealTimeBudget;
   bool asked = false;
   while (std::chrono::steady_clock::now() < deadline) {
-    step();
+    // Before the match, nothing runs on the clock but the handshake; a
+    // player joining a running match joins it while it goes on.
+    if (clockStands) pumpNetworks();
+    else step();
     if (net.inRoom()) return true;
     if (!asked && net.isConnectedAndReady()) {
       if (create) {
@@ -122,13 +147,13 @@ bool LocalMatch::join(GameClient& client, bool create) {
 
 bool LocalMatch::connectAll() {
   for (size_t i = 0; i < clients_.size(); ++i)
-    if (!clients_[i]->network().inRoom() && !join(*clients_[i], i == 0)) return false;
+    if (!clients_[i]->network().inRoom() && !join(*clients_[i], i == 0, true)) return false;
   return true;
 }
 
 GameClient& LocalMatch::addClient() {
   GameClient& c = makeClient();
-  join(c, false);
+  join(c, false, false);
   return c;
 }
 

@@ -68,7 +68,8 @@ class LocalMatch {
   double gameTime() const { return time_; }
 
  private:
-  bool join(GameClient& client, bool create);
+  bool join(GameClient& client, bool create, bool clockStands);
+  void pumpNetworks();  // the server and the clients' connections, no frame
   GameClient& makeClient();
 
   MatchOptions options_;

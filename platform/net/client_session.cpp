@@ -67,6 +67,7 @@ bool ClientSession::connect(const ConnectSettings& settings, const std::string& 
   o.peerLimit = 1;
   o.faults = settings.faults;
   o.liveness = settings.liveness;
+  o.throttleStreams = settings.throttleStreams;
   o.localAddress = settings.localAddress;
   o.onSendError = [this](const std::string& why) { reportError(why); };
   transport_ = Transport::create(o, error_);

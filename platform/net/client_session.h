@@ -25,6 +25,7 @@ struct ConnectSettings {
   std::string userId;
   FaultSettings faults;
   LivenessSettings liveness;  // how soon a silent server is given up
+  bool throttleStreams = true;  // TransportOptions::throttleStreams
   std::string localAddress;   // the address to send from (empty: the system's choice)
 };
 

@@ -568,6 +568,9 @@ int Transport::service(int timeoutMs, const std::function<void(const TransportEv
           ++impl_->connectedCount;
         }
         impl_->applyLiveness(ev.peer);
+        if (!impl_->options.throttleStreams)
+          enet_peer_throttle_configure(ev.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
+                                       ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
         out.type = TransportEvent::Type::Connected;
         out.peer = {slotIndex, slot.generation};
         out.data = ev.data;

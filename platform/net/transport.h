@@ -100,6 +100,12 @@ struct TransportOptions {
   FaultSettings faults;
   LivenessSettings liveness;
   AdmissionSettings admission;  // a listening host only
+  // ENet drops unreliable (stream) packets while a peer's round trip
+  // grows. A client whose server is polled on its own thread turns that
+  // off: its round trips only measure the stalls of that thread, and a
+  // dropped stream packet would make the same inputs play differently.
+  // The client tells the server, which then stops throttling it too.
+  bool throttleStreams = true;
   // Told about every message or packet that could not be sent, with why.
   std::function<void(const std::string&)> onSendError;
 };

@@ -114,8 +114,10 @@ TEST(HudPixels, TheTeamMatesTagThePointsAndTheOptionsPanelThroughThePlayersEyes)
   // The tag: the mate's name in white above the view's centre, right of it.
   auto white = [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; };
   auto* indicators = hudObject.getComponent<Indicators>();
+  ASSERT_NE(indicators, nullptr);
   ASSERT_EQ(indicators->indicatorObjects.size(), 1u);
   engine::GameObject* tag = indicators->pooledPlayerIndicators.at(0).get();
+  ASSERT_NE(tag, nullptr);
   ASSERT_TRUE(tag->activeSelf());
   const engine::Vec2 tagAt = tag->getComponent<ui::RectTransform>()->anchoredPosition();
   const int tx = kWidth / 2 + static_cast<int>(tagAt.x), ty = kHeight / 2 - static_cast<int>(tagAt.y);

@@ -17,8 +17,11 @@
 #include "platform/render/render_world.h"
 #include "platform/ui/render_bridge.h"
 #include "progression/armory_menu_controller.h"
+#include "progression/social_controller.h"
 #include "tests/online/online_fixture.h"
 #include "tests/ui/match_pixels.h"
+#include "ui/achievements_window.h"
+#include "ui/leaderboards_window.h"
 
 namespace bh::test {
 namespace {
@@ -92,6 +95,45 @@ TEST_F(MenusPixels, TheArmoryShowsTheGunInTheMiddleOfItsStageOverTheMenuAndTheLo
     EXPECT_GT(middle, 2000) << "the gun in the middle of the stage";
     EXPECT_GT(middle, 2 * count(img, 380, 200, 540, 420, gun)) << "more of it in the middle than to its left";
     EXPECT_GT(middle, 2 * count(img, 740, 200, 900, 420, gun)) << "more of it in the middle than to its right";
+  }
+}
+
+// The achievements and leaderboards windows dim the menu beneath them; the
+// robot that drives round the menu's edge and the drifting lines must not
+// show beside or below their panels.
+TEST_F(MenusPixels, TheMenusOverlaysHideTheRobotAtTheEdges) {
+  ASSERT_TRUE(fixture().openMenu(0));
+  // Strips of the screen outside the panel (900 x 620, 20 under the
+  // middle) where only the backdrop's moving parts could be: the credits,
+  // the ad button and the version number are left out.
+  struct Strip {
+    int x0, y0, x1, y1;
+  };
+  const Strip edges[] = {{0, 130, 185, 720}, {1095, 0, 1280, 680}, {0, 693, 970, 720}, {330, 8, 1280, 68}};
+  auto lit = [](Rgb c) { return c.r + c.g + c.b > 75; };
+  auto robotPixels = [&](const render::Image& img) {
+    int n = 0;
+    for (const Strip& s : edges) n += count(img, s.x0, s.y0, s.x1, s.y1, lit);
+    return n;
+  };
+  for (const bool leaderboards : {false, true}) {
+    SCOPED_TRACE(leaderboards ? "leaderboards" : "achievements");
+    const render::Image img = windowPicture(
+        [&](engine::GameContext& c) {
+          SocialController::Shared& social = SocialController::shared(c);
+          (leaderboards ? social.onOpenLeaderboards : social.onOpenAchievements).raise();
+        },
+        leaderboards ? "leaderboards.png" : "achievements.png");
+    EXPECT_LT(robotPixels(img), 40) << "the robot shows beside the window";
+    // Closed again: the robot is back on its way round the menu (and the
+    // strips do see it).
+    const render::Image closed = windowPicture(
+        [&](engine::GameContext& c) {
+          if (leaderboards) c.scenes().findObjectOfType<LeaderboardsWindow>(true)->Close();
+          else c.scenes().findObjectOfType<AchievementsWindow>(true)->Close();
+        },
+        leaderboards ? "leaderboards-closed.png" : "achievements-closed.png");
+    EXPECT_GT(robotPixels(closed), 1000) << "the robot is not back once the window closed";
   }
 }
 

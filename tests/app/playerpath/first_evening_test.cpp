@@ -32,13 +32,6 @@ float greetingWidth(const std::string& name) {
 
 int greetingInk(const GameWindow& w, const ScreenShot& s) { return s.inkWidth(w.box(menu::kGameInfo, 1200, 30), 180); }
 
-// A downed player's screen: the HUD's downed panel low in the middle,
-// titled "YOU ARE DOWN" (bold, 30 units) over its bleed-out bar.
-bool downedShown(const GameWindow& w, const ScreenShot& s) {
-  const int title = s.inkWidth(w.box({0, 28, 0.5f, 0.3f}, 500, 36), 200);
-  return std::abs(title - textWidth("YOU ARE DOWN", 30, true)) < 10;
-}
-
 TEST(PlayerPath, FirstStartTutorialPopupArmoryQuickPlayLobbyAndMatch) {
   GameWindow game(scenarioFolder("first-start"));
   std::string error;
@@ -83,13 +76,9 @@ TEST(PlayerPath, DownAloneGameOverLobbyLeaveProfileRenameAndQuit) {
 
   // Alone and idle, the robots get the player down; nobody revives, so the
   // bleed-out runs to the game over.
-  ASSERT_TRUE(game.waitFor("downed", 300, [&](const ScreenShot& s) { return downedShown(game, s); }));
+  ASSERT_TRUE(game.waitFor("downed", 300, [&](const ScreenShot& s) { return hudPanelTitled(game, s, "YOU ARE DOWN"); }));
   // The game-over panel with its red title.
-  const Near panel{{21, 24, 31}, 8};
-  const Near titleRed{{245, 82, 66}, 30};
-  ASSERT_TRUE(game.waitFor("game-over", 120, [&](const ScreenShot& s) {
-    return s.share(game.box({0, 105}, 700, 400), panel) > 0.4 && s.share(game.box({0, 105 + 235 - 52}, 420, 60), titleRed) > 0.15;
-  }));
+  ASSERT_TRUE(game.waitFor("game-over", 120, [&](const ScreenShot& s) { return gameOverShown(game, s); }));
   ASSERT_TRUE(game.waitFor("back-in-lobby", kLoadSeconds, [&](const ScreenShot& s) {
     return lobbyShown(game, s) && slotNameWidth(game, s, 0) > 40;
   }));

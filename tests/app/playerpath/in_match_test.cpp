@@ -1,7 +1,7 @@
 // In a match, with the keys and mouse the README lists, in the built game's
-// real window: the options panel with the settings window reached from it,
-// the chat, walking and looking, a shot counted, reloading and the melee
-// swing.
+// real window: the AMMO station's refusal, the options panel with the
+// settings window reached from it, the chat, walking and looking, a shot
+// counted, reloading, the melee swing, and robots shot for points.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,7 +37,7 @@ bool settingsShown(const GameWindow& w, const ScreenShot& s) {
          s.share(w.box({-300, -250}, 300, 60), panel) > 0.4;
 }
 
-TEST(PlayerPath, InTheMatchPanelsChatWalkLookFireReloadMelee) {
+TEST(PlayerPath, InTheMatchStationPanelsChatWalkLookFireReloadMeleePoints) {
   // Two bot team-mates (the game's --bots) hold the robots off and revive,
   // so a new player lives long enough in round 1 to try everything.
   GameWindow game(scenarioFolder("in-match"), {"--bots", "2"});
@@ -48,6 +48,12 @@ TEST(PlayerPath, InTheMatchPanelsChatWalkLookFireReloadMelee) {
   ASSERT_TRUE(quickPlayToTheLobby(game));
   ASSERT_TRUE(voteReadyAndPlay(game));
   const VirtualDisplay& x = game.display();
+  const ScreenShot startingPoints = game.shot();
+
+  // E at the AMMO station with the starting points: a visible refusal.
+  // Then back to face north, where the robots come from.
+  ASSERT_TRUE(pressTheAmmoStation(game));
+  turnBy(game, 90);
 
   // Escape: the options panel with the scoreboard; its SETTINGS by the
   // pointer; Escape closes the settings, RESUME the panel.
@@ -111,6 +117,9 @@ TEST(PlayerPath, InTheMatchPanelsChatWalkLookFireReloadMelee) {
   EXPECT_TRUE(game.waitFor("melee", 10, [&](const ScreenShot& s) {
     return s.changed(beforeMelee, game.box({320, -200}, 600, 300)) > 0.05;
   }));
+
+  // Firing at the robots that come: a hit pays, the points counter rises.
+  EXPECT_TRUE(shootRobotsUntilThePointsRise(game, startingPoints, 150));
   EXPECT_TRUE(game.running());
 }
 

@@ -1,7 +1,8 @@
 // Two players, each in the built game's own real window, on one real
 // bolthaven-server process: they name themselves in the profile, quick
 // play into the same room, see each other in the lobby, ready up and play
-// the match together, seeing each other on the scoreboard.
+// the match together, seeing each other on the scoreboard, and after the
+// game over both are back in the lobby.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,7 +58,7 @@ std::vector<int> scoreboardWidths(const GameWindow& w, const ScreenShot& s) {
 
 bool near(int measured, const std::string& name) { return std::abs(measured - textWidth(name, 22, true)) < 8; }
 
-TEST(PlayerPath, TwoPlayersOnOneServerMeetInTheLobbyAndPlayTogether) {
+TEST(PlayerPath, TwoPlayersOnOneServerMeetInTheLobbyPlayTogetherAndReturnAfterTheGameOver) {
   const std::filesystem::path folder = scenarioFolder("two-players");
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
@@ -107,10 +108,17 @@ TEST(PlayerPath, TwoPlayersOnOneServerMeetInTheLobbyAndPlayTogether) {
   }
   for (GameWindow* p : players) {
     p->display().tap("Escape");
-    EXPECT_TRUE(p->waitFor("panel-closed", kScreenSeconds, [&](const ScreenShot& s) {
+    ASSERT_TRUE(p->waitFor("panel-closed", kScreenSeconds, [&](const ScreenShot& s) {
       return hudShown(*p, s) && s.share(p->box(screens::match::kResume, 340, 60), screens::match::kResumeGreen) < 0.05;
     }));
   }
+
+  // Nobody holds out: both go down, both see the game over, and the room
+  // returns to the lobby with both of them.
+  for (GameWindow* p : players)
+    EXPECT_TRUE(p->waitFor("game-over", 400, [&](const ScreenShot& s) { return gameOverShown(*p, s); }));
+  for (GameWindow* p : players)
+    EXPECT_TRUE(p->waitFor("back-in-lobby", kLoadSeconds, [&](const ScreenShot& s) { return seesBothNames(*p, s); }));
 }
 
 }  // namespace
