@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -46,8 +47,23 @@ void onMapLoaded(engine::GameContext& ctx) {
   if (!ctx.scenes().findObjectOfType<UIInputs>()) Global::SetMouseLocked(ctx, true);
 }
 
+// CPU seconds of the whole process (the rasteriser's threads included) and
+// of the main thread: on a busy machine they say more than wall time.
+struct CpuTimes {
+  double process = 0.0, mainThread = 0.0;
+  static CpuTimes now() {
+    const auto seconds = [](clockid_t clock) {
+      timespec t{};
+      clock_gettime(clock, &t);
+      return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    };
+    return {seconds(CLOCK_PROCESS_CPUTIME_ID), seconds(CLOCK_THREAD_CPUTIME_ID)};
+  }
+};
+
 // The closing line of --benchmark-frames: the frames after the warm-up.
-void logBenchmark(std::vector<double> frameMs, const WindowedOptions& options, const render::Renderer& renderer) {
+void logBenchmark(std::vector<double> frameMs, const WindowedOptions& options, const render::Renderer& renderer,
+                  CpuTimes timedStart, CpuTimes timedEnd) {
   const auto warmup = static_cast<std::ptrdiff_t>(std::min<std::size_t>(options.benchmarkWarmupFrames, frameMs.size()));
   std::vector<double> timed(frameMs.begin() + warmup, frameMs.end());
   if (timed.empty()) {
@@ -61,6 +77,10 @@ void logBenchmark(std::vector<double> frameMs, const WindowedOptions& options, c
                "percentile {:.2f} ms, min {:.2f} ms, max {:.2f} ms",
                options.map, timed.size(), warmup, window.x, window.y, render.x, render.y, timed[timed.size() / 2],
                timed[timed.size() * 99 / 100], timed.front(), timed.back());
+  const double frames = static_cast<double>(timed.size());
+  spdlog::info("benchmark {}: CPU per frame {:.2f} ms, of it the main thread {:.2f} ms", options.map,
+               (timedEnd.process - timedStart.process) * 1000.0 / frames,
+               (timedEnd.mainThread - timedStart.mainThread) * 1000.0 / frames);
 }
 
 }  // namespace
@@ -175,10 +195,12 @@ int runWindowed(const WindowedOptions& options) {
   int playedFrames = 0;
   int status = 0;
   std::vector<double> frameMs;  // frame times of play, for the closing line
+  CpuTimes timedStart = CpuTimes::now();  // reset when the timed frames of a benchmark begin
   auto lastFrame = std::chrono::steady_clock::now();
   auto timeFrame = [&](bool playing) {
     const auto now = std::chrono::steady_clock::now();
     if (playing) frameMs.push_back(std::chrono::duration<double, std::milli>(now - lastFrame).count());
+    if (playing && frameMs.size() == static_cast<std::size_t>(options.benchmarkWarmupFrames)) timedStart = CpuTimes::now();
     lastFrame = now;
   };
 
@@ -259,7 +281,7 @@ int runWindowed(const WindowedOptions& options) {
     }
   }
   if (options.benchmarkFrames > 0) {
-    logBenchmark(frameMs, options, desktop->renderer());
+    logBenchmark(frameMs, options, desktop->renderer(), timedStart, CpuTimes::now());
   } else if (frameMs.size() > 10) {
     std::sort(frameMs.begin(), frameMs.end());
     spdlog::info("{} frames of play: median {:.1f} ms, 99th percentile {:.1f} ms", frameMs.size(),

@@ -15,6 +15,7 @@
 #include "platform/render/gl/render_targets.h"
 #include "platform/render/gl/shader_sources.h"
 #include "platform/render/gl/stream_buffer.h"
+#include "platform/render/gl/vertex_lit_shaders.h"
 #include "platform/render/shadow_fit.h"
 #include "platform/render/ui_validation.h"
 #include "platform/render/window.h"
@@ -78,11 +79,15 @@ class GlRenderer final : public Renderer {
                           "#define ALPHA_CUTOUT\n") ||
         !shadow_.build("shadow", gl::shaders::kShadowVertex, gl::shaders::kShadowFragment, &why) ||
         !unlit_.build("unlit", gl::shaders::kUnlitVertex, gl::shaders::kUnlitFragment, &why) ||
-        !sky_.build("sky", gl::shaders::kSkyVertex, gl::shaders::kSkyFragment, &why)) {
+        !vertexLit_.build("vertex-lit", gl::shaders::kVertexLitVertex, gl::shaders::kVertexLitFragment, &why) ||
+        !vertexLitCutout_.build("vertex-lit cut-out", gl::shaders::kVertexLitVertex, gl::shaders::kVertexLitFragment,
+                                &why, "#define ALPHA_CUTOUT\n") ||
+        !sky_.build("sky", gl::shaders::kSkyVertex, gl::shaders::kSkyFragment, &why) ||
+        !skyCheap_.build("cheap sky", gl::shaders::kSkyVertex, gl::shaders::kSkyCheapFragment, &why)) {
       if (error) *error = why;
       return false;
     }
-    for (Program* p : {&lit_, &litCutout_, &shadow_, &unlit_}) {
+    for (Program* p : {&lit_, &litCutout_, &vertexLit_, &vertexLitCutout_, &shadow_, &unlit_}) {
       p->use();
       p->set("uTexture", kTextureUnit);
     }
@@ -106,6 +111,7 @@ class GlRenderer final : public Renderer {
 
   ~GlRenderer() override {
     window_.makeCurrent();
+    finishPresent();
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   }
 
@@ -159,7 +165,23 @@ class GlRenderer final : public Renderer {
 
   // ---- frames ----
   void render(const RenderFrame& frame) override;
-  void present() override { window_.swap(); }
+  void present() override {
+    if (window_.offscreen()) {
+      window_.swap();
+      return;
+    }
+    // Hand the frame to the rasteriser now and swap when the next frame
+    // starts drawing: a software rasteriser's threads then fill this frame
+    // while the game computes the next one, instead of the game waiting for
+    // them at the swap and them waiting for the game afterwards.
+    glFlush();
+    swapPending_ = true;
+  }
+  void finishPresent() {
+    if (!swapPending_) return;
+    swapPending_ = false;
+    window_.swap();
+  }
   Image readPixels() override {
     Image image;
     // A window's picture is its front buffer once presented; offscreen it is
@@ -185,7 +207,7 @@ class GlRenderer final : public Renderer {
 
  private:
   void renderCamera(const RenderFrame& frame, const CameraView& camera, const Bounds* casterBounds);
-  void drawSky(const RenderFrame& frame, const glm::mat4& viewProjection);
+  void drawSky(const RenderFrame& frame, const glm::mat4& viewProjection, bool perPixel);
   void bindTexture(const std::shared_ptr<const Texture>& texture);
   void setLitMaterial(Program& program, const Material& material);
   void setLitCamera(Program& program, const RenderFrame& frame, const CameraView& camera,
@@ -196,6 +218,8 @@ class GlRenderer final : public Renderer {
 
   Window& window_;
   Program lit_, litCutout_, shadow_, unlit_, sky_;
+  // Without a shadow map to sample: light per vertex, a cheaper sky.
+  Program vertexLit_, vertexLitCutout_, skyCheap_;
   GLuint emptyVao_ = 0;
   gl::StreamBuffer stream_;
   gl::Samplers samplers_;
@@ -206,10 +230,21 @@ class GlRenderer final : public Renderer {
   gl::ColorDepthTarget resolve_;  // single-sample copy of the scene at render size
   gl::ColorDepthTarget present_;  // offscreen only, window size: scaled scene plus interface
   bool drawnToWindow_ = false;    // the last frame went straight to the window's back buffer
+  bool swapPending_ = false;      // presented, swapped when the next frame starts
+  // The framebuffer the cameras draw into: the scene target, or the
+  // window's back buffer itself when nothing has to be resolved or scaled.
+  GLuint sceneFramebuffer_ = 0;
+  glm::ivec2 sceneSize_{0, 0};
+  void bindScene() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+    glViewport(0, 0, sceneSize_.x, sceneSize_.y);
+  }
   gl::ShadowTarget shadowMap_;
   std::vector<QueuedUi> ui_;
   EffectGeometry effects_;
   std::vector<gl::StreamVertex> uiVertices_;
+  std::vector<std::uint32_t> uiIndices_;
+  std::vector<UiBatch> uiBatches_;
   struct Ordered {
     float key;
     std::size_t index;
@@ -225,24 +260,37 @@ class GlRenderer final : public Renderer {
 
 void GlRenderer::render(const RenderFrame& frame) {
   window_.makeCurrent();
+  finishPresent();
   const std::uint64_t frameNumber = stats_.frames + 1;
   stats_ = Stats{};
   stats_.frames = frameNumber;
   const glm::ivec2 size = renderSize();
   const int samples = quality_.msaaSamples;
-  scene_.ensure(size, samples);
-  if (samples > 0) resolve_.ensure(size, 0);
   // A real window gets the scaled scene and the interface in its own back
   // buffer: no window-sized copy of the whole picture each frame.
   drawnToWindow_ = !window_.offscreen();
   const glm::ivec2 screenPixels = screenSize();
   if (!drawnToWindow_) present_.ensure(screenPixels, 0);
   const GLuint finalTarget = drawnToWindow_ ? 0 : present_.framebuffer();
+  // At the window's own size without multisampling the cameras draw into
+  // the back buffer directly: one pass, nothing to copy, and a software
+  // rasteriser never has to finish the scene before the interface.
+  const bool direct = drawnToWindow_ && samples == 0 && size == screenPixels;
+  if (direct) {
+    scene_.release();
+    resolve_.release();
+    sceneFramebuffer_ = 0;
+  } else {
+    scene_.ensure(size, samples);
+    if (samples > 0) resolve_.ensure(size, 0);
+    sceneFramebuffer_ = scene_.framebuffer();
+  }
+  sceneSize_ = size;
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_SCISSOR_TEST);
-  scene_.bind();
+  bindScene();
   glClearColor(0, 0, 0, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -271,7 +319,9 @@ void GlRenderer::render(const RenderFrame& frame) {
 
   // Scale the scene to the window, then the interface on top.
   glDisable(GL_SCISSOR_TEST);
-  if (samples > 0 && size != screenPixels) {
+  if (direct) {
+    // Already in the window.
+  } else if (samples > 0 && size != screenPixels) {
     gl::blit(scene_.framebuffer(), size, resolve_.framebuffer(), size);
     gl::blit(resolve_.framebuffer(), size, finalTarget, screenPixels);
   } else {
@@ -299,7 +349,7 @@ void GlRenderer::render(const RenderFrame& frame) {
 }
 
 void GlRenderer::renderCamera(const RenderFrame& frame, const CameraView& camera, const Bounds* casterBounds) {
-  const glm::ivec2 size = scene_.size();
+  const glm::ivec2 size = sceneSize_;
   const PixelRect vp = viewportPixels(camera, size);
   if (vp.width <= 0 || vp.height <= 0) return;
   // The window's proportions, not the render target's: a render size of
@@ -356,7 +406,7 @@ void GlRenderer::renderCamera(const RenderFrame& frame, const CameraView& camera
       ++stats_.shadowCasterDraws;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    scene_.bind();
+    bindScene();
   }
 
   glViewport(vp.x, vp.y, vp.width, vp.height);
@@ -373,7 +423,13 @@ void GlRenderer::renderCamera(const RenderFrame& frame, const CameraView& camera
     case ClearFlags::Nothing: break;
   }
 
-  for (Program* p : {&lit_, &litCutout_}) setLitCamera(*p, frame, camera, viewProjection, fit, shadowQuality, shadows);
+  // The per-pixel programs only where a shadow map is sampled; otherwise the
+  // light is worked out per vertex, which for the flat faces of the maps is
+  // the same light at a fraction of the cost per pixel.
+  Program& opaqueProgram = shadows ? lit_ : vertexLit_;
+  Program& cutoutProgram = shadows ? litCutout_ : vertexLitCutout_;
+  for (Program* p : {&opaqueProgram, &cutoutProgram})
+    setLitCamera(*p, frame, camera, viewProjection, fit, shadowQuality, shadows);
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
   glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap_.depthTexture() : 0);
   glBindSampler(kShadowUnit, 0);
@@ -417,7 +473,7 @@ void GlRenderer::renderCamera(const RenderFrame& frame, const CameraView& camera
     const gl::GpuMesh* mesh = meshes_.get(d.mesh);
     if (!mesh) return;
     const Material& m = *d.material;
-    Program* wanted = m.blend == BlendMode::Cutout ? &litCutout_ : &lit_;
+    Program* wanted = m.blend == BlendMode::Cutout ? &cutoutProgram : &opaqueProgram;
     if (wanted != program) {
       program = wanted;
       program->use();
@@ -437,7 +493,7 @@ void GlRenderer::renderCamera(const RenderFrame& frame, const CameraView& camera
   for (const Ordered& o : opaque) drawLit(o.index);
   for (const Ordered& o : cutouts) drawLit(o.index);
   if (camera.clear == ClearFlags::Skybox) {
-    drawSky(frame, viewProjection);
+    drawSky(frame, viewProjection, shadows);
     program = nullptr;
     current = nullptr;
   }
@@ -459,18 +515,19 @@ void GlRenderer::renderCamera(const RenderFrame& frame, const CameraView& camera
   glDisable(GL_BLEND);
 }
 
-void GlRenderer::drawSky(const RenderFrame& frame, const glm::mat4& viewProjection) {
+void GlRenderer::drawSky(const RenderFrame& frame, const glm::mat4& viewProjection, bool perPixel) {
   // On the far plane behind everything drawn so far: only the pixels no
   // opaque mesh covered are shaded.
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  sky_.use();
-  sky_.set("uInverseViewProjection", glm::inverse(viewProjection));
-  sky_.set("uTop", frame.skyTop);
-  sky_.set("uHorizon", frame.skyHorizon);
-  sky_.set("uGround", frame.skyHorizon * 0.55f);
+  Program& sky = perPixel ? sky_ : skyCheap_;
+  sky.use();
+  sky.set("uInverseViewProjection", glm::inverse(viewProjection));
+  sky.set("uTop", frame.skyTop);
+  sky.set("uHorizon", frame.skyHorizon);
+  sky.set("uGround", frame.skyHorizon * 0.55f);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);
@@ -511,6 +568,7 @@ void GlRenderer::setLitMaterial(Program& p, const Material& m) {
   p.set("uLit", m.lit ? 1 : 0);
   p.set("uAlphaCutoff", m.blend == BlendMode::Cutout ? m.alphaCutoff : -1.0f);
   p.set("uUvTransform", glm::vec4(m.textureScale, m.textureOffset));
+  p.set("uTwoSided", m.doubleSided ? 1 : 0);
   bindTexture(m.texture);
   setBlend(m.blend);
   if (m.doubleSided) {
@@ -562,10 +620,33 @@ void GlRenderer::drawUiList(const UiDrawList& list, const glm::mat4& transform, 
     const UiVertex& v = list.vertices[i];
     uiVertices_[i] = {glm::vec3(v.position, 0.0f), v.uv, v.color};
   }
+  // Triangles whose corners are all fully transparent change no pixel (the
+  // blend keeps colour and alpha as they are): hidden panels and faded
+  // widgets are left out instead of costing a software rasteriser their
+  // whole area.
+  uiIndices_.clear();
+  uiBatches_.clear();
+  for (const UiBatch& batch : list.batches) {
+    UiBatch kept = batch;
+    kept.firstIndex = static_cast<std::uint32_t>(uiIndices_.size());
+    const std::size_t end = std::min<std::size_t>(list.indices.size(), std::size_t{batch.firstIndex} + batch.indexCount);
+    for (std::size_t i = batch.firstIndex; i + 2 < end; i += 3) {
+      const std::uint32_t a = list.indices[i], b = list.indices[i + 1], c = list.indices[i + 2];
+      if (list.vertices[a].color.a <= 0.0f && list.vertices[b].color.a <= 0.0f && list.vertices[c].color.a <= 0.0f)
+        continue;
+      uiIndices_.insert(uiIndices_.end(), {a, b, c});
+    }
+    kept.indexCount = static_cast<std::uint32_t>(uiIndices_.size()) - kept.firstIndex;
+    if (kept.indexCount > 0) uiBatches_.push_back(kept);
+  }
+  if (uiBatches_.empty()) {
+    ++stats_.uiLists;
+    return;
+  }
   unlit_.use();
   unlit_.set("uTransform", transform);
   unlit_.set("uColor", glm::vec4(1.0f));
-  stream_.upload(uiVertices_.data(), uiVertices_.size(), list.indices.data(), list.indices.size());
+  stream_.upload(uiVertices_.data(), uiVertices_.size(), uiIndices_.data(), uiIndices_.size());
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -576,8 +657,7 @@ void GlRenderer::drawUiList(const UiDrawList& list, const glm::mat4& transform, 
     glDisable(GL_DEPTH_TEST);
   }
   glActiveTexture(GL_TEXTURE0 + kTextureUnit);
-  for (const UiBatch& batch : list.batches) {
-    if (batch.indexCount == 0) continue;
+  for (const UiBatch& batch : uiBatches_) {
     const gl::GpuTexture* t = idTextures_.find(batch.texture);
     if (!t) t = idTextures_.find(kWhiteTexture);
     glBindTexture(GL_TEXTURE_2D, t->id);

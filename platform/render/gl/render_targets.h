@@ -18,9 +18,9 @@ class ColorDepthTarget {
   GLuint colorTexture() const { return colorTexture_; }  // 0 when multisampled
   glm::ivec2 size() const { return size_; }
   int samples() const { return samples_; }
+  void release();
 
  private:
-  void release();
   GLuint fbo_ = 0, colorTexture_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
   glm::ivec2 size_{0, 0};
   int samples_ = -1;

@@ -54,6 +54,21 @@ TEST_F(GlRendererTest, ScreenQuadCoversExactlyItsPixelsFromTheTopLeft) {
   EXPECT_EQ(at(draw(blackScreen()), 15, 8), ivec3(0, 0, 0));
 }
 
+TEST_F(GlRendererTest, FullyTransparentQuadsAreSkippedWithoutShiftingTheOthers) {
+  UiDrawList list;
+  addQuad(list, 0, 0, kWidth, kHeight, vec4(1, 1, 1, 0));  // a hidden full-screen panel
+  addQuad(list, 10, 5, 20, 8, vec4(1, 0.5f, 0, 1));
+  addQuad(list, 40, 5, 10, 10, vec4(0, 0, 1, 0));           // faded out
+  addQuad(list, 40, 20, 10, 10, vec4(0, 1, 0, 1));
+  renderer_->submitUi(list);
+  const Image image = draw(blackScreen());
+  EXPECT_EQ(at(image, 2, 40), ivec3(0, 0, 0));
+  EXPECT_EQ(at(image, 15, 8), ivec3(255, 128, 0));
+  EXPECT_EQ(at(image, 45, 8), ivec3(0, 0, 0));
+  EXPECT_EQ(at(image, 45, 25), ivec3(0, 255, 0));
+  EXPECT_EQ(at(image, 39, 25), ivec3(0, 0, 0));
+}
+
 TEST_F(GlRendererTest, ScreenListsDrawOverTheSceneAtWindowResolutionInSortOrder) {
   RenderFrame f = blackScreen();
   f.cameras[0].clearColor = {0, 0, 1, 1};
