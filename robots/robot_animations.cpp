@@ -1,7 +1,9 @@
 #include "robots/robot_animations.h"
 
 #include "platform/engine/context.h"
+#include "platform/engine/object.h"
 #include "platform/render/animation.h"
+#include "platform/render/mesh_renderer.h"
 #include "robots/robot_attack.h"
 
 namespace bh {
@@ -22,6 +24,44 @@ engine::Routine RobotAnimations::idleLoop() {
 
 void RobotAnimations::PlayAttackAnim() { playOneOf(attackAnimations); }
 void RobotAnimations::PlayRandomAnim() { playOneOf(randomAnimations); }
+
+void RobotAnimations::PlayHitAnim() {
+  if (robotAnim && robotAnim->hasClip(hitAnimation)) robotAnim->crossFade(hitAnimation, 0.04f);
+  flash(true);
+  cancelInvoke(unflash_);
+  unflash_ = invoke([this] { flash(false); }, hitFlashTime);
+}
+
+void RobotAnimations::PlayDeathAnim() {
+  cancelInvoke(unflash_);
+  flash(false);
+  if (robotAnim && robotAnim->hasClip(deathAnimation)) robotAnim->play(deathAnimation);
+}
+
+void RobotAnimations::flash(bool on) {
+  if (on == flashing_) return;
+  flashing_ = on;
+  if (!on) {
+    for (Flashed& f : flashed_)
+      if (render::MeshRenderer* r = f.renderer.get()) r->setSharedMaterial(f.original);
+    flashed_.clear();
+    return;
+  }
+  engine::GameObject* root = flashRoot ? flashRoot : robotAnim ? &robotAnim->gameObject() : &gameObject();
+  for (render::MeshRenderer* r : root->getComponentsInChildren<render::MeshRenderer>()) {
+    // Glowing parts glow already; a renderer with its own copy (the
+    // scrolling tracks) keeps it, since its owner holds on to that copy.
+    const render::MaterialPtr& m = r->sharedMaterial();
+    if (!m || r->hasOwnMaterial() || m->emission != glm::vec3(0.0f) || m->transparent()) continue;
+    render::MaterialPtr& bright = flashMaterials_[m.get()];
+    if (!bright) {
+      bright = m->clone();
+      bright->emission = hitFlashEmission;
+    }
+    flashed_.push_back({engine::makeRef(*r), m});
+    r->setSharedMaterial(bright);
+  }
+}
 
 void RobotAnimations::playOneOf(const std::vector<std::string>& clips) {
   if (!robotAnim || clips.empty()) return;

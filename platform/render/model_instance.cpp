@@ -33,9 +33,12 @@ void ModelInstance::clear() {
   for (auto& n : nodes_)
     if (engine::GameObject* o = n.get(); o && o->transform().parent() == &transform()) engine::destroy(*o);
   nodes_.clear();
-  if (Animation* a = animation_.get())
+  if (Animation* a = animation_.get()) {
     for (const std::string& name : clipNames_) a->removeClip(name);
+    for (auto& [name, clip] : extended_) a->addClip(clip, name);
+  }
   clipNames_.clear();
+  extended_.clear();
 }
 
 void ModelInstance::show(ModelAssetPtr model) {
@@ -85,6 +88,22 @@ void ModelInstance::show(ModelAssetPtr model) {
     auto clip = std::make_shared<AnimationClip>(*src);
     if (!prefix.empty())
       for (TransformTrack& t : clip->tracks) t.path = t.path.empty() ? prefix : prefix + "/" + t.path;
+    const AnimationState* existing = anim->state(clip->name);
+    if (existing && existing->clip) {
+      // A clip the object already has (a gun's reload, whose length is the
+      // reload time): the model's parts move within it, its length stays.
+      auto merged = std::make_shared<AnimationClip>(*existing->clip);
+      for (TransformTrack& t : clip->tracks) {
+        auto same = std::find_if(merged->tracks.begin(), merged->tracks.end(),
+                                 [&](const TransformTrack& m) { return m.path == t.path; });
+        if (same != merged->tracks.end()) *same = std::move(t);
+        else merged->tracks.push_back(std::move(t));
+      }
+      merged->setLength(existing->clip->length());
+      extended_.emplace_back(clip->name, existing->clip);
+      anim->addClip(std::move(merged), clip->name);
+      continue;
+    }
     clipNames_.push_back(clip->name);
     anim->addClip(std::move(clip));
   }

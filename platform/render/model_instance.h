@@ -4,8 +4,12 @@
 // meshes follow their joint objects, and the model's animation clips join
 // the Animation component of the object or of its nearest ancestor that has
 // one (a new one on the object otherwise), their paths made relative to it.
-// The existing triggers then play the model's clips by name.
+// The existing triggers then play the model's clips by name. A clip the
+// Animation already has under the same name keeps its length and gains the
+// model's tracks (a gun's reload clip, whose length is the reload time,
+// also drops the model's magazine).
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -48,7 +52,8 @@ class ModelInstance final : public engine::Component {
   std::string path_;
   std::vector<engine::Ref<engine::GameObject>> nodes_;  // by node index
   engine::Ref<Animation> animation_;
-  std::vector<std::string> clipNames_;
+  std::vector<std::string> clipNames_;                             // added by the model
+  std::vector<std::pair<std::string, AnimationClipPtr>> extended_;  // clips it extended, as they were
   std::vector<std::string> looping_;
 };
 

@@ -58,7 +58,7 @@ def build(path, boss):
 
     # --- hull and torso --------------------------------------------------------
     hull = mk.box("Hull", v(0.72, 0.42, 0.84), v(0, 0.6, 0), paint, bevel_width=0.05 * s, taper=(0.85, 0.9))
-    mk.box("HullLamp", v(0.3, 0.05, 0.02), v(0, 0.66, 0.42), glow, hull)
+    mk.box("HullLamp", v(0.3, 0.05, 0.02), v(0, 0.05, 0.425), glow, hull)
 
     parts = mk.pivot("Parts")
     torso = mk.pivot("Torso", v(0, 0.95, 0), parts)

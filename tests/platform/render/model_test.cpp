@@ -113,6 +113,34 @@ TEST(ModelInstanceTest, ClipsDriveTheNodesAndTheSkinFollowsItsJoints) {
   EXPECT_NEAR(std::max(std::abs(b.min.z), std::abs(b.max.z)), 1.0f, 0.02f);
 }
 
+TEST(ModelInstanceTest, AClipTheObjectHasKeepsItsLengthAndGainsTheModelsTracks) {
+  GameContext ctx;
+  GameObject& root = ctx.createObject("Gun");
+  auto& anim = root.addComponent<Animation>();
+  GameObject& body = ctx.createObject("Body", &root.transform());
+  auto reload = std::make_shared<AnimationClip>("Slide");  // the gun's own clip of that name
+  reload->addPositionKey("Body", 0.0f, engine::Vec3(0.0f));
+  reload->addPositionKey("Body", 2.0f, engine::Vec3(0.0f, -1.0f, 0.0f));
+  anim.addClip(reload);
+  GameObject& holder = ctx.createObject("Model", &body.transform());
+  auto& inst = holder.addComponent<ModelInstance>();
+  inst.show(loadModelFile(kArm).model);
+
+  EXPECT_FLOAT_EQ(anim.clipLength("Slide"), 2.0f);
+  GameObject* marker = inst.nodeObject("Marker");
+  const float markerY = marker->transform().localPosition().y;
+  const float pivotY = inst.nodeObject("Pivot")->transform().localPosition().y;
+  anim.play("Slide");
+  ctx.advance(1.0f, 0.05f);
+  EXPECT_NEAR(body.transform().localPosition().y, -0.5f, 1e-3f);                        // the gun's track
+  EXPECT_NEAR(inst.nodeObject("Pivot")->transform().localPosition().y - pivotY, 1.0f, 1e-3f);  // the model's
+  EXPECT_FLOAT_EQ(marker->transform().localPosition().y, markerY);
+
+  // Showing another model gives the gun its clip back as it was.
+  inst.show(fallbackModel("none"));
+  EXPECT_EQ(anim.state("Slide")->clip, reload);
+}
+
 // Broken files: each is refused with an error naming the file.
 struct BadFile {
   const char* what;
