@@ -87,6 +87,7 @@ def teammate(path):
     for name, swing in (("ArmL", -55), ("ArmR", -60)):
         mk.clip(arms[name], "Revive", [(0.0, {"rot": (0, 0, 0)}), (0.3, {"rot": (swing, 0, 0)}),
                                        (0.65, {"rot": (swing - 12, 0, 0)}), (1.0, {"rot": (swing, 0, 0)})])
+    mk.consolidate()
     mk.bake_atlas("Teammate", size=256, samples=8)
     mk.export(path)
 
@@ -124,6 +125,7 @@ def fp_arms(path, pose):
         mk.box("Cuff", (0.082, 0.082, 0.03), (0, 0, length * 0.33), m["armour"], arm, bevel_width=0.006)
         mk.box("Hand", (0.055, 0.07, 0.09), (0, 0, length * 0.5), m["glove"], arm, bevel_width=0.012)
         mk.box("Thumb", (0.02, 0.02, 0.05), (0.03 if side == "R" else -0.03, 0.02, length * 0.52), m["glove"], arm)
+    mk.consolidate()
     mk.bake_atlas("Arms" + pose, size=128, samples=6)
     mk.export(path)
 

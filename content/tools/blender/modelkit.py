@@ -312,6 +312,24 @@ def _apply_modifiers(objs):
             bpy.ops.object.modifier_apply(modifier=m.name)
 
 
+def consolidate(keep=()):
+    """Joins the leaf parts under each node into one mesh per node (one
+    draw per material instead of one per part): a software rasteriser pays
+    for every draw. Parts that keep their own UVs (treads) and the names in
+    `keep` stay separate."""
+    scene = bpy.context.scene
+    groups = {}
+    for o in list(scene.objects):
+        if o.type != "MESH" or o.children or o.get("keep_uv") or o.name in keep:
+            continue
+        groups.setdefault(o.parent.name if o.parent else "", []).append(o)
+    for parent_name, parts in groups.items():
+        if len(parts) < 2:
+            continue
+        parent = bpy.data.objects[parent_name] if parent_name else None
+        join((parent_name or "Body") + "Mesh", parts, parent)
+
+
 def bake_atlas(model_name, size=256, ao_strength=0.7, samples=12):
     """Bakes the base colour times ambient occlusion of every non-glowing,
     non-pre-textured part into one atlas and gives each part a material
@@ -320,8 +338,11 @@ def bake_atlas(model_name, size=256, ao_strength=0.7, samples=12):
     scene = bpy.context.scene
     objs = _mesh_objects()
     _apply_modifiers(objs)
+    # Glowing faces are unwrapped and baked with the rest (Cycles needs a
+    # target in every material of a baked object) but keep their emissive
+    # material afterwards.
     targets = [o for o in objs if o.data.materials and not o.get("keep_uv")
-               and not any(m and m.get("glow") for m in o.data.materials)]
+               and not all(m and m.get("glow") for m in o.data.materials)]
     if not targets:
         return
     bpy.ops.object.select_all(action="DESELECT")
@@ -368,6 +389,11 @@ def bake_atlas(model_name, size=256, ao_strength=0.7, samples=12):
     # Each original material becomes the atlas under the same name.
     for name, m in originals.items():
         nodes = m.node_tree.nodes
+        if m.get("glow"):
+            for n in list(nodes):
+                if n.type == "TEX_IMAGE":
+                    nodes.remove(n)
+            continue
         for n in list(nodes):
             if n.type == "TEX_IMAGE":
                 nodes.remove(n)

@@ -158,6 +158,7 @@ def build(path, boss):
                                           "rot": (-10, side * 60, side * 90)}),
                                    (1.2, {"pos": (ap[0] + side * 0.75 * s, 0.1 * s, ap[2] - 0.2 * s),
                                           "rot": (0, side * 65, side * 90)})])
+    mk.consolidate()
     mk.bake_atlas("Boss" if boss else "Robot", size=512 if boss else 256)
     mk.export(path)
 

@@ -307,6 +307,7 @@ def build(out_dir, names=None):
     for name in names or BUILDERS:
         mk.reset()
         BUILDERS[name]()
+        mk.consolidate()
         mk.bake_atlas(name.replace("/", ""), size=256, samples=8)
         mk.export(os.path.join(out_dir, name + ".glb"))
 
