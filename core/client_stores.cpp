@@ -1,7 +1,7 @@
 #include "core/client_stores.h"
 
+#include "core/iap_message.h"
 #include "platform/engine/context.h"
-#include "ui/iap_message.h"
 
 namespace bh {
 

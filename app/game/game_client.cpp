@@ -6,6 +6,7 @@
 #include "content/textures/game_materials.h"
 #include "core/client_stores.h"
 #include "core/global.h"
+#include "core/music_manager.h"
 #include "online/player_name.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/context_audio.h"
@@ -15,7 +16,6 @@
 #include "platform/render/model_library.h"
 #include "platform/store/scratch_dir.h"
 #include "platform/ui/render_bridge.h"
-#include "ui/music_manager.h"
 #ifdef BH_HAVE_HUD
 #include "settings/settings_ui_controller.h"
 #include "ui/hud_sprites.h"

@@ -157,7 +157,7 @@ TEST(MatchChaos, MastersComeAndGoAtThreePercentLossAndTheMatchStillPaysEveryone)
           if (gameOver()) return true;
           for (GameClient* c : stayers) {
             RobotController* d = director(*c);
-            if (!d || !d->roundActive) return false;
+            if (!d || !d->roundState().roundActive) return false;
           }
           return true;
         },
@@ -169,7 +169,7 @@ TEST(MatchChaos, MastersComeAndGoAtThreePercentLossAndTheMatchStillPaysEveryone)
         RobotController* d = director(*c);
         out += "\n  " + c->context().name() + ": in room " + std::to_string(c->network().inRoom()) + ", master " +
                std::to_string(c->network().isMasterClient()) + ", round " + std::to_string(round(*c)) + ", fighting " +
-               std::to_string(d && d->roundActive);
+               std::to_string(d && d->roundState().roundActive);
       }
       return out;
     };
