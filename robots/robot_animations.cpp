@@ -5,6 +5,7 @@
 #include "platform/render/animation.h"
 #include "platform/render/mesh_renderer.h"
 #include "robots/robot_attack.h"
+#include "robots/robot_movement_effects.h"
 
 namespace bh {
 
@@ -42,23 +43,29 @@ void RobotAnimations::flash(bool on) {
   if (on == flashing_) return;
   flashing_ = on;
   if (!on) {
+    // A renderer whose material someone else changed meanwhile keeps it.
     for (Flashed& f : flashed_)
-      if (render::MeshRenderer* r = f.renderer.get()) r->setSharedMaterial(f.original);
+      if (render::MeshRenderer* r = f.renderer.get(); r && !r->hasOwnMaterial() && r->sharedMaterial() == f.bright)
+        r->setSharedMaterial(f.original);
     flashed_.clear();
     return;
   }
+  const auto* movement = getComponent<RobotMovementEffects>();
+  const render::MeshRenderer* tracks = movement ? movement->trackRenderer : nullptr;
   engine::GameObject* root = flashRoot ? flashRoot : robotAnim ? &robotAnim->gameObject() : &gameObject();
   for (render::MeshRenderer* r : root->getComponentsInChildren<render::MeshRenderer>()) {
-    // Glowing parts glow already; a renderer with its own copy (the
-    // scrolling tracks) keeps it, since its owner holds on to that copy.
+    // Glowing parts glow already. The tracks never flash: the movement
+    // effects keep a pointer to the tracks' own material copy (taken when
+    // they are first active, which may be during a flash), and swapping the
+    // renderer's material would free that copy.
     const render::MaterialPtr& m = r->sharedMaterial();
-    if (!m || r->hasOwnMaterial() || m->emission != glm::vec3(0.0f) || m->transparent()) continue;
+    if (r == tracks || !m || r->hasOwnMaterial() || m->emission != glm::vec3(0.0f) || m->transparent()) continue;
     render::MaterialPtr& bright = flashMaterials_[m.get()];
     if (!bright) {
       bright = m->clone();
       bright->emission = hitFlashEmission;
     }
-    flashed_.push_back({engine::makeRef(*r), m});
+    flashed_.push_back({engine::makeRef(*r), m, bright});
     r->setSharedMaterial(bright);
   }
 }

@@ -57,6 +57,7 @@ class RobotAnimations : public engine::Component {
   struct Flashed {
     engine::Ref<render::MeshRenderer> renderer;
     render::MaterialPtr original;
+    render::MaterialPtr bright;
   };
   std::vector<Flashed> flashed_;
   std::map<const render::Material*, render::MaterialPtr> flashMaterials_;

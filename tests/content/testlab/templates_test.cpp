@@ -8,6 +8,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/model_instance.h"
 #include "robots/robot_animations.h"
+#include "robots/robot_movement_effects.h"
 #include "tests/content/testlab/testlab_fixture.h"
 
 namespace bh::test {
@@ -81,6 +82,10 @@ TEST(Templates, TheRobotModelFlashesOnAHitAndBreaksApartOnDeath) {
   ASSERT_TRUE(hull);
   auto* hullRenderer = hull->gameObject().getComponent<render::MeshRenderer>();
   const render::MaterialPtr paint = hullRenderer->sharedMaterial();
+  // Hit before its first frame: the tracks' movement effects take their own
+  // material copy during the flash, and must still hold it afterwards.
+  auto* movement = robot->getComponent<RobotMovementEffects>();
+  ASSERT_TRUE(movement && movement->trackRenderer);
   anims->PlayHitAnim();
   EXPECT_TRUE(anims->Flashing());
   EXPECT_NE(hullRenderer->sharedMaterial(), paint);
@@ -89,6 +94,7 @@ TEST(Templates, TheRobotModelFlashesOnAHitAndBreaksApartOnDeath) {
   lab.match().step(30);
   EXPECT_FALSE(anims->Flashing());
   EXPECT_EQ(hullRenderer->sharedMaterial(), paint);
+  EXPECT_EQ(movement->trackMaterial, movement->trackRenderer->sharedMaterial().get());
 
   engine::Transform* head = robot->transform().find("Model/Parts/Head");
   ASSERT_TRUE(head);
