@@ -3,9 +3,11 @@
 #include <string>
 
 #include "core/client_stores.h"
-#include "core/desktop_input.h"
 #include "core/list.h"
 #include "platform/engine/context.h"
+#include "platform/input/bindings.h"
+#include "platform/input/context_input.h"
+#include "platform/input/pointer_lock.h"
 
 namespace bh {
 
@@ -20,10 +22,10 @@ engine::GameObject& Global::GameStart(engine::GameContext& context) {
   return object;
 }
 
-bool Global::MouseLocked(engine::GameContext& context) { return DesktopInput::of(context).pointerLock().isLocked(); }
+bool Global::MouseLocked(engine::GameContext& context) { return input::PointerLockSlot::of(context).lock().isLocked(); }
 
 void Global::SetMouseLocked(engine::GameContext& context, bool locked) {
-  DesktopInput::of(context).pointerLock().setLocked(locked);
+  input::PointerLockSlot::of(context).lock().setLocked(locked);
 }
 
 void Global::GiveCoins(engine::GameContext& context, std::int32_t coins) {
@@ -41,9 +43,8 @@ void Global::GiveCoins(engine::GameContext& context, std::int32_t coins) {
 void Global::onCreate() { context().singleton<Global>() = this; }
 
 void Global::onUpdate() {
-  DesktopInput& input = DesktopInput::of(context());
-  if (input.keys().wasPressedThisFrame(Key::F1)) {
-    PointerLock& lock = input.pointerLock();
+  if (input::inputState(context()).actionDown(input::actions::kTogglePointerLock)) {
+    input::PointerLock& lock = input::PointerLockSlot::of(context()).lock();
     lock.setLocked(!lock.isLocked());
   }
 }

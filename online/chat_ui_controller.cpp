@@ -133,7 +133,7 @@ void ChatUIController::onUpdate() {
       if (in.actionDown(input::actions::kChat) && !MenuWindows::AnyOpen(ctx) &&
           !ui::UiSystem::of(ctx).keyboardFocused())
         EventEnableChat(ctx, true);
-    } else if (in.keyDown(input::Key::Escape) ||
+    } else if (in.actionDown(input::actions::kCancel) || in.actionDown(input::actions::kMenuBack) ||
                (in.mouseDown(input::MouseButton::Left) && !pointerOverChat())) {
       // Closed after this frame's updates, so the Escape that closes the
       // chat does not also reach the HUD's options panel.

@@ -14,11 +14,6 @@ namespace bh {
 
 ReviveInput::Shared& ReviveInput::shared(engine::GameContext& context) { return context.state<Shared>(); }
 
-void ReviveInput::onCreate() {
-  input::Bindings& bindings = input::inputState(context()).bindings();
-  if (bindings.sourcesFor(kReviveAction).empty()) bindings.bind(kReviveAction, input::InputSource::key(input::Key::F));
-}
-
 // The key counts only while the pointer is locked to the game, like the
 // other desktop controls: an unlocked pointer belongs to menus and chat.
 bool ReviveInput::held() const {

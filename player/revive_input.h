@@ -7,8 +7,7 @@
 // the flag.
 //
 // The input is held while the desktop action "Revive" is held with the
-// pointer locked to the game (bound to F on top of the desktop defaults when
-// nothing else is bound to it) or while `Shared::reviveHeld` is set, which
+// pointer locked to the game (F or the pad's left shoulder by default) or while `Shared::reviveHeld` is set, which
 // touch buttons and bots write. With
 // several downed team-mates in reach, the nearest one that nobody else is
 // reviving is chosen. A downed player cannot revive.
@@ -16,6 +15,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
+#include "platform/input/bindings.h"
 
 namespace bh::engine {
 class GameContext;
@@ -28,7 +28,7 @@ class ReviveController;
 
 class ReviveInput : public engine::Component {
  public:
-  static constexpr std::string_view kReviveAction = "Revive";
+  static constexpr std::string_view kReviveAction = input::actions::kRevive;
 
   struct Shared {
     bool reviveHeld = false;  // a touch button or a bot holds the revive input
@@ -40,7 +40,6 @@ class ReviveInput : public engine::Component {
   // The nearest downed team-mate in reach whom nobody revives, or null.
   ReviveController* candidate() const;
 
-  void onCreate() override;
   void onUpdate() override;
   void onDisable() override;
 

@@ -1,9 +1,13 @@
 #pragma once
-// Keyboard and mouse play, writing the same shared input state as the touch
-// controls, through the desktop bindings of the client's raw input: WASD
-// move, mouse motion looks, the left button fires (held), the right button
-// asks to toggle aiming, R reloads, Q or the wheel switch weapons, V or the
-// middle button club (held). It plays only while the pointer is locked: an
+// Keyboard, mouse and game-controller play, writing the same shared input
+// state as the touch controls, through the bindings of the client's raw
+// input (the player's, loaded from the settings): WASD or the left stick
+// move, mouse motion or the right stick look, the left button or right
+// trigger fires (held), the right button or left trigger asks to toggle
+// aiming, R or X reloads, Q, the wheel or Y switch weapons, V, the middle
+// button or the right shoulder club (held). The right stick has its own
+// sensitivity, dead zone and response curve (settings), independent of the
+// mouse sensitivity. It plays only while the pointer is locked: an
 // unlocked pointer belongs to menus and windows, and unlocking lets go of
 // fire and melee and stops the axes it moved.
 //
@@ -13,6 +17,7 @@
 // or mouse move them, and once more when they stop, so a touch stick or a
 // bot keeps control otherwise.
 #include "platform/engine/component.h"
+#include "platform/engine/event.h"
 #include "platform/engine/math.h"
 
 namespace bh {
@@ -24,9 +29,13 @@ class DesktopInputs : public engine::Component {
   // fixed step; this gives about 0.05 degrees per pixel at the default
   // sensitivity.
   float lookScale = 0.003f;
-  // Mouse up looks down.
+  // Mouse up looks down (the "invert_look" setting does the same).
   bool invertLook = false;
+  // The right stick at full deflection turns this many degrees per fixed
+  // step at the default controller sensitivity (200 degrees a second).
+  float padTurnPerStep = 4.f;
 
+  void onEnable() override;
   void onUpdate() override;
   void onDisable() override;
 
@@ -36,7 +45,14 @@ class DesktopInputs : public engine::Component {
 
  private:
   void releaseHeld();
+  void readSettings();
+  engine::Vec2 padLook() const;
 
+  engine::Subscription settingsSub_;
+  bool invertSetting_ = false;
+  float padSensitivity_ = 1.f;  // controller sensitivity / mouse sensitivity, in look units
+  float deadZone_ = 0.15f;
+  float curve_ = 2.f;
   engine::Vec2 lastMove_{0.f, 0.f};
   engine::Vec2 lastLook_{0.f, 0.f};
   bool firing_ = false;

@@ -11,7 +11,9 @@
 #include "platform/ui/rect_transform.h"  // touch_joystick.h needs it complete
 #include "platform/ui/touch_joystick.h"
 #include "settings/button_settings_controller.h"
+#include "settings/controls_page.h"
 #include "settings/desktop_inputs.h"
+#include "settings/input_prompt.h"
 #include "settings/inputs.h"
 #include "settings/joystick_settings.h"
 #include "settings/player_color_applier.h"
@@ -51,13 +53,16 @@ void registerSettingsWindowComponents(content::ComponentRegistry& registry) {
                               {"audioTextHighlight", &U::audioTextHighlight},
                               {"audioBarHighlight", &U::audioBarHighlight},
                               {"uiTextHighlight", &U::uiTextHighlight},
-                              {"uiBarHighlight", &U::uiBarHighlight}})
+                              {"uiBarHighlight", &U::uiBarHighlight},
+                              {"keysTextHighlight", &U::keysTextHighlight},
+                              {"keysBarHighlight", &U::keysBarHighlight}})
     ui.field(name, member);
   for (auto [name, member] : {std::pair{"controlsGroup", &U::controlsGroup},
                               {"buttonsGroup", &U::buttonsGroup},
                               {"videoGroup", &U::videoGroup},
                               {"audioGroup", &U::audioGroup},
-                              {"uiGroup", &U::uiGroup}})
+                              {"uiGroup", &U::uiGroup},
+                              {"keysGroup", &U::keysGroup}})
     ui.field(name, member);
   for (auto [name, member] : {std::pair{"sensitivityValue", &U::sensitivityValue},
                               {"sensitivityAimingValue", &U::sensitivityAimingValue},
@@ -89,6 +94,7 @@ void registerSettingsWindowComponents(content::ComponentRegistry& registry) {
                               {"hudColorValue", &U::hudColorValue},
                               {"ammoCountSizeValue", &U::ammoCountSizeValue}})
     ui.field(name, member);
+  registry.type<ControlsPage>("ControlsPage");
   registry.type<SettingsUIAction>("SettingsUIAction")
       .field("operation", &SettingsUIAction::operation)
       .field("step", &SettingsUIAction::step)
@@ -122,6 +128,7 @@ void registerSettingsComponents(content::ComponentRegistry& registry) {
       .field("lookScale", &DesktopInputs::lookScale)
       .field("invertLook", &DesktopInputs::invertLook);
   registry.type<VirtualMouseClick>("VirtualMouseClick");
+  registry.type<InputPrompt>("InputPrompt").field("format", &InputPrompt::format);
   registry.type<VirtualMouseSub>("VirtualMouseSub").field("raycaster", &VirtualMouseSub::raycaster);
   registry.type<SettingsApplier>("SettingsApplier")
       .field("main", &SettingsApplier::main)

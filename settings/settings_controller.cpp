@@ -146,6 +146,19 @@ void SettingsController::ChangePlayerIndicators(int i) {
   toggleBool(L::player_indicators_key, L::player_indicators_default, i, "player_indicators");
 }
 void SettingsController::ChangeMute(int i) { toggleBool(L::mute_key, L::mute_default, i, {}); }
+void SettingsController::ChangeInvertLook(int i) { toggleBool(L::invert_look_key, L::invert_look_default, i, "invert_look"); }
+void SettingsController::ChangeControllerSensitivity(int i) {
+  stepInt(L::controller_sensitivity_key, L::controller_sensitivity_min, L::controller_sensitivity_max,
+          L::controller_sensitivity_default, i, "controller_sensitivity");
+}
+void SettingsController::ChangeControllerDeadZone(int i) {
+  stepInt(L::controller_dead_zone_key, L::controller_dead_zone_min, L::controller_dead_zone_max,
+          L::controller_dead_zone_default, i * 5, "controller_dead_zone");
+}
+void SettingsController::ChangeControllerCurve(int i) {
+  stepInt(L::controller_curve_key, L::controller_curve_min, L::controller_curve_max, L::controller_curve_default, i,
+          "controller_response_curve");
+}
 
 void SettingsController::ChangePlayerColor(int towards) {
   const auto count = static_cast<std::int32_t>(L::button_colors.size());
@@ -189,7 +202,8 @@ void SettingsController::onStart() {
 }
 
 void SettingsController::runFirstRunInitialisation() {
-  const bool firstRun = !GetBool(not_first_time_key) || !GetBool(not_first_time_two_key);
+  const bool firstRun =
+      !GetBool(not_first_time_key) || !GetBool(not_first_time_two_key) || !GetBool(not_first_time_three_key);
   if (!GetBool(not_first_time_key)) {
     SetBool(not_first_time_key, true);
     rememberNativeScreenSize();
@@ -226,6 +240,13 @@ void SettingsController::runFirstRunInitialisation() {
     SetBool(not_first_time_two_key, true);
     ChangeHUDColor(0);
     ChangeAmmoCountSize(0);
+  }
+  if (!GetBool(not_first_time_three_key)) {
+    SetBool(not_first_time_three_key, true);
+    ChangeInvertLook(0);
+    ChangeControllerSensitivity(0);
+    ChangeControllerDeadZone(0);
+    ChangeControllerCurve(0);
   }
   // The defaults just written are the game's, not changes the player made.
   if (firstRun) SettingsLog::StartPlayerLog(context());

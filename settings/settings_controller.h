@@ -34,6 +34,8 @@ class SettingsController : public engine::Component {
   // First-run flags (encrypted store) and the native screen size (plain store).
   static constexpr std::string_view not_first_time_key = "not_first_time";
   static constexpr std::string_view not_first_time_two_key = "not_first_time_two";
+  // The third pass writes the desktop controls' settings.
+  static constexpr std::string_view not_first_time_three_key = "not_first_time_three";
   static constexpr std::string_view screen_width_original_key = "screen_width_original";
   static constexpr std::string_view screen_height_original_key = "screen_height_original";
   // Written by the first run; the catalogue has no default for the player colour.
@@ -70,6 +72,10 @@ class SettingsController : public engine::Component {
   void ChangeLocalTime(int i);
   void ChangePlayerIndicators(int i);
   void ChangeMute(int i);
+  void ChangeInvertLook(int i);
+  void ChangeControllerSensitivity(int i);
+  void ChangeControllerDeadZone(int i);  // steps of 5 percent per step of i
+  void ChangeControllerCurve(int i);
 
   // Steps the player colour by `towards`, wrapping modulo the colour table.
   void ChangePlayerColor(int towards);

@@ -196,6 +196,33 @@ struct SettingsList {
   static constexpr i32 ammo_count_size_min = 0;
   static constexpr i32 ammo_count_size_max = 300;
 
+  // Desktop controls beyond the touch game: invert the look's up/down (mouse
+  // and pad), and the right stick's own sensitivity, dead zone (percent of
+  // the stick's travel) and response curve (the exponent on the stick's
+  // deflection: 1 linear, 2 and 3 finer near the centre). There is no aim
+  // assist. Written by the third first-run pass.
+  static constexpr Key invert_look_key = "invert_look";
+  static constexpr bool invert_look_default = false;
+
+  static constexpr Key controller_sensitivity_key = "controller_sensitivity";
+  static constexpr i32 controller_sensitivity_min = 1;
+  static constexpr i32 controller_sensitivity_max = 10;
+  static constexpr i32 controller_sensitivity_default = 5;
+
+  static constexpr Key controller_dead_zone_key = "controller_dead_zone";  // percent
+  static constexpr i32 controller_dead_zone_min = 0;
+  static constexpr i32 controller_dead_zone_max = 50;
+  static constexpr i32 controller_dead_zone_default = 15;
+
+  static constexpr Key controller_curve_key = "controller_response_curve";
+  static constexpr i32 controller_curve_min = 1;
+  static constexpr i32 controller_curve_max = 3;
+  static constexpr i32 controller_curve_default = 2;
+
+  // The rebound controls, "Action=Key:R,Pad:X;..." for the actions that
+  // differ from the defaults (see settings/input_bindings.h); empty: defaults.
+  static constexpr Key key_bindings_key = "key_bindings";
+
   // Tints of the touch buttons and of a player's minimap icon, by colour index.
   static constexpr std::array<engine::Vec4, 8> button_colors = {
       engine::Vec4{1.f, 1.f, 1.f, 1.f},  // white

@@ -22,7 +22,7 @@ struct Name {
   Shown shown;
 };
 
-constexpr std::array<Name, 16> kNames{{
+constexpr std::array<Name, 20> kNames{{
     {"sensitivity", "Sensitivity", Shown::Number},
     {"sensitivity_aiming", "Aiming sensitivity", Shown::Number},
     {"joystick_size", "Joystick size", Shown::Number},
@@ -39,6 +39,10 @@ constexpr std::array<Name, 16> kNames{{
     {"fps_counter", "FPS counter", Shown::OnOff},
     {"local_time_ingame", "Local time", Shown::OnOff},
     {"player_indicators", "Player indicators", Shown::OnOff},
+    {"invert_look", "Invert look", Shown::OnOff},
+    {"controller_sensitivity", "Controller sensitivity", Shown::Number},
+    {"controller_dead_zone", "Controller dead zone", Shown::Number},
+    {"controller_response_curve", "Controller response curve", Shown::Number},
 }};
 
 const Name* find(std::string_view logged) {

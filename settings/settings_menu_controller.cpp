@@ -2,7 +2,9 @@
 
 #include "core/menu_windows.h"
 #include "platform/engine/context.h"
+#include "platform/input/bindings.h"
 #include "platform/input/context_input.h"
+#include "settings/controls_page.h"
 #include "platform/ui/canvas_group.h"
 
 namespace bh {
@@ -51,8 +53,11 @@ void SettingsMenuController::onStart() {
 void SettingsMenuController::onLateUpdate() {
   // After every update of the frame, so a screen that also reads Escape
   // (the HUD's options panel) still sees the window open in this frame and
-  // leaves the key to it.
-  if (open_ && OptionsMenuEnabled(context()) && input::inputState(context()).keyDown(input::Key::Escape))
+  // leaves the key to it. While the controls page waits for a key to bind,
+  // Escape only ends that wait.
+  if (open_ && OptionsMenuEnabled(context()) && !ControlsPage::Capturing(context()) &&
+      !ControlsPage::CaptureEndedThisFrame(context()) &&
+      input::inputState(context()).actionDown(input::actions::kCancel))
     DisableSettingsMenu();
 }
 

@@ -104,7 +104,7 @@ std::string SettingsUIController::ResolutionText(engine::GameContext& context) {
 // ---- lifecycle --------------------------------------------------------------
 
 std::vector<ui::CanvasGroup*> SettingsUIController::pages() const {
-  return {controlsGroup.get(), buttonsGroup.get(), videoGroup.get(), audioGroup.get(), uiGroup.get()};
+  return {controlsGroup.get(), buttonsGroup.get(), videoGroup.get(), audioGroup.get(), uiGroup.get(), keysGroup.get()};
 }
 
 void SettingsUIController::hidePage(ui::CanvasGroup* page) {
@@ -114,6 +114,14 @@ void SettingsUIController::hidePage(ui::CanvasGroup* page) {
   page->gameObject().setActive(false);
 }
 
+// GCC 12 misreads the bounds of the version text's temporary
+// (-Warray-bounds, -Wstringop-overflow: known false positives of its string
+// inlining) when this file shares a unity batch with some neighbours.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
 void SettingsUIController::onEnable() {
   // Stand-in until the touch-layout editor exists: whatever on this object
   // answers for the selected button.
@@ -131,6 +139,9 @@ void SettingsUIController::onEnable() {
   ShowSettingsInfo(0);
   if (ui::Text* version = versionText.get()) version->setText(std::string("Bolthaven v") + kGameVersion);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 void SettingsUIController::onDisable() { settingsSub_.reset(); }
 
@@ -145,7 +156,8 @@ void SettingsUIController::SwitchSettingsGroup(ui::CanvasGroup* newGroup) {
   if (busy || !newGroup) return;
   for (const auto* marker : {&controlsTextHighlight, &controlsBarHighlight, &buttonsTextHighlight,
                              &buttonsBarHighlight, &videoTextHighlight, &videoBarHighlight, &audioTextHighlight,
-                             &audioBarHighlight, &uiTextHighlight, &uiBarHighlight})
+                             &audioBarHighlight, &uiTextHighlight, &uiBarHighlight, &keysTextHighlight,
+                             &keysBarHighlight})
     if (ui::Graphic* g = marker->get()) g->setColor(nonHighlightColor);
   if (engine::GameObject* panel = info.get()) panel->setActive(true);
 
@@ -164,6 +176,9 @@ void SettingsUIController::SwitchSettingsGroup(ui::CanvasGroup* newGroup) {
   } else if (newGroup == uiGroup.get()) {
     markTab(uiTextHighlight.get(), uiBarHighlight.get());
     ShowSettingsInfo(17);
+  } else if (newGroup == keysGroup.get()) {
+    markTab(keysTextHighlight.get(), keysBarHighlight.get());
+    if (engine::GameObject* panel = info.get()) panel->setActive(false);  // the page uses the full width
   }
   startRoutine(switchPage(newGroup));
 }

@@ -57,11 +57,15 @@ class SettingsUIController : public engine::Component {
   engine::Ref<ui::Graphic> videoTextHighlight, videoBarHighlight;
   engine::Ref<ui::Graphic> audioTextHighlight, audioBarHighlight;
   engine::Ref<ui::Graphic> uiTextHighlight, uiBarHighlight;
+  engine::Ref<ui::Graphic> keysTextHighlight, keysBarHighlight;  // the key bindings page
   engine::Vec4 highlightColor{1, 1, 1, 1};
   engine::Vec4 nonHighlightColor{1, 1, 1, 0.35f};
 
   // The five pages and the one shown.
   engine::Ref<ui::CanvasGroup> controlsGroup, buttonsGroup, videoGroup, audioGroup, uiGroup;
+  // The key and controller bindings (a sixth page of the desktop game; its
+  // rows are ControlsPage's).
+  engine::Ref<ui::CanvasGroup> keysGroup;
   engine::Ref<ui::CanvasGroup> currentGroup;
   bool busy = false;      // a page switch is running
   float fadeSpeed = 10;   // opacity per second

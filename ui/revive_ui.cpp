@@ -15,6 +15,7 @@
 #include "player/players_setup.h"
 #include "player/revive_controller.h"
 #include "player/revive_input.h"
+#include "settings/input_bindings.h"
 #include "settings/inputs.h"
 #include "ui/indicator_component.h"
 #include "ui/indicators.h"
@@ -45,14 +46,9 @@ std::string ReviveUI::Title(State state, const std::string& key) {
 }
 
 std::string ReviveUI::reviveKey() {
-  for (const input::InputSource& source : input::inputState(context()).bindings().sourcesFor(ReviveInput::kReviveAction))
-    if (source.kind == input::InputSource::Kind::Key)
-      if (const std::string_view name = input::keyName(static_cast<input::Key>(source.code)); !name.empty()) {
-        std::string upper(name);
-        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return upper;
-      }
-  return "F";
+  // The key, or the pad button when the player plays with a controller.
+  const std::string key = bindings::promptLabel(context(), ReviveInput::kReviveAction);
+  return key.empty() ? "F" : key;
 }
 
 void ReviveUI::onStart() {

@@ -14,6 +14,10 @@ class Button;
 class Text;
 }  // namespace bh::ui
 
+namespace bh::engine {
+class GameContext;
+}
+
 namespace bh {
 
 class TutorialController : public engine::Component {
@@ -28,14 +32,16 @@ class TutorialController : public engine::Component {
   std::string tut_b =
       "To play with friends, meet in one room: one of you picks QUICK PLAY, the others type that room's name "
       "(shown in its lobby) under PLAY.\nLeaving a match before it ends costs 40% of the coins it earned.\n(2/3)";
-  std::string tut_c =
-      "WASD to move, the mouse to look, left click to fire, right click to aim, R to reload, Q to switch, V for "
-      "melee, E to use a station or door, hold F to revive, T to chat, Esc for the options.\nSensitivity, "
-      "graphics and sound are in SETTINGS.\n(3/3)";
+  // Empty: made when the menu starts from the controls as the player has
+  // bound them (the same table as the settings' controls page and the
+  // README), so the page never names a key that does something else.
+  std::string tut_c;
   std::vector<std::string> tutTexts;
   std::int32_t currentText = 0;
 
   void Next();
+  // The third page as the controls are bound now.
+  static std::string ControlsPage(engine::GameContext& context);
 
   void onStart() override;
 

@@ -12,6 +12,7 @@
 #include "core/uplayer_prefs.h"
 #include "economy/world_ui_input_controller.h"
 #include "platform/engine/context.h"
+#include "platform/input/bindings.h"
 #include "platform/input/context_input.h"
 #include "platform/input/input_state.h"
 #include "platform/net/network.h"
@@ -241,7 +242,7 @@ void UIController::onUpdate() {
   moveTowards(scoreboard.get(), scoreboardCurrentPos, scoreboardHiddenPos, scoreboardSpeed);
 
   const MenuWindows::Shared& windows = MenuWindows::shared(ctx);
-  if (!windows.settingsMenuOpen && !windows.chatOpen && input::inputState(ctx).keyDown(input::Key::Escape))
+  if (!windows.settingsMenuOpen && !windows.chatOpen && input::inputState(ctx).actionDown(input::actions::kCancel))
     ShowHideOptions(!windows.optionsPanelOpen);
 
   updateTouchControls();

@@ -6,7 +6,6 @@
 #include "app/game/game_client.h"
 #include "content/audio/game_audio.h"
 #include "content/audio/sound_bank.h"
-#include "core/desktop_input.h"
 #include "core/global.h"
 #include "online/discord_controller.h"
 #include "platform/audio/audio_listener.h"
@@ -14,7 +13,10 @@
 #include "platform/engine/context.h"
 #include "platform/input/bindings.h"
 #include "platform/input/context_input.h"
+#include "platform/input/gamepads.h"
+#include "platform/input/pointer_lock.h"
 #include "platform/render/gl/gl_renderer.h"
+#include "platform/store/data_dir.h"
 #include "platform/render/render_world.h"
 #include "platform/ui/input_adapter.h"
 #include "platform/ui/render_bridge.h"
@@ -28,7 +30,7 @@ namespace bh::game {
 // Global's pointer lock on the window. The lock the game asked for is kept
 // even where the video driver cannot grab the mouse (offscreen, some remote
 // desktops): the game still plays with the pointer's relative motion.
-class DesktopClient::PointerLockOnWindow final : public PointerLock {
+class DesktopClient::PointerLockOnWindow final : public input::PointerLock {
  public:
   explicit PointerLockOnWindow(render::Window& window) : window_(window) {}
   bool isLocked() const override { return locked_; }
@@ -40,22 +42,6 @@ class DesktopClient::PointerLockOnWindow final : public PointerLock {
  private:
   render::Window& window_;
   bool locked_ = false;
-};
-
-// Keys the game asks for by name, read through the desktop bindings.
-class DesktopClient::KeysOnInput final : public KeyPresses {
- public:
-  explicit KeysOnInput(const input::InputState& input) : input_(input) {}
-  bool wasPressedThisFrame(Key key) const override {
-    switch (key) {
-      case Key::F1:
-        return input_.actionDown(input::actions::kTogglePointerLock);
-    }
-    return false;
-  }
-
- private:
-  const input::InputState& input_;
 };
 
 std::unique_ptr<DesktopClient> DesktopClient::open(GameClient& client, const DesktopOptions& options,
@@ -93,11 +79,22 @@ void DesktopClient::attach(const DesktopOptions& options) {
   ui::connectInput(ctx, input, [&ctx] { return Global::MouseLocked(ctx); });
 
   pointerLock_ = std::make_unique<PointerLockOnWindow>(*window_);
-  keys_ = std::make_unique<KeysOnInput>(input);
-  DesktopInput& desktopInput = DesktopInput::of(ctx);
-  pointerLock_->setLocked(desktopInput.pointerLock().isLocked());  // carry over what the game set
-  desktopInput.usePointerLock(pointerLock_.get());
-  desktopInput.useKeys(keys_.get());
+  input::PointerLockSlot::of(ctx).use(pointerLock_.get());  // carries over what the game set
+
+  if (options.gamepads) {
+    gamepads_ = std::make_unique<input::Gamepads>();
+    const std::filesystem::path mappings = options.gamepadMappings.empty()
+                                               ? store::defaultDataDir() / "gamecontrollerdb.txt"
+                                               : options.gamepadMappings;
+    std::string why;
+    if (!gamepads_->start(mappings, &why)) {
+      log.warning("no game controllers: " + why);
+      gamepads_.reset();
+    } else if (gamepads_->mappingsAdded() >= 0) {
+      log.info("game controller mappings: " + std::to_string(gamepads_->mappingsAdded()) + " from " +
+               mappings.string());
+    }
+  }
 
   // The client may have asked for the real device already; one that could
   // not be opened then is not tried (and complained about) again.
@@ -129,15 +126,13 @@ void DesktopClient::attach(const DesktopOptions& options) {
 DesktopClient::~DesktopClient() {
   engine::GameContext& ctx = client_.context();
   if (desktopObject_) engine::destroy(*desktopObject_);
-  DesktopInput& desktopInput = DesktopInput::of(ctx);
-  desktopInput.headlessPointerLock().setLocked(pointerLock_->isLocked());
-  desktopInput.usePointerLock(nullptr);
-  desktopInput.useKeys(nullptr);
+  input::PointerLockSlot::of(ctx).use(nullptr);  // the headless flag keeps the window's state
   render::RenderWorld& world = render::RenderWorld::of(ctx);
   world.setRenderer(nullptr);
   world.setWindow(nullptr);
   window_->setPointerLocked(false);
   renderer_.reset();
+  gamepads_.reset();
 }
 
 void DesktopClient::useSceneControls() {
@@ -157,6 +152,16 @@ void DesktopClient::pollEvents() {
   engine::GameContext& ctx = client_.context();
   input::InputState& input = input::inputState(ctx);
   window_->pollEvents([&](const SDL_Event& e) {
+    if (gamepads_) {
+      gamepads_->handleEvent(e);
+      if (e.type == SDL_CONTROLLERDEVICEADDED || e.type == SDL_CONTROLLERDEVICEREMOVED) {
+        const auto pads = gamepads_->connected();
+        ctx.log().info(std::string(e.type == SDL_CONTROLLERDEVICEADDED ? "game controller connected" :
+                                                                         "game controller disconnected") +
+                       " (" + std::to_string(pads.size()) + " now" +
+                       (pads.empty() ? std::string() : ": " + pads.back().name) + ")");
+      }
+    }
     input.handleEvent(e);
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
       const glm::ivec2 size = window_->size();

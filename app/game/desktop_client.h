@@ -6,6 +6,7 @@
 // of Global act on the window, the real sound card plays the game's sounds
 // heard from the active camera, and the settings drive the window, the
 // renderer and the mixer. A GameClient without one stays headless.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +21,9 @@ struct GeneratedSound;
 }
 namespace bh::render {
 class Renderer;
+}
+namespace bh::input {
+class Gamepads;
 }
 
 namespace bh::game {
@@ -38,6 +42,11 @@ struct DesktopOptions {
   bool applySettings = true;
   // The render resolution setting applies but never makes the window full screen.
   bool keepWindowed = false;
+  // Game controllers through SDL (hot-plug); extra pad mappings are read
+  // from this file when it exists (empty: "gamecontrollerdb.txt" in the
+  // game's data folder).
+  bool gamepads = true;
+  std::filesystem::path gamepadMappings;
 };
 
 class DesktopClient {
@@ -66,7 +75,6 @@ class DesktopClient {
 
  private:
   class PointerLockOnWindow;
-  class KeysOnInput;
   DesktopClient(GameClient& client, std::unique_ptr<render::Window> window,
                 std::unique_ptr<render::Renderer> renderer);
   void attach(const DesktopOptions& options);
@@ -77,7 +85,7 @@ class DesktopClient {
   std::unique_ptr<render::Window> window_;
   std::unique_ptr<render::Renderer> renderer_;
   std::unique_ptr<PointerLockOnWindow> pointerLock_;
-  std::unique_ptr<KeysOnInput> keys_;
+  std::unique_ptr<input::Gamepads> gamepads_;
   // The persistent object with the listener, the desktop controls and the
   // settings components.
   engine::Ref<engine::GameObject> desktopObject_;

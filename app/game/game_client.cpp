@@ -52,7 +52,9 @@ GameClient::GameClient(const content::ContentLibrary& content, const content::Co
     dataDir = scratch_->path();
   }
   context_ = std::make_unique<engine::GameContext>(options_.name, options_.seed);
-  openClientStores(*context_, dataDir, options_.keyPlacement);
+  // A folder of its own goes with the client: nothing in it has to reach the disk.
+  openClientStores(*context_, dataDir, options_.keyPlacement,
+                   scratch_ ? store::Keeping::Scratch : store::Keeping::OnDisk);
   // Materials before content: maps and templates name them by path.
   content::registerGameMaterials(*context_);
   render::ModelLibrary::of(*context_).setDirectory(content.directory() / "models");

@@ -284,7 +284,9 @@ def player():
         # Turned towards the local player (its +z side faces them): the text
         # and bars take a half turn to be read.
         obj("Label", (0, 0.25, 0), [{"type": "TextMesh", "text": "DOWN - HOLD F TO REVIVE", "characterSize": 0.2,
-                                     "color": [1, 0.35, 0.3, 1]}], rotation=(0, 180, 0)),
+                                     "color": [1, 0.35, 0.3, 1]},
+                                    {"type": "InputPrompt", "format": "DOWN - HOLD {Revive} TO REVIVE"}],
+            rotation=(0, 180, 0)),
         obj("BarBack", (0, 0, 0), [renderer(boxmesh((1.0, 0.1, 0.02)), glow((0.15, 0.15, 0.15), 0.2), False)]),
         obj("ReviveBar", (0, 0, -0.02), [renderer(boxmesh((1.0, 0.1, 0.02)), glow((0.2, 1.0, 0.4), 1.0), False)]),
     ])
@@ -788,6 +790,12 @@ def text(name, value, position, size, font=28, color=(1, 1, 1, 1), bold=False):
                                                    "raycastTarget": False}])
 
 
+def prompt(label, fmt):
+    """A caption naming a control: the player's key, or pad button when playing with a controller."""
+    label["components"].append({"type": "InputPrompt", "format": fmt})
+    return label
+
+
 def image(name, position, size, color, pivot=None, raycast=True, scale=None):
     return obj(name, None, [rect(position, size, pivot=pivot), {"type": "Image", "color": list(color),
                                                                 "raycastTarget": raycast}], scale=scale)
@@ -835,7 +843,7 @@ def door_canvas(door_id, centre, axis, side, floor=0.0):
         text("Price", "", (0, 12), (230, 40), 34),
         obj("Buy", None, [rect((0, -48), (180, 52)), {"type": "Image", "color": BUTTON_BG},
                           {"type": "WorldUIAction", "operation": "EventRequestPurchase", "sku": door_id}],
-            children=[text("Label", "BUY [E]", (0, 0), (180, 52), 28, bold=True)]),
+            children=[prompt(text("Label", "BUY [E]", (0, 0), (180, 52), 28, bold=True), "BUY [{Interact}]")]),
     ], settings={"hideWhenBehind": True, "useAxes": behind_axis(axis, side)})
     return name
 
@@ -869,7 +877,8 @@ def station_canvas(sku, pos, yaw, area):
             # The hold's progress: scaled along x from its left edge.
             image("Bar", (-110, 0), (220, 50), (0.3, 1.0, 0.4, 0.6), pivot=(0, 0.5), raycast=False,
                   scale=[0, 1, 1]),
-            text("Label", "HOLD [E]" if hold else "BUY [E]", (0, 0), (220, 50), 26, bold=True),
+            prompt(text("Label", "HOLD [E]" if hold else "BUY [E]", (0, 0), (220, 50), 26, bold=True),
+                   "HOLD [{Interact}]" if hold else "BUY [{Interact}]"),
         ]),
     ]
     if not hold:

@@ -8,6 +8,7 @@
 // within the same frame still shows as down for one frame and up in the
 // next, so no tap is lost.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,12 @@ struct Touch {
   glm::vec2 deltaPosition{0.0f};     // movement this frame, pixels
   glm::vec2 startPosition{0.0f};     // where the finger went down
 };
+
+// The kind of device the player used last (for prompts: "press E" or
+// "press A").
+enum class Device { KeyboardMouse, Gamepad, Touch };
+
+enum class PadStick { Left, Right };
 
 // The id of the touch the mouse stands in for (see setMouseActsAsTouch).
 inline constexpr std::int64_t kMouseTouchId = -1;
@@ -76,6 +83,21 @@ class InputState {
   // Releases every key and button and cancels every touch (focus lost).
   void releaseAll();
 
+  // Game controllers (SDL game-controller events; opening the devices is
+  // Gamepads' job). Buttons of every connected pad count; a stick reads
+  // -1..1 with up and right positive, no dead zone applied, from the pad
+  // moved or pressed last. The triggers and the left stick's directions
+  // also act as buttons (PadButton::LeftTrigger ..).
+  bool padDown(PadButton b) const;
+  bool padUp(PadButton b) const;
+  bool padHeld(PadButton b) const;
+  glm::vec2 stick(PadStick which) const;
+  Device lastDevice() const { return lastDevice_; }
+  // A source that went down this frame: a key, mouse button or wheel notch
+  // (pad false) or a pad button (pad true); for binding a control by
+  // pressing it.
+  std::optional<InputSource> sourceDown(bool pad) const;
+
   // Named actions through the bindings table. An action is down in the
   // frame its first source goes down, held while any source is held, and
   // up in the frame its last held source is released. Unknown names are
@@ -104,7 +126,22 @@ class InputState {
   static constexpr int kMouseBase = kKeyCount;
   static constexpr int kWheelUpIndex = kMouseBase + kMouseButtonCount;
   static constexpr int kWheelDownIndex = kWheelUpIndex + 1;
-  static constexpr int kButtonCount = kWheelDownIndex + 1;
+  static constexpr int kPadBase = kWheelDownIndex + 1;
+  static constexpr int kButtonCount = kPadBase + kPadButtonCount;
+  static int padIndex(PadButton b) {
+    const int i = static_cast<int>(b);
+    return i >= 0 && i < kPadButtonCount ? kPadBase + i : 0;
+  }
+
+  struct Pad {
+    std::int32_t id = 0;                // SDL joystick instance id
+    float axes[6] = {0, 0, 0, 0, 0, 0};  // SDL axis order, -1..1 (triggers 0..1)
+    bool held[kPadButtonCount] = {};
+  };
+  Pad* findPad(std::int32_t id, bool create);
+  void padButton(std::int32_t id, int button, bool down);
+  void padAxis(std::int32_t id, int axis, float value);
+  void padRemoved(std::int32_t id);
 
   static int keyIndex(Key key) { return static_cast<int>(key) < kKeyCount ? static_cast<int>(key) : 0; }
   static int mouseIndex(MouseButton b) {
@@ -132,6 +169,9 @@ class InputState {
   int windowWidth_ = 1280;
   int windowHeight_ = 720;
   Bindings bindings_;
+  std::vector<Pad> pads_;
+  std::int32_t activePad_ = -1;
+  Device lastDevice_ = Device::KeyboardMouse;
 };
 
 }  // namespace bh::input

@@ -36,7 +36,46 @@ constexpr std::pair<MouseButton, std::string_view> kButtons[] = {
     {MouseButton::X1, "X1"},     {MouseButton::X2, "X2"},
 };
 
+struct PadName {
+  PadButton button;
+  std::string_view name;
+  std::string_view label;
+};
+using P = PadButton;
+constexpr PadName kPad[] = {
+    {P::A, "A", "A"}, {P::B, "B", "B"}, {P::X, "X", "X"}, {P::Y, "Y", "Y"},
+    {P::Back, "Back", "BACK"}, {P::Guide, "Guide", "GUIDE"}, {P::Start, "Start", "START"},
+    {P::LeftStick, "LeftStick", "L3"}, {P::RightStick, "RightStick", "R3"},
+    {P::LeftShoulder, "LeftShoulder", "LB"}, {P::RightShoulder, "RightShoulder", "RB"},
+    {P::DpadUp, "DpadUp", "D-PAD UP"}, {P::DpadDown, "DpadDown", "D-PAD DOWN"},
+    {P::DpadLeft, "DpadLeft", "D-PAD LEFT"}, {P::DpadRight, "DpadRight", "D-PAD RIGHT"},
+    {P::Misc1, "Misc1", "SHARE"}, {P::Paddle1, "Paddle1", "P1"}, {P::Paddle2, "Paddle2", "P2"},
+    {P::Paddle3, "Paddle3", "P3"}, {P::Paddle4, "Paddle4", "P4"}, {P::Touchpad, "Touchpad", "TOUCHPAD"},
+    {P::LeftTrigger, "LeftTrigger", "LT"}, {P::RightTrigger, "RightTrigger", "RT"},
+    {P::LeftStickUp, "LeftStickUp", "L-STICK UP"}, {P::LeftStickDown, "LeftStickDown", "L-STICK DOWN"},
+    {P::LeftStickLeft, "LeftStickLeft", "L-STICK LEFT"}, {P::LeftStickRight, "LeftStickRight", "L-STICK RIGHT"},
+};
+static_assert(std::size(kPad) == kPadButtonCount);
+
 }  // namespace
+
+std::string_view padButtonName(PadButton button) {
+  for (const PadName& p : kPad)
+    if (p.button == button) return p.name;
+  return {};
+}
+
+std::optional<PadButton> padButtonFromName(std::string_view name) {
+  for (const PadName& p : kPad)
+    if (p.name == name) return p.button;
+  return std::nullopt;
+}
+
+std::string_view padButtonLabel(PadButton button) {
+  for (const PadName& p : kPad)
+    if (p.button == button) return p.label;
+  return {};
+}
 
 std::string_view keyName(Key key) {
   for (const auto& [k, name] : kNames)

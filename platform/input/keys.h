@@ -27,11 +27,27 @@ inline constexpr int kKeyCount = 512;
 enum class MouseButton : std::uint8_t { Left = 1, Middle = 2, Right = 3, X1 = 4, X2 = 5 };
 inline constexpr int kMouseButtonCount = 6;  // index 0 unused
 
+// Game-controller buttons in SDL's game-controller layout (an Xbox pad's
+// names: A is the bottom face button on any pad the mapping database
+// knows), then the two triggers and the left stick's four directions as
+// buttons, so they can be bound like keys.
+enum class PadButton : std::uint8_t {
+  A = 0, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
+  DpadUp, DpadDown, DpadLeft, DpadRight, Misc1, Paddle1, Paddle2, Paddle3, Paddle4, Touchpad,
+  LeftTrigger, RightTrigger, LeftStickUp, LeftStickDown, LeftStickLeft, LeftStickRight,
+};
+inline constexpr int kPadButtonCount = 27;
+inline constexpr int kPadSdlButtonCount = 21;  // A .. Touchpad come from SDL as buttons
+
 // Names for settings and messages ("W", "F1", "Escape"); nullopt/empty for
 // keys without a name here.
 std::string_view keyName(Key key);
 std::optional<Key> keyFromName(std::string_view name);
 std::string_view mouseButtonName(MouseButton button);
 std::optional<MouseButton> mouseButtonFromName(std::string_view name);
+std::string_view padButtonName(PadButton button);   // "A", "RightTrigger", "DpadUp"
+std::optional<PadButton> padButtonFromName(std::string_view name);
+// What a prompt shows for a pad button: "A", "RT", "LB", "R3", "D-PAD UP".
+std::string_view padButtonLabel(PadButton button);
 
 }  // namespace bh::input

@@ -151,6 +151,10 @@ void EventSystem::process(const UiInputFrame& frame) {
   time_ += frame.unscaledDeltaTime;
   std::vector<std::int64_t> seen;
   for (const PointerInput& in : frame.pointers) {
+    // The pointer is back in use: the navigation focus steps aside.
+    const bool mouseMoved = in.id == kMousePointerId && lastMouse_ != glm::vec2(-1, -1) && in.position != lastMouse_;
+    if (in.id == kMousePointerId) lastMouse_ = in.position;
+    if (in.pressed || mouseMoved) setFocused(nullptr);
     seen.push_back(in.id);
     bool isNew = pointers_.find(in.id) == pointers_.end();
     PointerEventData& data = pointers_[in.id];
@@ -188,6 +192,7 @@ void EventSystem::process(const UiInputFrame& frame) {
       ++it;
     }
   }
+  for (NavKey key : frame.nav) navigate(key);
   // Keyboard input goes to the focused object.
   engine::GameObject* focus = selected_.get();
   if (focus && !focus->activeInHierarchy()) {

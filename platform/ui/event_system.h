@@ -5,8 +5,20 @@
 // threshold, then up and - when released over the same object that got the
 // down - click. A press also moves the keyboard focus to the object under
 // it that takes focus (input fields), or clears it.
+//
+// Navigation keys move a separate focus between the controls that can be
+// pressed: the selectables of screen canvases that are interactable, shown
+// and not covered by anything in front of them (so a window or popup on
+// top keeps the focus to itself) and on the screen, on the canvas drawn on top of those that
+// have any (a popup or window takes the focus from the screen beneath it).
+// Up/down/left/right go to the nearest one
+// in that direction, Accept presses the focused one as a pointer would
+// (down, up, click), Back presses the visible control named "Close" or
+// "Back". The first key only shows the focus (on the top-left control).
+// Any pointer press or mouse movement hides it again.
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "platform/engine/ref.h"
 #include "platform/ui/event_data.h"
@@ -15,6 +27,7 @@
 namespace bh::ui {
 
 class UiSystem;
+class Selectable;
 
 class EventSystem {
  public:
@@ -25,6 +38,12 @@ class EventSystem {
   // Keyboard focus.
   engine::GameObject* selected() const { return selected_.get(); }
   void setSelected(engine::GameObject* object);
+
+  // The control with the navigation focus (null when hidden).
+  Selectable* focused() const;
+  void setFocused(Selectable* control);
+  // The controls navigation can reach now, in no particular order.
+  std::vector<Selectable*> focusable() const;
 
   // The state of a pointer seen this or an earlier frame (fingers are
   // forgotten once lifted).
@@ -42,10 +61,14 @@ class EventSystem {
   void press(PointerEventData& data, engine::GameObject* over);
   void drag(PointerEventData& data);
   void release(PointerEventData& data, engine::GameObject* over, bool allowClick);
+  void navigate(NavKey key);
+  void pressFocused(Selectable& control);
 
   UiSystem& ui_;
   std::map<std::int64_t, PointerEventData> pointers_;
   engine::Ref<engine::GameObject> selected_;
+  engine::Ref<Selectable> focused_;
+  glm::vec2 lastMouse_{-1, -1};
   float dragThreshold_ = 10;
   double time_ = 0;
 };

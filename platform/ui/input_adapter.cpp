@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/engine/context.h"
+#include "platform/input/bindings.h"
 #include "platform/input/input_state.h"
 #include "platform/ui/ui_system.h"
 
@@ -28,6 +29,22 @@ const std::array<KeyMap, 8> kKeys{{
 }};
 
 bool repeats(EditKey k) { return k != EditKey::Submit && k != EditKey::Cancel; }
+
+struct NavMap {
+  NavKey nav;
+  std::string_view action;
+};
+const std::array<NavMap, 6> kNav{{
+    {NavKey::Up, input::actions::kMenuUp},
+    {NavKey::Down, input::actions::kMenuDown},
+    {NavKey::Left, input::actions::kMenuLeft},
+    {NavKey::Right, input::actions::kMenuRight},
+    {NavKey::Accept, input::actions::kMenuAccept},
+    {NavKey::Back, input::actions::kMenuBack},
+}};
+bool repeats(NavKey k) { return k != NavKey::Accept && k != NavKey::Back; }
+// Holding a direction steps on, a little slower than typing repeats.
+constexpr float kNavRepeatDelay = 0.4f, kNavRepeatInterval = 0.15f;
 
 }  // namespace
 
@@ -75,6 +92,24 @@ UiInputFrame InputAdapter::read(const input::InputState& input, float dt, const 
       while (h.time >= h.nextRepeat && options.repeatInterval > 0) {
         f.keys.push_back(k.edit);
         h.nextRepeat += options.repeatInterval;
+      }
+    } else {
+      h = Held{};
+    }
+  }
+  // Navigation belongs to menus: not while the pointer is locked for play.
+  for (std::size_t i = 0; i < kNav.size() && options.includeMouse; ++i) {
+    const NavMap& n = kNav[i];
+    Held& h = navHeld_[i];
+    if (input.actionDown(n.action)) {
+      f.nav.push_back(n.nav);
+      h.time = 0;
+      h.nextRepeat = kNavRepeatDelay;
+    } else if (input.actionHeld(n.action) && repeats(n.nav)) {
+      h.time += dt;
+      while (h.time >= h.nextRepeat) {
+        f.nav.push_back(n.nav);
+        h.nextRepeat += kNavRepeatInterval;
       }
     } else {
       h = Held{};

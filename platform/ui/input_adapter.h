@@ -33,6 +33,7 @@ class InputAdapter {
     float nextRepeat = 0;
   };
   Held held_[8];
+  Held navHeld_[6];
 };
 
 // Feeds the context's interface from `input` every frame (the input state

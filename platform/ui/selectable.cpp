@@ -18,6 +18,7 @@ void Selectable::onEnable() { snapTransition(); }
 
 void Selectable::onDisable() {
   inside_ = down_ = 0;
+  focused_ = false;
   if (Graphic* g = target_.get()) g->setTint(kWhite);
 }
 
@@ -32,7 +33,7 @@ bool Selectable::isInteractable() const { return interactable_ && groupStateOf(g
 SelectionState Selectable::state() const {
   if (!isInteractable()) return SelectionState::Disabled;
   if (down_ > 0) return SelectionState::Pressed;
-  if (inside_ > 0) return SelectionState::Highlighted;
+  if (inside_ > 0 || focused_) return SelectionState::Highlighted;
   return SelectionState::Normal;
 }
 

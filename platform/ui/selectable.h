@@ -41,6 +41,9 @@ class Selectable : public UiBehaviour {
   SelectionState state() const;
   bool isPointerInside() const { return inside_ > 0; }
   bool isPointerDown() const { return down_ > 0; }
+  // Has the navigation focus (shown highlighted); set by the event system.
+  bool hasFocus() const { return focused_; }
+  void setFocus(bool on) { focused_ = on; }
 
   std::uint32_t handledEvents() const override;
   void onPointerEnter(PointerEventData&) override;
@@ -59,6 +62,7 @@ class Selectable : public UiBehaviour {
   ColorBlock colors_;
   int inside_ = 0;  // pointers over it
   int down_ = 0;    // pointers pressing it
+  bool focused_ = false;
   Color from_{1, 1, 1, 1}, to_{1, 1, 1, 1};
   float fade_ = 1;  // 0..1 through the current fade
 };

@@ -4,9 +4,12 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/engine/context.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/mesh_builder.h"
 #include "platform/ui/rect_math.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/ui_system.h"
 
 namespace bh::ui {
@@ -14,12 +17,39 @@ namespace {
 
 float scaleOf(const glm::mat4& m) { return std::max(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1]))); }
 
+// The navigation focus: a bright frame just outside the focused control,
+// drawn right after its graphic (so its label stays on top).
+constexpr Color kFocusColor{0.35f, 0.85f, 1.0f, 1.0f};  // stands out on the dark panels and the amber accent
+constexpr float kFocusWidth = 5;  // canvas units
+
+template <class ToList>
+void addFocusFrame(MeshBuilder& mesh, const PlacedGraphic& g, ToList toList) {
+  const Rect r = g.rect;
+  const float w = kFocusWidth;
+  const Rect sides[4] = {
+      {{r.min.x - w, r.max.y}, {r.max.x + w, r.max.y + w}},  // top
+      {{r.min.x - w, r.min.y - w}, {r.max.x + w, r.min.y}},  // bottom
+      {{r.min.x - w, r.min.y}, {r.min.x, r.max.y}},          // left
+      {{r.max.x, r.min.y}, {r.max.x + w, r.max.y}},          // right
+  };
+  for (const Rect& side : sides) {
+    const glm::vec2 local[4] = {side.min, {side.min.x, side.max.y}, side.max, {side.max.x, side.min.y}};
+    Quad quad;
+    for (int k = 0; k < 4; ++k) quad.position[k] = toList(glm::vec3(g.toCanvas * glm::vec4(local[k], 0, 1)));
+    quad.uv = {glm::vec2{0, 1}, glm::vec2{0, 0}, glm::vec2{1, 0}, glm::vec2{1, 1}};
+    quad.color = kFocusColor;
+    quad.color.a *= g.alpha;
+    mesh.add(quad, render::kWhiteTexture, false);
+  }
+}
+
 
 }  // namespace
 
 const std::vector<CanvasDrawList>& UiSystem::buildDrawLists() {
   if (screenSource_) setScreenSize(screenSource_());
   layout();
+  drawnFrame_ = context_ ? context_->clock().frameCount + 1 : 0;
   drawLists_.resize(frames_.size());
   std::vector<LocalQuad> quads;
   for (std::size_t i = 0; i < frames_.size(); ++i) {
@@ -47,6 +77,8 @@ const std::vector<CanvasDrawList>& UiSystem::buildDrawLists() {
     };
 
     MeshBuilder mesh(list);
+    const Selectable* focus = events_->focused();
+    const Graphic* focusGraphic = focus ? focus->targetGraphic() : nullptr;
     for (const PlacedGraphic& g : frame.graphics) {
       if (!g.graphic->isActiveAndEnabled() || g.alpha <= 0) continue;
       if (g.clipped && Rect::intersect(transformBounds(g.toCanvas, g.rect), g.clip).empty()) continue;  // scrolled away
@@ -88,6 +120,7 @@ const std::vector<CanvasDrawList>& UiSystem::buildDrawLists() {
         if (quad.color.a <= 0) continue;
         mesh.add(quad, q.texture, q.alphaTexture);
       }
+      if (g.graphic == focusGraphic && !world) addFocusFrame(mesh, g, toList);
       auto count = static_cast<std::uint32_t>(list.vertices.size()) - first;
       if (count > 0) out.spans.push_back({g.graphic, first, count});
     }

@@ -13,6 +13,8 @@ namespace bh::ui {
 
 // The mouse's pointer id; fingers use their touch ids (never negative).
 inline constexpr std::int64_t kMousePointerId = -1;
+// The pointer id of presses made by navigation (a game controller's A).
+inline constexpr std::int64_t kNavigationPointerId = -2;
 
 struct PointerInput {
   std::int64_t id = kMousePointerId;
@@ -27,11 +29,16 @@ struct PointerInput {
 
 enum class EditKey : std::uint8_t { Backspace, Delete, Left, Right, Home, End, Submit, Cancel };
 
+// Moving the focus between controls without a pointer (a game controller's
+// d-pad or stick), pressing the focused control, going back.
+enum class NavKey : std::uint8_t { Up, Down, Left, Right, Accept, Back };
+
 struct UiInputFrame {
   std::vector<PointerInput> pointers;
   glm::vec2 scroll{0, 0};  // wheel notches this frame, positive away from the user
   std::string text;        // UTF-8 typed this frame
   std::vector<EditKey> keys;  // in the order they went down (repeats included)
+  std::vector<NavKey> nav;    // likewise
   float unscaledDeltaTime = 0;  // seconds, for caret blinking and key repeat
 
   // Convenience for tests: one pointer's state.

@@ -224,7 +224,15 @@ TEST(MatchChaos, MastersComeAndGoAtThreePercentLossAndTheMatchStillPaysEveryone)
     EXPECT_EQ(ender(c)->coinsPaid, expected[c.context().name()]) << c.context().name();
   }
   // The master clears the robots at the game-over event, two seconds later.
-  match.runUntil([] { return false; }, 4);
+  // Its destroys cross the lossy link, whose resends wait real time while
+  // the game clock here runs far faster: give them game seconds to spare.
+  match.runUntil(
+      [&] {
+        for (int i = 0; i < match.clientCount(); ++i)
+          if (!match.client(i).context().scenes().findGameObjectsWithTag("Robot").empty()) return false;
+        return true;
+      },
+      30);
   for (int i = 0; i < match.clientCount(); ++i)
     EXPECT_EQ(match.client(i).context().scenes().findGameObjectsWithTag("Robot").size(), 0u)
         << match.client(i).context().name() << ": a robot left over";

@@ -2,11 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "core/client_stores.h"
-#include "core/desktop_input.h"
 #include "core/global.h"
 #include "core/list.h"
 #include "platform/engine/captured_log.h"
 #include "platform/engine/context.h"
+#include "platform/input/context_input.h"
+#include "platform/input/pointer_lock.h"
 #include "platform/store/scratch_dir.h"
 
 namespace bh {
@@ -16,7 +17,11 @@ using engine::GameContext;
 
 class GlobalTest : public ::testing::Test {
  protected:
-  void pressF1() { DesktopInput::of(context).headlessKeys().press(Key::F1); }
+  // Pressed and released between frames: down during the next frame only.
+  void pressF1() {
+    input::inputState(context).pressKey(input::Key::F1);
+    input::inputState(context).releaseKey(input::Key::F1);
+  }
 
   GameContext context{"global-client"};
 };
@@ -55,7 +60,7 @@ TEST_F(GlobalTest, F1FlipsThePointerLockAndTwicePressedRestoresIt) {
 
 // A pointer lock that only locks when asked and remembers each request, as
 // the real window layer will.
-class RecordingPointerLock final : public PointerLock {
+class RecordingPointerLock final : public input::PointerLock {
  public:
   bool isLocked() const override { return locked; }
   void setLocked(bool value) override {
@@ -68,7 +73,7 @@ class RecordingPointerLock final : public PointerLock {
 
 TEST_F(GlobalTest, MouseLockedGoesThroughTheInstalledPointerLock) {
   RecordingPointerLock window;
-  DesktopInput::of(context).usePointerLock(&window);
+  input::PointerLockSlot::of(context).use(&window);
   Global::GameStart(context);
   Global::SetMouseLocked(context, true);
   EXPECT_TRUE(window.locked);
@@ -77,8 +82,8 @@ TEST_F(GlobalTest, MouseLockedGoesThroughTheInstalledPointerLock) {
   pressF1();
   context.step();
   EXPECT_EQ(window.requests, (std::vector<bool>{true, true}));
-  DesktopInput::of(context).usePointerLock(nullptr);
-  EXPECT_FALSE(Global::MouseLocked(context)) << "back on the headless lock";
+  input::PointerLockSlot::of(context).use(nullptr);
+  EXPECT_EQ(Global::MouseLocked(context), window.locked) << "the headless lock carries on from the window's state";
 }
 
 TEST_F(GlobalTest, GiveCoinsAddsToTheShopBalance) {

@@ -83,7 +83,7 @@ TestClient::TestClient(const std::string& name, uint64_t seed, bool stores)
   context->log().setEcho(std::getenv("BH_TEST_ECHO") != nullptr);
   if (!stores) return;
   dataDir = std::make_unique<store::ScratchDir>("bh-core-" + name);
-  openClientStores(*context, dataDir->path());
+  openClientStores(*context, dataDir->path(), store::InstallKey::Placement::File, store::Keeping::Scratch);
 }
 
 TestClient::~TestClient() {

@@ -31,6 +31,7 @@ class SettingsControllerTest : public testing::StoreFixture {
     if (!controller_) {
       UPlayerPrefs::SetBool(*ctx, SettingsController::not_first_time_key, true);
       UPlayerPrefs::SetBool(*ctx, SettingsController::not_first_time_two_key, true);
+      UPlayerPrefs::SetBool(*ctx, SettingsController::not_first_time_three_key, true);
       controller_ = &startController();
     }
     return *controller_;
@@ -278,6 +279,11 @@ void expectEveryDefault(engine::GameContext& ctx) {
     EXPECT_EQ(P::GetFloat(ctx, key), 100.f) << key;
   EXPECT_TRUE(P::GetBool(ctx, SettingsController::not_first_time_key));
   EXPECT_TRUE(P::GetBool(ctx, SettingsController::not_first_time_two_key));
+  EXPECT_FALSE(P::GetBool(ctx, L::invert_look_key));
+  EXPECT_EQ(P::GetInt(ctx, L::controller_sensitivity_key), L::controller_sensitivity_default);
+  EXPECT_EQ(P::GetInt(ctx, L::controller_dead_zone_key), L::controller_dead_zone_default);
+  EXPECT_EQ(P::GetInt(ctx, L::controller_curve_key), L::controller_curve_default);
+  EXPECT_TRUE(P::GetBool(ctx, SettingsController::not_first_time_three_key));
 }
 
 TEST_F(SettingsControllerTest, AFreshInstallStoresEveryDefaultOnceAndALaterRunChangesNothing) {
@@ -287,8 +293,9 @@ TEST_F(SettingsControllerTest, AFreshInstallStoresEveryDefaultOnceAndALaterRunCh
   store::PlainPrefs& plain = *clientStores(*ctx).plainPrefs();
   EXPECT_EQ(plain.getInt(SettingsController::screen_width_original_key), 2400);
   EXPECT_EQ(plain.getInt(SettingsController::screen_height_original_key), 1080);
-  // 16 resets, the layout, colour, frame, player colour, opacity, text, then HUD colour and ammo size.
-  EXPECT_EQ(events, 16 + 6 + 2);
+  // 16 resets, the layout, colour, frame, player colour, opacity, text, then
+  // HUD colour and ammo size, then the four desktop control settings.
+  EXPECT_EQ(events, 16 + 6 + 2 + 4);
   EXPECT_EQ(logged(), (Strings{"sensitivity_reset", "sensitivity_aiming_reset"}));
   // Native size stays in the plain store only.
   EXPECT_EQ(UPlayerPrefs::GetInt(*ctx, SettingsController::screen_width_original_key), 0);
@@ -339,7 +346,10 @@ TEST_F(SettingsControllerTest, AnOlderInstallGetsOnlyTheSecondInitialisation) {
   EXPECT_EQ(getInt(L::hud_color_key), 0);
   EXPECT_EQ(getInt(L::ammo_count_size_key), 180);
   EXPECT_TRUE(getBool(SettingsController::not_first_time_two_key));
-  EXPECT_EQ(events, 2);
+  // ... and the third: the desktop controls' settings appear with their defaults.
+  EXPECT_EQ(getInt(L::controller_dead_zone_key), L::controller_dead_zone_default);
+  EXPECT_EQ(getInt(L::controller_curve_key), L::controller_curve_default);
+  EXPECT_EQ(events, 2 + 4);
   EXPECT_EQ(getInt(L::sensitivity_key), 9);
   EXPECT_EQ(getInt(L::player_color_key), 1);
   EXPECT_EQ(UPlayerPrefs::GetFloat(*ctx, L::shoot_button_width_key), 0.f) << "the layout is not touched";

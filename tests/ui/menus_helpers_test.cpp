@@ -117,7 +117,7 @@ TEST_F(MenuPiecesTest, TheTutorialShowsOnFirstStartOnlyAndPagesThrough) {
   EXPECT_EQ(page->text(), tut->tut_b);
   EXPECT_TRUE(page->text().ends_with("\n(2/3)"));
   tut->Next();
-  EXPECT_EQ(page->text(), tut->tut_c);
+  EXPECT_EQ(page->text(), TutorialController::ControlsPage(context));
   EXPECT_TRUE(page->text().ends_with("\n(3/3)"));
   EXPECT_FALSE(UPlayerPrefs::GetBool(context, List::has_viewed_tut_key));
   tut->Next();
@@ -133,39 +133,28 @@ TEST_F(MenuPiecesTest, TheTutorialShowsOnFirstStartOnlyAndPagesThrough) {
 }
 
 // The tutorial speaks of this desktop game: nothing about a battery, and
-// every key it names is bound to what it says.
-TEST_F(MenuPiecesTest, TheTutorialNamesOnlyControlsTheDesktopHas) {
+// its page of controls names the keys as they are bound, rebound ones too.
+TEST_F(MenuPiecesTest, TheTutorialNamesTheControlsAsTheyAreBound) {
   const TutorialController tut;
-  const std::string pages = tut.tut_a + tut.tut_b + tut.tut_c;
+  const std::string pages = tut.tut_a + tut.tut_b + TutorialController::ControlsPage(context);
   EXPECT_EQ(pages.find("battery"), std::string::npos);
   EXPECT_EQ(pages.find("custom lobby"), std::string::npos) << "the menu has no room creation of its own yet";
+  const std::string controls = TutorialController::ControlsPage(context);
+  for (const char* phrase : {"WASD to move", "LEFT MOUSE to fire", "RIGHT MOUSE to aim", "R to reload", "Q to switch",
+                             "V for melee", "E to use a station", "hold F to revive", "T to chat",
+                             "ESCAPE for the options"})
+    EXPECT_NE(controls.find(phrase), std::string::npos) << phrase << " in " << controls;
+
   namespace a = input::actions;
-  using input::InputSource;
-  const input::Bindings bindings = input::Bindings::desktopDefaults();
-  const struct {
-    const char* phrase;
-    std::string_view action;
-    InputSource source;
-  } named[] = {
-      {"WASD to move", a::kMoveForward, InputSource::key(input::Key::W)},
-      {"WASD to move", a::kMoveLeft, InputSource::key(input::Key::A)},
-      {"WASD to move", a::kMoveBack, InputSource::key(input::Key::S)},
-      {"WASD to move", a::kMoveRight, InputSource::key(input::Key::D)},
-      {"left click to fire", a::kFire, InputSource::mouse(input::MouseButton::Left)},
-      {"right click to aim", a::kAim, InputSource::mouse(input::MouseButton::Right)},
-      {"R to reload", a::kReload, InputSource::key(input::Key::R)},
-      {"Q to switch", a::kSwitchWeapon, InputSource::key(input::Key::Q)},
-      {"V for melee", a::kMelee, InputSource::key(input::Key::V)},
-      {"E to use a station", a::kInteract, InputSource::key(input::Key::E)},
-      {"T to chat", a::kChat, InputSource::key(input::Key::T)},
-      {"Esc for the options", a::kCancel, InputSource::key(input::Key::Escape)},
-  };
-  for (const auto& n : named) {
-    SCOPED_TRACE(n.phrase);
-    EXPECT_NE(tut.tut_c.find(n.phrase), std::string::npos);
-    const auto sources = bindings.sourcesFor(n.action);
-    EXPECT_NE(std::find(sources.begin(), sources.end(), n.source), sources.end());
-  }
+  input::Bindings& live = input::inputState(context).bindings();
+  live.unbindAll(a::kReload);
+  live.bind(a::kReload, input::InputSource::key(input::Key::G));
+  live.unbindAll(a::kMoveForward);
+  live.bind(a::kMoveForward, input::InputSource::key(input::Key::Up));
+  const std::string rebound = TutorialController::ControlsPage(context);
+  EXPECT_NE(rebound.find("G to reload"), std::string::npos) << rebound;
+  EXPECT_NE(rebound.find("UP/A/S/D to move"), std::string::npos) << rebound;
+  EXPECT_EQ(rebound.find("R to reload"), std::string::npos);
 }
 
 TEST_F(MenuPiecesTest, TheMenuRobotDrivesRoundTheEdgeAndThe74thTapPays) {

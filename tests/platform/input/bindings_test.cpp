@@ -93,12 +93,13 @@ TEST(Actions, AxisFromOpposingKeys) {
 TEST(Actions, RebindingChangesWhichKeyActs) {
   InputState in;
   in.bindings().unbind(a::kReload, InputSource::key(Key::R));
-  in.bindings().bind(a::kReload, InputSource::key(Key::F));
-  in.bindings().bind(a::kReload, InputSource::key(Key::F));  // no duplicate
-  EXPECT_EQ(in.bindings().sourcesFor(a::kReload).size(), 1u);
+  in.bindings().bind(a::kReload, InputSource::key(Key::G));
+  in.bindings().bind(a::kReload, InputSource::key(Key::G));  // no duplicate
+  EXPECT_EQ(in.bindings().sourcesFor(a::kReload),
+            (std::vector{InputSource::pad(PadButton::X), InputSource::key(Key::G)}));
   in.handleEvent(keyEvent(SDL_SCANCODE_R, true));
   EXPECT_FALSE(in.actionDown(a::kReload));
-  in.handleEvent(keyEvent(SDL_SCANCODE_F, true));
+  in.handleEvent(keyEvent(SDL_SCANCODE_G, true));
   EXPECT_TRUE(in.actionDown(a::kReload));
   EXPECT_FALSE(in.actionDown("NoSuchAction"));
 }
@@ -112,7 +113,7 @@ TEST(Sources, PrintAndParseBackForEveryDefaultBinding) {
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, b.source);
   }
-  for (const char* bad : {"", "W", "Key:", "Key:NoSuchKey", "Mouse:Fourth", "Pad:A", "Wheel:Left"})
+  for (const char* bad : {"", "W", "Key:", "Key:NoSuchKey", "Mouse:Fourth", "Pad:Nope", "Pad:", "Wheel:Left"})
     EXPECT_FALSE(parseSource(bad)) << bad;
 }
 
