@@ -15,6 +15,9 @@ if(TARGET bolthaven)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/content/maps ${PROJECT_SOURCE_DIR}/content/templates
           DESTINATION ${CMAKE_INSTALL_DATADIR}/bolthaven/content COMPONENT game
           FILES_MATCHING PATTERN "*.json")
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/content/models
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bolthaven/content COMPONENT game
+          FILES_MATCHING PATTERN "*.glb")
   install(FILES ${BH_DESKTOP_DIR}/bolthaven.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT game)
   foreach(size 16 32 48 64 128 256)
     install(FILES ${BH_DESKTOP_DIR}/icons/${size}x${size}/bolthaven.png

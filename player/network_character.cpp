@@ -152,12 +152,14 @@ void NetworkCharacter::SWC(const std::vector<std::int32_t>& indexes) {
 void NetworkCharacter::RPC_SetPlayerColor(std::int32_t color) {
   if (color < 0 || static_cast<size_t>(color) >= SettingsList::player_colors.size()) return;  // refused on arrival
   const auto index = static_cast<size_t>(color);
-  if (networkRenderer) {
+  if (networkRenderer || suitRoot) {
     const std::string_view path = SettingsList::player_colors[index];
-    if (render::MaterialPtr material = render::RenderWorld::of(context()).materials().material(path))
-      networkRenderer->setSharedMaterial(std::move(material));
-    else
+    if (render::MaterialPtr material = render::RenderWorld::of(context()).materials().material(path)) {
+      suit_.recolour(suitRoot.get(), material);
+      if (networkRenderer) networkRenderer->setSharedMaterial(std::move(material));
+    } else {
       log().warning("player colour material \"{}\" not found", path);
+    }
   }
   if (minimapRenderer) minimapRenderer->color = SettingsList::button_colors[index];
 }

@@ -22,6 +22,7 @@
 #include "platform/engine/event.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
+#include "settings/suit_parts.h"
 
 namespace bh::net {
 class NetworkView;
@@ -55,6 +56,7 @@ class NetworkCharacter : public engine::Component {
   std::string playerName;                             // the owner's name
   bool unregEvent = false;                            // subscribed to the settings-saved event
   render::MeshRenderer* networkRenderer = nullptr;    // takes the player colour material
+  engine::Ref<engine::GameObject> suitRoot;           // so do its model's suit parts (SuitParts)
   render::SpriteRenderer* minimapRenderer = nullptr;  // takes the player colour
 
   // Owner's copy: sends SWC with the stored camouflage of every weapon.
@@ -83,6 +85,7 @@ class NetworkCharacter : public engine::Component {
   void onDestroy() override;
 
  private:
+  SuitParts suit_;
   net::NetworkView* view_ = nullptr;
   std::vector<engine::Subscription> rpcSubs_;
   engine::Subscription writeSub_, readSub_, settingsSub_, enteredSub_;

@@ -15,6 +15,7 @@
 #include "player/player_movement.h"
 #include "player/player_setup.h"
 #include "player/players_setup.h"
+#include "player/figure_animator.h"
 #include "player/revive_controller.h"
 #include "player/revive_input.h"
 #include "player/void_controller.h"
@@ -35,6 +36,7 @@ void registerPlayerComponents(content::ComponentRegistry& registry) {
       .field("smoothTimeRotation", &NetworkCharacter::smoothTimeRotation)
       .field("shootEffectFrequency", &NetworkCharacter::shootEffectFrequency)
       .field("networkRenderer", &NetworkCharacter::networkRenderer)
+      .field("suitRoot", &NetworkCharacter::suitRoot)
       .field("minimapRenderer", &NetworkCharacter::minimapRenderer);
   registry.type<NetworkPlayerState>("NetworkPlayerState")
       .field("weapons", &NetworkPlayerState::weapons)
@@ -66,6 +68,12 @@ void registerPlayerComponents(content::ComponentRegistry& registry) {
       .field("normalHealth", &PlayerHealth::normalHealth)
       .field("upgradedHealth", &PlayerHealth::upgradedHealth)
       .field("headParentAnimation", &PlayerHealth::headParentAnimation);
+  registry.type<FigureAnimator>("FigureAnimator")
+      .field("figure", &FigureAnimator::figure)
+      .field("reviveController", &FigureAnimator::reviveController)
+      .field("walkSpeed", &FigureAnimator::walkSpeed)
+      .field("strideSpeed", &FigureAnimator::strideSpeed)
+      .field("fadeLength", &FigureAnimator::fadeLength);
   registry.type<ReviveController>("ReviveController")
       .field("networkPlayer", &ReviveController::networkPlayer)
       .field("localPlayer", &ReviveController::localPlayer)

@@ -80,6 +80,8 @@ class ReviveController : public engine::Component {
   bool hasBledOutOnce = false;               // the bleed-out message was shown
 
   bool GettingRevived() const { return gettingRevived; }
+  // The actor number of whoever runs the revive in progress (0: nobody).
+  std::int32_t ReviverActor() const { return gettingRevived ? reviverActor_ : 0; }
 
   // Owner's copy: tells everyone this player went down.
   void Downed();

@@ -18,17 +18,20 @@ namespace bh {
 
 namespace {
 
-// Copies the visible part of `from` (names, placement, mesh renderers) under `to`.
+// Copies the visible part of `from` (names, placement, mesh renderers) under
+// `to`; the first-person arms that hold a gun in play stay out of the stage.
 void copyMeshes(engine::GameContext& ctx, const engine::Transform& from, engine::Transform& to,
                 std::vector<render::MeshRenderer*>& meshes) {
   for (engine::Transform* child : from.children()) {
+    if (child->gameObject().name() == "Arms") continue;
     engine::GameObject& copy = ctx.createObject(child->gameObject().name(), &to);
     copy.setLayer(kArmoryModelLayer);
     copy.transform().setLocalPosition(child->localPosition());
     copy.transform().setLocalRotation(child->localRotation());
     copy.transform().setLocalScale(child->localScale());
     if (!child->gameObject().activeSelf()) copy.setActive(false);
-    if (auto* r = child->gameObject().getComponent<render::MeshRenderer>()) {
+    // A model's node may carry several renderers, one per material.
+    for (auto* r : child->gameObject().getComponents<render::MeshRenderer>()) {
       auto& mine = copy.addComponent<render::MeshRenderer>(r->mesh, r->sharedMaterial());
       meshes.push_back(&mine);
     }

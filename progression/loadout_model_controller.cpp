@@ -8,6 +8,7 @@
 #include "platform/render/render_world.h"
 #include "progression/armory_camo_controller.h"
 #include "progression/weapon_selector.h"
+#include "weapons/camouflage_rule.h"
 
 namespace bh {
 
@@ -36,26 +37,35 @@ void LoadoutModelController::ChangedCamo() {
   if (unlocked_) UpdateUnlockState(true);
 }
 
-void LoadoutModelController::paintWeapon(const render::MaterialPtr& material) {
+void LoadoutModelController::paintWeapon(const render::MaterialPtr& material, bool locked, bool standard) {
   if (!material) return;
-  for (render::MeshRenderer* r : weaponMeshes) {
+  if (weaponOwnMaterials_.size() != weaponMeshes.size()) {
+    weaponOwnMaterials_.clear();
+    for (render::MeshRenderer* r : weaponMeshes) weaponOwnMaterials_.push_back(r->sharedMaterial());
+  }
+  for (std::size_t i = 0; i < weaponMeshes.size(); ++i) {
+    render::MeshRenderer* r = weaponMeshes[i];
     if (r->name().find("Bullets") != std::string::npos) break;
-    r->setSharedMaterial(material);
+    // Locked, the whole gun is one silhouette; unlocked, the model's fixed
+    // parts keep their own look (see wearsCamouflage).
+    const render::MaterialPtr& own = weaponOwnMaterials_[i];
+    r->setSharedMaterial(locked || wearsCamouflage(own, standard) ? material : own);
   }
 }
 
 void LoadoutModelController::UpdateUnlockState(bool unlocked) {
   unlocked_ = unlocked;
   if (!unlocked) {
-    paintWeapon(lockedMat);
+    paintWeapon(lockedMat, true, false);
     return;
   }
   if (unlockedMat) {
-    paintWeapon(unlockedMat);
+    paintWeapon(unlockedMat, false, false);
     return;
   }
   const std::int32_t camo = UPlayerPrefs::GetInt(context(), List::camoKey(weaponSKU));
-  paintWeapon(render::RenderWorld::of(context()).materials().material(List::camoPath(camo)));
+  paintWeapon(render::RenderWorld::of(context()).materials().material(List::camoPath(camo)), false,
+              List::camoPath(camo) == List::camo_standard_path);
 }
 
 void LoadoutModelController::UpdateSightUnlockState(bool unlocked) {

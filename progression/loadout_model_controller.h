@@ -38,9 +38,12 @@ class LoadoutModelController : public engine::Component {
   void onDisable() override;
 
  private:
-  void paintWeapon(const render::MaterialPtr& material);
+  // `standard`: the standard camouflage, under which a model's painted
+  // parts keep their own finish.
+  void paintWeapon(const render::MaterialPtr& material, bool locked, bool standard);
   bool unlocked_ = false;
   std::vector<render::MaterialPtr> sightOwnMaterials_;
+  std::vector<render::MaterialPtr> weaponOwnMaterials_;  // the gun's own looks, before any paint
   engine::Subscription sightSub_, camoSub_;
 };
 

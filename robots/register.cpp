@@ -173,7 +173,12 @@ void registerRobotsComponents(ComponentRegistry& registry) {
       .field("randomAnimations", &RobotAnimations::randomAnimations)
       .field("minRandomAnimationTime", &RobotAnimations::minRandomAnimationTime)
       .field("maxRandomAnimationTime", &RobotAnimations::maxRandomAnimationTime)
-      .field("robotAttack", &RobotAnimations::robotAttack);
+      .field("robotAttack", &RobotAnimations::robotAttack)
+      .field("hitAnimation", &RobotAnimations::hitAnimation)
+      .field("deathAnimation", &RobotAnimations::deathAnimation)
+      .field("hitFlashTime", &RobotAnimations::hitFlashTime)
+      .field("hitFlashEmission", &RobotAnimations::hitFlashEmission)
+      .field("flashRoot", &RobotAnimations::flashRoot);
 
   auto movement = registry.type<RobotMovementEffects>("RobotMovementEffects");
   maskField(movement, "trackMask", &RobotMovementEffects::trackMask);

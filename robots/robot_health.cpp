@@ -8,6 +8,7 @@
 #include "platform/net/network.h"
 #include "platform/net/network_view.h"
 #include "robots/path_following.h"
+#include "robots/robot_animations.h"
 #include "robots/robot_damage_budget.h"
 #include "robots/robot_effects.h"
 #include "robots/robot_names.h"
@@ -26,6 +27,7 @@ void RobotHealth::onCreate() {
   view_ = getComponent<net::NetworkView>();
   setup_ = getComponent<RobotSetup>();
   effects_ = getComponent<RobotEffects>();
+  animations_ = getComponent<RobotAnimations>();
   sounds_ = getComponent<RobotSounds>();
   follower_ = getComponent<PathFollowing>();
   localScore();
@@ -98,10 +100,12 @@ void RobotHealth::RegisterRobotDamage(float damage, bool /*headshot*/) {
       sounds_->PlayExplosionSound();
     }
     if (effects_) effects_->DeathEffect();
+    if (animations_) animations_->PlayDeathAnim();
     if (setup_) setup_->DisableComponents();
     RobotController::AddKillsThisRound(context(), 1);
     return;
   }
+  if (animations_) animations_->PlayHitAnim();
   if (badlyHurt()) {
     if (effects_) effects_->HurtEffect();
     if (sounds_) sounds_->PlaySparksSound();

@@ -21,6 +21,7 @@ namespace bh {
 class PlayerScore;
 class RobotSetup;
 class RobotEffects;
+class RobotAnimations;
 class RobotSounds;
 class PathFollowing;
 
@@ -56,6 +57,7 @@ class RobotHealth : public engine::Component {
   net::NetworkView* view_ = nullptr;
   RobotSetup* setup_ = nullptr;
   RobotEffects* effects_ = nullptr;
+  RobotAnimations* animations_ = nullptr;
   RobotSounds* sounds_ = nullptr;
   PathFollowing* follower_ = nullptr;
   engine::Subscription damageSub_;

@@ -17,6 +17,7 @@
 #include "weapons/network_weapon.h"
 #include "weapons/register_presentation.h"
 #include "weapons/weapon_ammunition.h"
+#include "weapons/weapon_arms.h"
 #include "weapons/weapon_builder.h"
 #include "weapons/weapon_controller.h"
 #include "weapons/weapon_shoot.h"
@@ -36,6 +37,7 @@ void maskField(ComponentRegistry::TypeBuilder<T>& b, const char* name, physics::
 }
 
 void registerGuns(ComponentRegistry& registry) {
+  registry.type<WeaponArms>("WeaponArms");
   registry.type<WeaponBuilder>("WeaponBuilder")
       .field("weaponName", &WeaponBuilder::weaponName)
       .field("globalWeaponIndex", &WeaponBuilder::globalWeaponIndex)

@@ -6,6 +6,7 @@
 #include "platform/render/material_library.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_world.h"
+#include "weapons/camouflage_rule.h"
 #include "weapons/node_search.h"
 
 namespace bh {
@@ -19,11 +20,12 @@ void WeaponBuilder::applyCamouflage() {
   const std::int32_t index = UPlayerPrefs::GetInt(context(), List::camoKey(weaponName));
   render::MaterialPtr camo = render::RenderWorld::of(context()).materials().material(List::camoPath(index));
   if (!camo) return;
+  const bool standard = List::camoPath(index) == List::camo_standard_path;
   for (render::MeshRenderer* r : getComponentsInChildren<render::MeshRenderer>(true)) {
     const std::string& n = r->name();
     // The arms and the visible rounds keep their own look.
     if (n.find("ARMS") != std::string::npos && n.find("Bullets") != std::string::npos) continue;
-    r->setSharedMaterial(camo);
+    if (wearsCamouflage(r->sharedMaterial(), standard)) r->setSharedMaterial(camo);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/engine/context.h"
 #include "platform/net/network.h"
 #include "platform/physics/physics.h"
+#include "platform/render/model_library.h"
 #include "platform/store/scratch_dir.h"
 #include "platform/ui/render_bridge.h"
 #ifdef BH_HAVE_HUD
@@ -56,6 +57,7 @@ GameClient::GameClient(const content::ContentLibrary& content, const content::Co
                    scratch_ ? store::Keeping::Scratch : store::Keeping::OnDisk);
   // Materials before content: maps and templates name them by path.
   content::registerGameMaterials(*context_);
+  render::ModelLibrary::of(*context_).setDirectory(content.directory() / "models");
   content.install(*context_, registry);
   audio::openAudioDevice(*context_, options_.realAudio ? audio::DeviceKind::Real : audio::DeviceKind::Null);
   if (options_.sounds) {

@@ -53,6 +53,8 @@ class ContentLibrary {
   std::string missingRequired(const std::vector<std::string>& templates, std::string_view scene = {}) const;
 
   std::vector<std::string> templatePaths() const;
+  // The folder last loaded (its models/ holds the .glb files templates name).
+  const std::filesystem::path& directory() const { return directory_; }
   std::vector<std::string> mapNames() const;
   const Json* map(std::string_view sceneName) const;
 

@@ -7,6 +7,7 @@ namespace bh::content {
 void registerPlatformComponents(ComponentRegistry& registry) {
   registerPhysicsComponents(registry);
   registerRenderComponents(registry);
+  registerModelComponents(registry);
   registerAudioComponents(registry);
   registerSceneComponents(registry);
   registerUiToolkitComponents(registry);

@@ -6,6 +6,7 @@ namespace bh::content {
 
 void registerPhysicsComponents(ComponentRegistry& registry);
 void registerRenderComponents(ComponentRegistry& registry);
+void registerModelComponents(ComponentRegistry& registry);
 void registerAudioComponents(ComponentRegistry& registry);
 void registerSceneComponents(ComponentRegistry& registry);
 void registerUiToolkitComponents(ComponentRegistry& registry);

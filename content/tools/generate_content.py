@@ -146,70 +146,23 @@ def particles(name, position, material, **settings):
 
 
 def robot(boss):
+    # The machine itself is a model (content/tools/blender/robots.py): its
+    # treads, hull, torso, head and arms, and the clips Attack1, Attack2,
+    # Look, Flex, Hit and Death. The template keeps the colliders, sounds,
+    # effects and behaviour.
     s = 1.7 if boss else 1.0
-    body = tinted("Robots/Body", (0.75, 0.22, 0.18)) if boss else "Robots/Body"
-    armour = (tinted("Environment/Metal", (0.32, 0.1, 0.1)) if boss
-              else tinted("Environment/Metal", (0.55, 0.57, 0.6)))
-    eye = glow((1.0, 0.25, 0.1), 1.4) if boss else "Robots/Eye"
-    joint = "Robots/Joint"
 
     def v(*xs):
         return [x * s for x in xs]
 
-    arm = lambda side: obj(
-        "Arm" + side, v(0.52 if side == "R" else -0.52, 1.15, 0.0),
-        children=[
-            obj("Upper", v(0, 0, 0.18), [renderer(boxmesh(v(0.18, 0.18, 0.5)), joint)]),
-            obj("Claw", v(0, 0, 0.5), [renderer(boxmesh(v(0.26, 0.24, 0.22)), armour)]),
-        ] + ([obj("Spike", v(0, 0, 0.68), [renderer({"kind": "Box", "size": r(v(0.08, 0.08, 0.2))}, eye)])]
-             if boss else []))
-
     upper = [
-        obj("Torso", v(0, 1.12, 0), [renderer(boxmesh(v(0.82, 0.56, 0.58)), body)]),
-        obj("Chest", v(0, 1.14, 0.3), [renderer(boxmesh(v(0.5, 0.3, 0.05)), armour)]),
-        obj("Head", v(0, 1.58, 0.02),
-            [{"type": "BoxCollider", "size": r(v(0.46, 0.34, 0.42))},
-             renderer(boxmesh(v(0.46, 0.34, 0.42)), body)],
-            children=[
-                obj("Eye", v(0, 0.02, 0.21), [renderer(boxmesh(v(0.32, 0.08, 0.04)), eye, False)]),
-                obj("Antenna", v(0.14, 0.27, -0.08),
-                    [renderer({"kind": "Cylinder", "radius": r(0.02 * s), "height": r(0.22 * s), "segments": 8}, joint)]),
-                obj("AntennaTip", v(0.14, 0.39, -0.08),
-                    [renderer({"kind": "Sphere", "radius": r(0.035 * s), "segments": 8, "rings": 6}, eye, False)]),
-            ], tag="RobotHead", layer=L_ROBOT_HITBOX),
-        arm("L"), arm("R"),
+        obj("Head", v(0, 1.58, 0.02), [{"type": "BoxCollider", "size": r(v(0.46, 0.34, 0.42))}],
+            tag="RobotHead", layer=L_ROBOT_HITBOX),
         obj("HitBody", v(0, 0.0, 0), [{"type": "BoxCollider", "size": r(v(0.9, 1.4, 0.8)), "center": r(v(0, 0.7, 0))}],
             tag="RobotBody", layer=L_ROBOT_HITBOX),
     ]
-    if boss:
-        upper += [
-            obj("ShoulderL", v(-0.52, 1.42, 0), [renderer(boxmesh(v(0.34, 0.16, 0.5)), armour)]),
-            obj("ShoulderR", v(0.52, 1.42, 0), [renderer(boxmesh(v(0.34, 0.16, 0.5)), armour)]),
-            obj("BackPlate", v(0, 1.2, -0.32), [renderer(boxmesh(v(0.7, 0.5, 0.08)), armour)]),
-        ]
-
-    feet = obj("Feet", [0, 0, 0], children=[
-        obj("Tracks", v(0, 0.18, 0), [renderer(boxmesh(v(0.92, 0.36, 1.12)), "Robots/Track")]),
-        obj("GuardL", v(-0.47, 0.24, 0), [renderer(boxmesh(v(0.05, 0.3, 1.0)), joint)]),
-        obj("GuardR", v(0.47, 0.24, 0), [renderer(boxmesh(v(0.05, 0.3, 1.0)), joint)]),
-    ])
-    hull = obj("Hull", v(0, 0.62, 0), [renderer(boxmesh(v(0.72, 0.5, 0.84)), body)])
-
-    def swing(path, angle, t):
-        return {"path": path, "rotation": [[0, 0, 0, 0], [t * 0.35, angle, 0, 0], [t, 0, 0, 0]]}
-
-    clips = [
-        {"name": "Attack1", "wrapMode": "Once",
-         "tracks": [swing("Parts/ArmR", -70, 0.45), swing("Parts/ArmL", -25, 0.45)]},
-        {"name": "Attack2", "wrapMode": "Once",
-         "tracks": [swing("Parts/ArmL", -70, 0.45), swing("Parts/ArmR", -25, 0.45)]},
-        {"name": "Look", "wrapMode": "Once",
-         "tracks": [{"path": "Parts/Head", "rotation": [[0, 0, 0, 0], [0.5, 0, 40, 0], [1.1, 0, -40, 0], [1.6, 0, 0, 0]]}]},
-        {"name": "Flex", "wrapMode": "Once",
-         "tracks": [swing("Parts/ArmL", -35, 0.9), swing("Parts/ArmR", -35, 0.9),
-                    {"path": "Parts/Head", "position": [[0, 0, r(1.58 * s), r(0.02 * s)], [0.45, 0, r(1.63 * s), r(0.02 * s)],
-                                                        [0.9, 0, r(1.58 * s), r(0.02 * s)]]}]},
-    ]
+    model = obj("Model", [0, 0, 0], [{"type": "Model", "model": "Robots/RobotBoss" if boss else "Robots/Robot"}],
+                layer=L_ROBOT)
 
     def sound(path, loop=False, volume=1.0, awake=False):
         c = {"type": "AudioSource", "clip": path, "spatialBlend": 1, "minDistance": 2, "maxDistance": 40,
@@ -244,10 +197,10 @@ def robot(boss):
         sound("Sounds/Explosion", volume=1.0),
         sound("Sounds/RobotHit", volume=0.8),
         {"type": "RobotSounds"},
-        {"type": "Animation", "playAutomatically": False, "clips": clips},
-        {"type": "RobotAnimations", "robotAnim": "@", "robotAttack": "@",
+        {"type": "Animation", "playAutomatically": False},
+        {"type": "RobotAnimations", "robotAnim": "@", "robotAttack": "@", "flashRoot": "@Model",
          "attackAnimations": ["Attack1", "Attack2"], "randomAnimations": ["Look", "Flex"]},
-        {"type": "RobotMovementEffects", "trackRenderer": "@Feet/Tracks", "feet": "@Feet",
+        {"type": "RobotMovementEffects", "trackRenderer": "@Model/Feet/Tracks", "feet": "@Model/Feet",
          "trackMask": [L_GROUND], "scrollSpeed": 3 if not boss else 2},
         {"type": "RobotNetworkSync"},
         {"type": "RobotSetup", "isBoss": boss, "robotComponentsParent": "@Parts", "hurtSparks": "@Sparks",
@@ -255,7 +208,7 @@ def robot(boss):
                                         "RobotAnimations", "CharacterController"]},
     ]
     children = [
-        feet, hull,
+        model,
         obj("Parts", [0, 0, 0], children=upper),
         particles("Sparks", v(0, 1.3, 0), "Effects/Spark", looping=True, rateOverTime=25,
                   startLifetime=[0.25, 0.6], startSpeed=[1.5, 4], startSize=[0.04, 0.09], gravityModifier=0.8,
@@ -292,9 +245,6 @@ REMOTE_SHOT_SOUNDS = {"PISTOL": "Sounds/ShotPistol", "SMG": "Sounds/ShotSMG", "R
 
 
 def player():
-    dark = tinted("Environment/Metal", (0.25, 0.27, 0.32))
-    helmet = tinted("Environment/Metal", (0.3, 0.32, 0.36))
-    visor = glow((0.15, 0.75, 0.95), 0.6)
 
     def clip(name, keys):
         return {"name": name, "wrapMode": "Once", "tracks": keys}
@@ -305,18 +255,13 @@ def player():
         clip("DownedAnimation", [{"path": "Head", "position": [[0, 0, eye, 0], [0.5, 0, 0.6, 0.1]]}]),
         clip("RevivedAnimation", [{"path": "Head", "position": [[0, 0, 0.6, 0.1], [0.5, 0, eye, 0]]}]),
     ]
-    # The remote body lies down and gets up.
+    # The remote body's head (its guns) goes down with the figure and comes
+    # back; the figure itself (the model Player/Teammate, posed by its
+    # FigureAnimator) lies down on its own clip.
+    downed_head = [0, 0.25, -0.75]
     body_clips = [
-        clip("DownedAnimation", [
-            {"path": "Legs", "position": [[0, 0, 0.45, 0], [0.4, 0, 0.18, 0.45]], "rotation": [[0, 0, 0, 0], [0.4, 90, 0, 0]]},
-            {"path": "Torso", "position": [[0, 0, 1.2, 0], [0.4, 0, 0.2, -0.35]], "rotation": [[0, 0, 0, 0], [0.4, 90, 0, 0]]},
-            {"path": "Head", "position": [[0, 0, eye, 0], [0.4, 0, 0.22, -0.85]]},
-        ]),
-        clip("RevivedAnimation", [
-            {"path": "Legs", "position": [[0, 0, 0.18, 0.45], [0.4, 0, 0.45, 0]], "rotation": [[0, 90, 0, 0], [0.4, 0, 0, 0]]},
-            {"path": "Torso", "position": [[0, 0, 0.2, -0.35], [0.4, 0, 1.2, 0]], "rotation": [[0, 90, 0, 0], [0.4, 0, 0, 0]]},
-            {"path": "Head", "position": [[0, 0, 0.22, -0.85], [0.4, 0, eye, 0]]},
-        ]),
+        clip("DownedAnimation", [{"path": "Head", "position": [[0, 0, eye, 0], [0.4] + downed_head]}]),
+        clip("RevivedAnimation", [{"path": "Head", "position": [[0] + downed_head, [0.4, 0, eye, 0]]}]),
     ]
     guns = []
     for name, length in REMOTE_WEAPONS:
@@ -393,12 +338,12 @@ def player():
         {"type": "LineRenderer", "enabled": False, "material": "Effects/Tracer", "useWorldSpace": True,
          "startWidth": 0.015, "endWidth": 0.025, "startColor": [1, 0.9, 0.6, 0.9], "endColor": [1, 0.85, 0.5, 0.4]},
         {"type": "NetworkPlayerEffects", "minTracerDist": 1, "bulletTracerTime": 0.1},
+        {"type": "FigureAnimator", "figure": "@networkPlayer/Model"},
     ], children=[
-        obj("Legs", (0, 0.45, 0), [renderer(boxmesh((0.5, 0.9, 0.32)), dark)]),
-        obj("Torso", (0, 1.2, 0), [renderer(boxmesh((0.62, 0.66, 0.36)), "ArmMaterials/White")]),
+        obj("Model", (0, 0, 0), [{"type": "Animation", "playAutomatically": False},
+                                 {"type": "Model", "model": "Player/Teammate", "loop": ["Walk", "Aim"]}],
+            layer=L_NETWORK_PLAYER),
         obj("Head", (0, eye, 0), children=[
-            obj("Helmet", (0, 0.06, 0), [renderer({"kind": "Sphere", "radius": 0.2}, helmet)]),
-            obj("Visor", (0, 0.06, 0.15), [renderer(boxmesh((0.3, 0.09, 0.08)), visor)]),
             obj("Guns", (0.24, -0.32, 0.2), children=guns),
         ]),
         obj("MinimapMarker", (0, 3, 0), [{"type": "SpriteRenderer", "size": [0.8, 0.8], "color": [1, 1, 1, 1]}],
@@ -413,7 +358,7 @@ def player():
              "stepOffset": 0.35, "slopeLimit": 45},
             {"type": "PlayerSetup", "localPlayer": "@localPlayer", "networkPlayer": "@networkPlayer"},
             {"type": "NetworkCharacter", "nPlayerState": "@networkPlayer", "showRotation": "@networkPlayer/Head",
-             "networkRenderer": "@networkPlayer/Torso", "minimapRenderer": "@networkPlayer/MinimapMarker",
+             "suitRoot": "@networkPlayer/Model", "minimapRenderer": "@networkPlayer/MinimapMarker",
              "shootEffectFrequency": 3},
             {"type": "ReviveController", "localPlayer": "@localPlayer", "networkPlayer": "@networkPlayer"},
             # The team-mates' name tags on the HUD read this player's name and revive state here.
@@ -1093,9 +1038,9 @@ if __name__ == "__main__":
            "switches to the first-person rig (localPlayer), every other copy to the third-person",
            "body (networkPlayer). Generated by content/tools/generate_content.py."])
     write("templates/Robot.json", robot(False),
-          ["A tracked robot built from primitives. Generated by content/tools/generate_content.py."])
+          ["A tracked robot; its machine is the model Robots/Robot. Generated by content/tools/generate_content.py."])
     write("templates/RobotBoss.json", robot(True),
-          ["The boss: the robot at 1.7 times the size, in red armour. Generated by content/tools/generate_content.py."])
+          ["The boss: a heavier red machine 1.7 times the size (the model Robots/RobotBoss). Generated by content/tools/generate_content.py."])
     header = ["The TestLab map: six lab areas around the atrium (area 1), joined by doors.",
               "Generated by content/tools/generate_content.py; door -> areas it opens:"]
     header += [f"  {d[0]}: areas {d[3][0]} and {d[3][1]}" for d in DOORS]

@@ -8,9 +8,13 @@
 #include "platform/net/network_view.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
+#include "platform/render/animation.h"
 #include "platform/render/camera.h"
+#include "platform/render/model_instance.h"
+#include "platform/render/model_library.h"
 #include "platform/render/sprite_renderer.h"
 #include "player/dmg_pole.h"
+#include "player/figure_animator.h"
 #include "player/jump_pad.h"
 #include "player/network_character.h"
 #include "player/network_player_state.h"
@@ -103,6 +107,12 @@ void buildPlayer(GameObject& root) {
   reach.setTrigger(true);
   auto& state = body.addComponent<NetworkPlayerState>();
   body.addComponent<TestShotEffects>();
+  // The team-mate figure the game shows, posed from what the body does.
+  GameObject& figure = ctx.createObject("Model", &body.transform());
+  auto& clips = figure.addComponent<render::Animation>();
+  clips.playAutomatically = false;
+  figure.addComponent<render::ModelInstance>().load("Player/Teammate");
+  body.addComponent<FigureAnimator>().figure = &clips;
 
   auto& playerSetup = root.addComponent<PlayerSetup>();
   playerSetup.localPlayer = engine::makeRef(rig);

@@ -11,6 +11,7 @@
 #include "platform/net/network.h"
 #include "platform/net/network_view.h"
 #include "platform/render/camera.h"
+#include "player/figure_animator.h"
 #include "player/network_player_state.h"
 #include "player/player_health.h"
 #include "player/player_layers.h"
@@ -110,6 +111,29 @@ TEST_F(ReviveTest, HeldReviveKeyRevivesAfterFiveSecondsAndPaysTheReviver) {
   EXPECT_EQ(score(1)->Points(), 1000 + 100);
   EXPECT_EQ(score(0)->Revives(), 0);
   EXPECT_EQ(score(0)->Points(), 1000);
+}
+
+// What the other client shows of the two players: the downed one's figure
+// lies down, the reviver's kneels beside it, and once up both stand again.
+TEST_F(ReviveTest, TheFiguresLieDownKneelToReviveAndStandUpAgain) {
+  begin(2);
+  ASSERT_FALSE(HasFatalFailure());
+  downNextTo(1);
+  ASSERT_FALSE(HasFatalFailure());
+  auto figure = [&](int client, int owner) { return playerOn(client, owner)->getComponentInChildren<FigureAnimator>(); };
+  ASSERT_NE(figure(1, 0), nullptr);
+  ASSERT_NE(figure(0, 1), nullptr);
+  runFor(0.5);
+  EXPECT_EQ(figure(1, 0)->pose(), "Downed") << "client 1 sees player 0 down";
+  EXPECT_EQ(figure(0, 1)->pose(), "Aim") << "client 0 sees player 1 stand by";
+  holdRevive(1, true);
+  runFor(0.5);
+  EXPECT_EQ(figure(0, 1)->pose(), "Revive") << "client 0 sees player 1 kneel";
+  ASSERT_TRUE(runUntil([&] { return !health(0)->Downed(); }, 6.0));
+  holdRevive(1, false);
+  runFor(0.5);
+  EXPECT_EQ(figure(1, 0)->pose(), "Aim");
+  EXPECT_EQ(figure(0, 1)->pose(), "Aim");
 }
 
 TEST_F(ReviveTest, TheReviveKeyIsIgnoredWhileThePointerBelongsToMenus) {
