@@ -536,7 +536,14 @@ void ClientSession::serviceRedirect() {
 }
 
 void ClientSession::onRedirectEvent(const TransportEvent& ev) {
-  if (!redirect_) return;
+  if (!redirect_) {
+    // Taken up earlier in this same service call (its transport is now the
+    // session's own): what else it hands over belongs to the usual stream,
+    // in order behind the room. An abandoned redirect still holds its
+    // transport, and its leftovers are dropped.
+    if (deadRedirect_ && !deadRedirect_->transport) onTransportEvent(ev);
+    return;
+  }
   switch (ev.type) {
     case TransportEvent::Type::Connected: {
       msg::Hello hello;

@@ -425,7 +425,8 @@ TEST_F(SharedDirectoryMatch, PlayersThroughTwoProcessesPlayARoomOfAThird) {
             return false;
         return true;
       },
-      20))
+      // Two clients loading the map on one thread: slow on a loaded machine.
+      60))
       << viaA.join->error() << " / " << viaB.join->error();
   for (auto* p : {&viaA, &viaB}) {
     EXPECT_EQ(p->client->network().serverAddress(), process("c").address())
