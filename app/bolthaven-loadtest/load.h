@@ -44,6 +44,8 @@ struct LoadResult {
   // one, and never arrived.
   uint64_t reliableSent = 0, reliableOnce = 0, reliableDuplicated = 0, reliableOutOfOrder = 0;
   uint64_t reliableLost = 0;
+  int neverReady = 0;   // bots that never got into their room (their calls are not counted)
+  int reconnects = 0;   // connections started again after one was lost during setup
   uint64_t errors = 0;
   double p50Ms = 0, p99Ms = 0, maxMs = 0;
 };

@@ -41,19 +41,9 @@ bool ClientSession::connect(const ConnectSettings& settings, const std::string& 
     error_ = "already connected or connecting";
     return false;
   }
-  TransportOptions o;
-  o.peerLimit = 1;
-  o.faults = settings.faults;
-  o.liveness = settings.liveness;
-  o.localAddress = settings.localAddress;
-  o.onSendError = [this](const std::string& why) { reportError(why); };
-  transport_ = Transport::create(o, error_);
-  if (!transport_) return false;
-  peer_ = transport_->connect(settings.address, settings.port, 0, error_);
-  if (!peer_.valid()) {
-    transport_.reset();
-    return false;
-  }
+  settings_ = settings;
+  attempt_ = 1;
+  if (!startConnection()) return false;
   gameVersion_ = gameVersion;
   appId_ = settings.appId;
   userId_ = settings.userId;
@@ -64,6 +54,37 @@ bool ClientSession::connect(const ConnectSettings& settings, const std::string& 
   serverText_.clear();
   inbox_.clear();
   return true;
+}
+
+bool ClientSession::startConnection() {
+  TransportOptions o;
+  o.peerLimit = 1;
+  o.faults = settings_.faults;
+  o.faults.seed += static_cast<uint64_t>(attempt_ - 1);  // a new attempt meets other losses
+  o.liveness = settings_.liveness;
+  o.localAddress = settings_.localAddress;
+  o.onSendError = [this](const std::string& why) { reportError(why); };
+  transport_ = Transport::create(o, error_);
+  if (!transport_) return false;
+  peer_ = transport_->connect(settings_.address, settings_.port, 0, error_);
+  if (!peer_.valid()) {
+    transport_.reset();
+    return false;
+  }
+  everConnected_ = false;
+  return true;
+}
+
+void ClientSession::retryIfHelloUnanswered() {
+  if (state_ != SessionState::Connecting || !everConnected_ || attempt_ >= settings_.connectAttempts) return;
+  if (std::chrono::steady_clock::now() - helloSentAt_ < std::chrono::milliseconds(settings_.helloTimeoutMs)) return;
+  ++attempt_;
+  reportError("no answer to Hello from " + settings_.address + ":" + std::to_string(settings_.port) + " within " +
+              std::to_string(settings_.helloTimeoutMs) + " ms; connecting again (attempt " + std::to_string(attempt_) +
+              " of " + std::to_string(settings_.connectAttempts) + ")");
+  transport_->disconnectNow(peer_, static_cast<uint32_t>(DisconnectCause::DisconnectByClient));
+  inbox_.clear();
+  if (!startConnection()) handleLost(0);
 }
 
 void ClientSession::disconnect() {
@@ -84,6 +105,8 @@ bool ClientSession::ready() const { return isConnectedAndReady() && transport_ &
 void ClientSession::poll(int timeoutMs) {
   if (!transport_) return;
   transport_->service(timeoutMs, [this](const TransportEvent& ev) { onTransportEvent(ev); });
+  retryIfHelloUnanswered();
+  if (!transport_) return;
   while (!hold_ && !inbox_.empty()) {
     Item item = std::move(inbox_.front());
     inbox_.pop_front();
@@ -97,6 +120,7 @@ void ClientSession::onTransportEvent(const TransportEvent& ev) {
   switch (ev.type) {
     case TransportEvent::Type::Connected: {
       everConnected_ = true;
+      helloSentAt_ = std::chrono::steady_clock::now();
       msg::Hello hello;
       hello.appId = appId_;
       hello.gameVersion = gameVersion_;

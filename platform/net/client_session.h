@@ -3,6 +3,7 @@
 // of what the server said about the lobby and the room, and the operations.
 // It knows nothing of the engine; the engine side (Network) and the load
 // tool build on it. Single-threaded: call everything from one thread.
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -26,6 +27,12 @@ struct ConnectSettings {
   FaultSettings faults;
   LivenessSettings liveness;  // how soon a silent server is given up
   std::string localAddress;   // the address to send from (empty: the system's choice)
+  // ENet may count a connection made while the server, whose answers were
+  // lost, gave the handshake up: then the Hello is never answered. Such a
+  // connection is started again (with a line in the error log) after
+  // helloTimeoutMs, up to connectAttempts connections in all.
+  int connectAttempts = 3;
+  uint32_t helloTimeoutMs = 3000;
 };
 
 struct RoomOptions {
@@ -199,6 +206,8 @@ class ClientSession {
   void sendDeferred();
   bool queueEncoded(const char* name, Channel channel);
   void reportError(const std::string& text);
+  bool startConnection();
+  void retryIfHelloUnanswered();
 
   SessionListener* listener_;
   std::unique_ptr<Transport> transport_;
@@ -213,6 +222,9 @@ class ClientSession {
   int32_t playersOnline_ = 0, rooms_ = 0, sendRate_ = 10;
   int32_t nextRequestId_ = 1;
   bool everConnected_ = false;
+  ConnectSettings settings_;
+  int attempt_ = 0;
+  std::chrono::steady_clock::time_point helloSentAt_;
   bool leaving_ = false;
   DisconnectCause serverCause_ = DisconnectCause::None;
   std::string serverText_;
