@@ -132,6 +132,13 @@ struct Bot : SessionListener {
       return;
     }
     session.setNickname("bot-" + std::to_string(room) + "-" + std::to_string(index));
+    // What the session could not send or decode is an error of the run
+    // (grouped by the text before any number).
+    session.setErrorLog([this](const std::string& line) {
+      const auto cut = line.find_first_of("0123456789");
+      fail("network: " + line.substr(0, std::min<size_t>(cut, 80)));
+      if (errors <= 3) std::fprintf(stderr, "%s: %s\n", session.nickname().c_str(), line.c_str());
+    });
     ConnectSettings s;
     s.address = o.host;
     s.port = o.port;

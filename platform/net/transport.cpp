@@ -652,13 +652,16 @@ int Transport::service(int timeoutMs, const std::function<void(const TransportEv
   ENetEvent ev;
   int r = enet_host_service(host, &ev, static_cast<enet_uint32>(std::max(timeoutMs, 0)));
   uint32_t received = account();
-  for (int round = 0; round < 16; ++round) {
+  for (int round = 0;; ++round) {
     while (r > 0) {
       deliver(ev);
       r = enet_host_check_events(host, &ev);
     }
-    // ENet reads at most 256 datagrams per call; more may be waiting.
-    if (received < 256) break;
+    // ENet reads at most 256 datagrams per call; more may be waiting. The
+    // rounds are bounded so that one call cannot take forever, and every
+    // event a round returned is delivered before the call ends: ENet has
+    // taken it off its queues and counted the packet as received.
+    if (received < 256 || round == 15) break;
     r = enet_host_service(host, &ev, 0);
     received = account();
   }
