@@ -39,6 +39,7 @@ struct LoadResult {
   uint64_t messagesSent = 0;      // by the bots: what the server received
   uint64_t messagesReceived = 0;  // by the bots: what the server sent
   uint64_t bytesUp = 0, bytesDown = 0;
+  uint64_t datagramsDown = 0;  // UDP datagrams the bots received
   // Reliable deliveries (remote calls and property changes, counted per
   // receiver): expected, first arrivals, repeats, arrivals after a later
   // one, and never arrived.

@@ -496,6 +496,7 @@ LoadResult runLoad(const LoadOptions& o) {
     if (auto* s = b.stats()) {
       result.bytesUp += s->bytesSent - b.atStart.bytesSent;
       result.bytesDown += s->bytesReceived - b.atStart.bytesReceived;
+      result.datagramsDown += s->datagramsReceived - b.atStart.datagramsReceived;
     }
   }
   // Every call reaches the room's other members; every property change

@@ -527,6 +527,10 @@ bool Transport::sendPacket(PeerId id, Channel channel, std::span<const uint8_t> 
 
 void Transport::flush() {
   std::lock_guard lock(impl_->mutex);
+  // ENet's flush walks every peer slot; with nothing queued since the last
+  // one there is nothing for it to do that the next service call (which
+  // sends acknowledgements, pings and resends itself) would not do.
+  if (impl_->dirty.empty()) return;
   auto sendOne = [&](ENetPeer* p, int c, const uint8_t* data, size_t size) {
     ENetPacket* packet = enet_packet_create(data, size, flagsFor(Channel(c)));
     if (!packet) {
