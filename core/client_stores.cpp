@@ -5,7 +5,8 @@
 
 namespace bh {
 
-store::DeviceStores& openClientStores(engine::GameContext& context, const std::filesystem::path& dataDir) {
+store::DeviceStores& openClientStores(engine::GameContext& context, const std::filesystem::path& dataDir,
+                                      store::InstallKey::Placement keyPlacement) {
   engine::Log* log = &context.log();
   store::DeviceStores& stores = clientStores(context);
   stores.open(dataDir, [log](store::Severity severity, std::string_view line) {
@@ -14,11 +15,12 @@ store::DeviceStores& openClientStores(engine::GameContext& context, const std::f
       case store::Severity::Warning: log->warning(line); break;
       case store::Severity::Error: log->error(line); break;
     }
-  });
+  }, keyPlacement);
   // Told to the player too, in the first scene's popup box.
   const store::StoreHealth health = stores.health();
   if (health.lost) IAPMessage::ShowInNextScene(context, kSaveDamagedMessage);
   if (health.readOnly) IAPMessage::ShowInNextScene(context, kSaveReadOnlyMessage);
+  if (health.keyUnreachable) IAPMessage::ShowInNextScene(context, kSaveLockedMessage);
   return stores;
 }
 

@@ -130,7 +130,10 @@ void ChatUIController::onUpdate() {
   const input::InputState& in = input::inputState(ctx);
   if (!ctx.state<UIController::Shared>().OptionsEnabled && !closeAfterUpdate_) {
     if (!ChatEnabled(ctx)) {
-      if (in.actionDown(input::actions::kChat) && !MenuWindows::AnyOpen(ctx)) EventEnableChat(ctx, true);
+      // A T typed into a text field (a name, a room) is the field's letter.
+      if (in.actionDown(input::actions::kChat) && !MenuWindows::AnyOpen(ctx) &&
+          !ui::UiSystem::of(ctx).keyboardFocused())
+        EventEnableChat(ctx, true);
     } else if (in.keyDown(input::Key::Escape) ||
                (in.mouseDown(input::MouseButton::Left) && !pointerOverChat())) {
       // Closed after this frame's updates, so the Escape that closes the

@@ -10,8 +10,10 @@
 #include "platform/ui/text.h"
 #include "platform/ui/rect_transform.h"  // touch_joystick.h needs it complete
 #include "platform/ui/touch_joystick.h"
+#include "settings/button_settings_controller.h"
 #include "settings/desktop_inputs.h"
 #include "settings/inputs.h"
+#include "settings/joystick_settings.h"
 #include "settings/player_color_applier.h"
 #include "settings/quality_applier.h"
 #include "settings/settings_applier.h"
@@ -103,6 +105,15 @@ void registerSettingsComponents(content::ComponentRegistry& registry) {
   // controller, the network controller of "Controller") are not fields.
   registry.type<SettingsController>("SettingsController");
   registry.type<SettingsLog>("SettingsLog");
+  registry.type<ButtonSettingsController>("ButtonSettingsController")
+      .field("shootButton", &ButtonSettingsController::shootButton)
+      .field("reloadButton", &ButtonSettingsController::reloadButton)
+      .field("aimButton", &ButtonSettingsController::aimButton)
+      .field("switchButton", &ButtonSettingsController::switchButton)
+      .field("meleeButton", &ButtonSettingsController::meleeButton);
+  registry.type<JoystickSettings>("JoystickSettings")
+      .field("joystick", &JoystickSettings::joystick)
+      .field("staticJoystickPos", &JoystickSettings::staticJoystickPos);
   registry.type<Inputs>("Inputs");
   registry.type<UIInputs>("UIInputs")
       .field("touchpad", &UIInputs::touchpad)

@@ -5,6 +5,7 @@
 #include "core/client_stores.h"
 #include "core/uplayer_prefs.h"
 #include "platform/engine/context.h"
+#include "settings/button_layout.h"
 #include "settings/button_layout_editor.h"
 #include "settings/screen.h"
 #include "settings/settings_list.h"
@@ -17,26 +18,6 @@ namespace {
 using L = SettingsList;
 
 std::string boolText(bool value) { return value ? "True" : "False"; }
-
-struct ButtonDefaults {
-  std::string_view posX, posY;
-  engine::Vec2 pos;
-  std::string_view width, height;
-  engine::Vec2 size;
-};
-
-constexpr ButtonDefaults kButtonDefaults[] = {
-    {L::shoot_button_pos_x_key, L::shoot_button_pos_y_key, L::shoot_button_pos_default, L::shoot_button_width_key,
-     L::shoot_button_height_key, L::shoot_button_size_default},
-    {L::reload_button_pos_x_key, L::reload_button_pos_y_key, L::reload_button_pos_default, L::reload_button_width_key,
-     L::reload_button_height_key, L::reload_button_size_default},
-    {L::aim_button_pos_x_key, L::aim_button_pos_y_key, L::aim_button_pos_default, L::aim_button_width_key,
-     L::aim_button_height_key, L::aim_button_size_default},
-    {L::switch_button_pos_x_key, L::switch_button_pos_y_key, L::switch_button_pos_default, L::switch_button_width_key,
-     L::switch_button_height_key, L::switch_button_size_default},
-    {L::melee_button_pos_x_key, L::melee_button_pos_y_key, L::melee_button_pos_default, L::melee_button_width_key,
-     L::melee_button_height_key, L::melee_button_size_default},
-};
 
 }  // namespace
 
@@ -63,12 +44,7 @@ std::int32_t SettingsController::WrapIndex(std::int32_t current, std::int64_t to
 }
 
 void SettingsController::StoreDefaultButtonLayout(engine::GameContext& context) {
-  for (const ButtonDefaults& b : kButtonDefaults) {
-    UPlayerPrefs::SetFloat(context, b.posX, b.pos.x);
-    UPlayerPrefs::SetFloat(context, b.posY, b.pos.y);
-    UPlayerPrefs::SetFloat(context, b.width, b.size.x);
-    UPlayerPrefs::SetFloat(context, b.height, b.size.y);
-  }
+  ButtonLayout::storeDefaults(context);
 }
 
 // ---- the change operations ----------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "platform/engine/context.h"
 #include "platform/ui/button.h"
+#include "settings/button_settings_controller.h"
 #include "settings/settings_controller.h"
 #include "settings/settings_menu_controller.h"
 #include "settings/settings_ui_controller.h"
@@ -42,6 +43,24 @@ constexpr std::pair<std::string_view, Op> kControllerOperations[] = {
     {"SetPlayerColor", &SettingsController::SetPlayerColor},
 };
 
+using EditorOp = void (ButtonSettingsController::*)(int);
+
+// The touch-layout editor's operations; "ResetButtonTransforms" ignores the step.
+constexpr std::pair<std::string_view, EditorOp> kEditorOperations[] = {
+    {"ChangeButtonTextVisibility", &ButtonSettingsController::ChangeButtonTextVisibility},
+    {"ChangeButtonFrame", &ButtonSettingsController::ChangeButtonFrame},
+    {"ChangeButtonColor", &ButtonSettingsController::ChangeButtonColor},
+    {"ChangeButtonOpacity", &ButtonSettingsController::ChangeButtonOpacity},
+    {"ChangeSelectedButtonWidth", &ButtonSettingsController::ChangeSelectedButtonWidth},
+    {"ChangeSelectedButtonHeight", &ButtonSettingsController::ChangeSelectedButtonHeight},
+};
+
+EditorOp editorOperation(std::string_view name) {
+  for (const auto& [opName, op] : kEditorOperations)
+    if (opName == name) return op;
+  return nullptr;
+}
+
 // The window's own receiver (above the control), else the scene's first.
 template <class T>
 T* receiver(const engine::Component& control) {
@@ -60,7 +79,8 @@ SettingsUIAction::ControllerOperation SettingsUIAction::controllerOperation(cons
 }
 
 bool SettingsUIAction::known(const std::string& name) {
-  return controllerOperation(name) || name == "SwitchSettingsGroup" || name == "ShowSettingsInfo" ||
+  return controllerOperation(name) || editorOperation(name) || name == "ResetButtonTransforms" ||
+         name == "SwitchSettingsGroup" || name == "ShowSettingsInfo" ||
          name == "DisableSettingsMenu";
 }
 
@@ -78,6 +98,10 @@ void SettingsUIAction::onStart() {
 void SettingsUIAction::run() {
   if (ControllerOperation op = controllerOperation(operation)) {
     if (SettingsController* settings = receiver<SettingsController>(*this)) (settings->*op)(step);
+  } else if (EditorOp edit = editorOperation(operation)) {
+    if (auto* editor = receiver<ButtonSettingsController>(*this)) (editor->*edit)(step);
+  } else if (operation == "ResetButtonTransforms") {
+    if (auto* editor = receiver<ButtonSettingsController>(*this)) editor->ResetButtonTransforms();
   } else if (operation == "SwitchSettingsGroup") {
     if (SettingsUIController* screen = receiver<SettingsUIController>(*this)) screen->SwitchSettingsGroup(page.get());
   } else if (operation == "DisableSettingsMenu") {

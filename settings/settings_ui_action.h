@@ -4,6 +4,8 @@
 //   "ChangeSensitivity" ... "ChangeMute", "ChangePlayerColor",
 //   "SetPlayerColor"        the SettingsController operation with `step`
 //                           (0 resets, as the controller defines)
+//   "ChangeButtonFrame" ... "ChangeSelectedButtonHeight",
+//   "ResetButtonTransforms" the touch-layout editor's operation with `step`
 //   "SwitchSettingsGroup"   SettingsUIController.SwitchSettingsGroup(page)
 //   "ShowSettingsInfo"      SettingsUIController.ShowSettingsInfo(info)
 //   "DisableSettingsMenu"   closes the window

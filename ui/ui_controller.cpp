@@ -15,7 +15,9 @@
 #include "platform/net/network.h"
 #include "platform/ui/ui_builder.h"
 #include "player/player_health.h"
+#include "settings/button_layout.h"
 #include "settings/inputs.h"
+#include "settings/joystick_settings.h"
 #include "settings/settings_controller.h"
 #include "settings/settings_list.h"
 #include "settings/ui_inputs.h"
@@ -28,25 +30,6 @@ namespace bh {
 namespace {
 
 using S = SettingsList;
-
-struct ButtonKeys {
-  std::string_view x, y, width, height;
-  engine::Vec2 position, size;
-};
-
-// In the order shoot, reload, aim, switch, melee.
-constexpr std::array<ButtonKeys, 5> kButtonKeys{{
-    {S::shoot_button_pos_x_key, S::shoot_button_pos_y_key, S::shoot_button_width_key, S::shoot_button_height_key,
-     S::shoot_button_pos_default, S::shoot_button_size_default},
-    {S::reload_button_pos_x_key, S::reload_button_pos_y_key, S::reload_button_width_key,
-     S::reload_button_height_key, S::reload_button_pos_default, S::reload_button_size_default},
-    {S::aim_button_pos_x_key, S::aim_button_pos_y_key, S::aim_button_width_key, S::aim_button_height_key,
-     S::aim_button_pos_default, S::aim_button_size_default},
-    {S::switch_button_pos_x_key, S::switch_button_pos_y_key, S::switch_button_width_key,
-     S::switch_button_height_key, S::switch_button_pos_default, S::switch_button_size_default},
-    {S::melee_button_pos_x_key, S::melee_button_pos_y_key, S::melee_button_width_key, S::melee_button_height_key,
-     S::melee_button_pos_default, S::melee_button_size_default},
-}};
 
 template <class T, size_t N>
 const T& pick(const std::array<T, N>& table, std::int32_t index) {
@@ -156,6 +139,8 @@ void UIController::makeSticks() {
   ui::TouchJoystick& pad = ui::createJoystick(*group, "LookPad", ui::region({0.5f, 0.f}, {1.f, 1.f}),
                                               ui::TouchJoystick::Kind::LookPad);
   ui::TouchJoystick& stick = ui::createJoystick(*group, "MovementStick", ui::region({0.f, 0.f}, {0.45f, 0.8f}));
+  // The player's stick settings (size, drag length, fixed or floating).
+  stick.gameObject().addComponent<JoystickSettings>().joystick = engine::makeRef(&stick);
   pad_ = engine::makeRef(&pad);
   stick_ = engine::makeRef(&stick);
 }
@@ -198,17 +183,9 @@ void UIController::ApplySettings() {
   for (size_t i = 0; i < rects.size(); ++i) {
     ui::RectTransform* rect = rects[i];
     if (!rect) continue;
-    const ButtonKeys& k = kButtonKeys[i];
-    engine::Vec2 pos{UPlayerPrefs::GetFloat(ctx, k.x), UPlayerPrefs::GetFloat(ctx, k.y)};
-    engine::Vec2 size{UPlayerPrefs::GetFloat(ctx, k.width), UPlayerPrefs::GetFloat(ctx, k.height)};
-    // A layout never stored (sizes read 0) is the default one, not a heap of
-    // invisible buttons in the middle of the screen.
-    if (size.x <= 0.f && size.y <= 0.f) {
-      pos = k.position;
-      size = k.size;
-    }
-    rect->setAnchoredPosition(pos);
-    rect->setSizeDelta(size);
+    const ButtonLayout::Rect stored = ButtonLayout::read(ctx, static_cast<int>(i));
+    rect->setAnchoredPosition(stored.position);
+    rect->setSizeDelta(stored.size);
   }
 
   const bool showText = UPlayerPrefs::GetBool(ctx, S::show_button_text_key);

@@ -51,7 +51,7 @@ GameClient::GameClient(const content::ContentLibrary& content, const content::Co
     dataDir = scratch_->path();
   }
   context_ = std::make_unique<engine::GameContext>(options_.name, options_.seed);
-  openClientStores(*context_, dataDir);
+  openClientStores(*context_, dataDir, options_.keyPlacement);
   // Materials before content: maps and templates name them by path.
   content::registerGameMaterials(*context_);
   content.install(*context_, registry);

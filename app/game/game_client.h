@@ -11,6 +11,7 @@
 
 #include "content/audio/sound_bank.h"
 #include "platform/net/client_session.h"
+#include "platform/store/install_key.h"
 
 namespace bh::engine {
 class GameContext;
@@ -45,6 +46,8 @@ struct ClientOptions {
   const std::vector<content::GeneratedSound>* sounds = nullptr;
   // The machine's sound output; otherwise the silent null device.
   bool realAudio = false;
+  // Where a new install key goes: the desktop keyring for a player's game.
+  store::InstallKey::Placement keyPlacement = store::InstallKey::Placement::File;
 };
 
 class GameClient {

@@ -125,6 +125,8 @@ int runWindowed(const WindowedOptions& options) {
   clientOptions.dataDir = store::defaultDataDir();
   clientOptions.sounds = &sounds;
   clientOptions.realAudio = true;
+  // A player's own install: its key belongs in the desktop's keyring.
+  clientOptions.keyPlacement = store::InstallKey::Placement::DesktopKeyring;
   GameClient client(content, registry, clientOptions);
 
   const auto mapInfo = client.context().scenes().scene(options.map);

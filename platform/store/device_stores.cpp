@@ -2,13 +2,13 @@
 
 namespace bh::store {
 
-void DeviceStores::open(const std::filesystem::path& dataDir, Logger log) {
+void DeviceStores::open(const std::filesystem::path& dataDir, Logger log, InstallKey::Placement keyPlacement) {
   close();
   if (!log) log = defaultLogger();
   dataDir_ = dataDir;
-  prefs_ = std::make_unique<EncryptedPrefs>(dataDir, log);
+  prefs_ = std::make_unique<EncryptedPrefs>(dataDir, log, keyPlacement);
   plain_ = std::make_unique<PlainPrefs>(dataDir, log);
-  shop_ = std::make_unique<ShopStore>(dataDir, ShopCatalogue::standard(), log);
+  shop_ = std::make_unique<ShopStore>(dataDir, ShopCatalogue::standard(), log, keyPlacement);
 }
 
 StoreHealth DeviceStores::health() const {
@@ -16,6 +16,7 @@ StoreHealth DeviceStores::health() const {
   auto add = [&all](const StoreHealth& h) {
     all.lost = all.lost || h.lost;
     all.readOnly = all.readOnly || h.readOnly;
+    all.keyUnreachable = all.keyUnreachable || h.keyUnreachable;
   };
   if (prefs_) add(prefs_->health());
   if (plain_) add(plain_->health());

@@ -16,8 +16,10 @@ class DeviceStores {
  public:
   DeviceStores() = default;
 
-  // Opens (or reopens) all three stores in `dataDir`.
-  void open(const std::filesystem::path& dataDir, Logger log = defaultLogger());
+  // Opens (or reopens) all three stores in `dataDir`; `keyPlacement` says
+  // where a new install key goes (the desktop keyring for a player's game).
+  void open(const std::filesystem::path& dataDir, Logger log = defaultLogger(),
+            InstallKey::Placement keyPlacement = InstallKey::Placement::File);
   void close();
   bool isOpen() const { return prefs_ != nullptr; }
   const std::filesystem::path& dataDir() const { return dataDir_; }
@@ -27,7 +29,8 @@ class DeviceStores {
   PlainPrefs* plainPrefs() { return plain_.get(); }
   ShopStore* shop() { return shop_.get(); }
   // What the three stores found so far: data lost (damaged files or logs,
-  // values that failed their checks) or a read-only folder.
+  // values that failed their checks), a read-only folder, or an install key
+  // in a keyring that cannot be reached.
   StoreHealth health() const;
 
  private:

@@ -42,9 +42,9 @@ struct EncryptedPrefs::Impl {
   std::mutex mutex;
   StoreHealth health;
 
-  Impl(const fs::path& dir, Logger logger)
+  Impl(const fs::path& dir, Logger logger, InstallKey::Placement keyPlacement)
       : log(std::move(logger)),
-        key(InstallKey::forStore(dir, log, "preferences store")),
+        key(InstallKey::forStore(dir, log, "preferences store", keyPlacement)),
         lookupKey(key.derive(InstallKey::Purpose::PrefsLookup)),
         sealKey(key.derive(InstallKey::Purpose::PrefsSeal)) {
     db = openStoreFile(fileIn(dir),
@@ -68,8 +68,8 @@ struct EncryptedPrefs::Impl {
   }
 };
 
-EncryptedPrefs::EncryptedPrefs(const fs::path& dataDir, Logger log)
-    : impl_(std::make_unique<Impl>(dataDir, log ? std::move(log) : defaultLogger())) {}
+EncryptedPrefs::EncryptedPrefs(const fs::path& dataDir, Logger log, InstallKey::Placement keyPlacement)
+    : impl_(std::make_unique<Impl>(dataDir, log ? std::move(log) : defaultLogger(), keyPlacement)) {}
 
 EncryptedPrefs::~EncryptedPrefs() = default;
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/store/install_key.h"
 #include "platform/store/logger.h"
 #include "platform/store/preferences.h"
 
@@ -17,7 +18,9 @@ class EncryptedPrefs final : public Preferences {
  public:
   // `dataDir` is created (0700) when missing. Never throws for a damaged or
   // foreign store or key file: those are logged, moved aside and replaced.
-  explicit EncryptedPrefs(const std::filesystem::path& dataDir, Logger log = defaultLogger());
+  // `keyPlacement` says where a new install key goes (see InstallKey).
+  explicit EncryptedPrefs(const std::filesystem::path& dataDir, Logger log = defaultLogger(),
+                          InstallKey::Placement keyPlacement = InstallKey::Placement::File);
   ~EncryptedPrefs() override;
   EncryptedPrefs(const EncryptedPrefs&) = delete;
   EncryptedPrefs& operator=(const EncryptedPrefs&) = delete;

@@ -17,6 +17,7 @@ using Logger = std::function<void(Severity, std::string_view)>;
 struct StoreHealth {
   bool lost = false;
   bool readOnly = false;
+  bool keyUnreachable = false;  // sealed under a key in a keyring that cannot be reached
 };
 
 // Writes to spdlog's default logger; used when a store is given no logger.

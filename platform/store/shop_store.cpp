@@ -40,10 +40,10 @@ struct ShopStore::Impl {
   std::mutex mutex;
   StoreHealth health;
 
-  Impl(const fs::path& dir, ShopCatalogue items, Logger logger)
+  Impl(const fs::path& dir, ShopCatalogue items, Logger logger, InstallKey::Placement keyPlacement)
       : catalogue(std::move(items)),
         log(std::move(logger)),
-        key(InstallKey::forStore(dir, log, "shop store")),
+        key(InstallKey::forStore(dir, log, "shop store", keyPlacement)),
         macKey(key.derive(InstallKey::Purpose::ShopMac)) {
     db = openStoreFile(fileIn(dir), StoreFileSpec{"shop store", "bolthaven-shop-1", kShopSchema, &key, Durability::Full, &health},
                        log);
@@ -147,8 +147,9 @@ struct ShopStore::Impl {
   }
 };
 
-ShopStore::ShopStore(const fs::path& dataDir, ShopCatalogue catalogue, Logger log)
-    : impl_(std::make_unique<Impl>(dataDir, std::move(catalogue), log ? std::move(log) : defaultLogger())) {}
+ShopStore::ShopStore(const fs::path& dataDir, ShopCatalogue catalogue, Logger log, InstallKey::Placement keyPlacement)
+    : impl_(std::make_unique<Impl>(dataDir, std::move(catalogue), log ? std::move(log) : defaultLogger(),
+                                   keyPlacement)) {}
 
 ShopStore::~ShopStore() = default;
 

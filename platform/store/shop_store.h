@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/store/install_key.h"
 #include "platform/store/logger.h"
 #include "platform/store/shop_catalogue.h"
 
@@ -30,7 +31,8 @@ inline constexpr std::string_view kInsufficientFunds = "Insufficient funds.";
 class ShopStore {
  public:
   explicit ShopStore(const std::filesystem::path& dataDir, ShopCatalogue catalogue = ShopCatalogue::standard(),
-                     Logger log = defaultLogger());
+                     Logger log = defaultLogger(),
+                     InstallKey::Placement keyPlacement = InstallKey::Placement::File);
   ~ShopStore();
   ShopStore(const ShopStore&) = delete;
   ShopStore& operator=(const ShopStore&) = delete;

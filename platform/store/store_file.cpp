@@ -130,6 +130,13 @@ sql::Database inMemory(const StoreFileSpec& spec) {
 sql::Database openStoreFile(const fs::path& file, const StoreFileSpec& spec, const Logger& log) {
   StoreHealth ignored;
   StoreHealth& health = spec.health ? *spec.health : ignored;
+  if (spec.key && !spec.key->reachable()) {
+    // Its key exists, only not now: the file must survive untouched.
+    health.keyUnreachable = true;
+    log(Severity::Error, spec.what + " " + file.string() +
+                             " is left as it is: its install key cannot be read this run; keeping values in memory only");
+    return inMemory(spec);
+  }
   std::string why;
   std::error_code ec;
   const bool exists = fs::exists(file, ec);

@@ -30,7 +30,9 @@ struct StoreFileSpec {
 // an error: nothing will be kept) only when even a fresh file cannot be made.
 // A damaged write-ahead log is reported and copied aside (SQLite keeps what
 // precedes the damage). A file whose folder cannot be written is opened
-// read-only with its stored values, and nothing is moved or lost.
+// read-only with its stored values, and nothing is moved or lost. A key that
+// cannot be reached (InstallKey::unreachable) leaves the file untouched and
+// gives an in-memory database.
 sql::Database openStoreFile(const std::filesystem::path& file, const StoreFileSpec& spec, const Logger& log);
 
 }  // namespace bh::store

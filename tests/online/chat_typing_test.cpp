@@ -15,6 +15,8 @@
 #include "platform/engine/context.h"
 #include "platform/engine/object.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/ui_builder.h"
 #include "platform/ui/text.h"
 #include "tests/online/chat_fixture.h"
 #include "ui/menu_windows.h"
@@ -166,6 +168,37 @@ TEST(ChatTyping, AFirstTouchWhileTheChatIsOpenBringsTheOnScreenKeysUp) {
   EXPECT_TRUE(ui.keyboard->activeSelf());
   EXPECT_FALSE(ui.keyboardHint->activeSelf());
   EXPECT_NEAR(ui.typing->anchoredPosition().y, ui.typingVisiblePos.y, 0.01f);
+}
+
+// A text field of the scene (a name, a room's name) keeps its T: the chat
+// opens with T only while no field has the keyboard.
+TEST(ChatTyping, TTypedIntoATextFieldStaysInTheFieldAndDoesNotOpenTheChat) {
+  ChatRoom room(1);
+  ui::Canvas& canvas = ui::createScreenCanvas(room.ctx(0), "Form", 5);
+  ui::InputField& field = ui::createInputField(canvas.gameObject(), "Name", ui::at({0, 0}, {400, 60}), "NAME");
+  room.step();
+  room.click(0, field.gameObject());
+  for (const char* letter : {"T", "o", "t"}) {
+    room.key(0, letter[0] == 'o' ? SDL_SCANCODE_O : SDL_SCANCODE_T, true);
+    room.type(0, letter);
+    room.step();
+    room.key(0, letter[0] == 'o' ? SDL_SCANCODE_O : SDL_SCANCODE_T, false);
+    room.step();
+  }
+  EXPECT_EQ(field.text(), "Tot");
+  EXPECT_FALSE(open(room, 0));
+  room.step(30);
+  EXPECT_FALSE(open(room, 0));
+
+  // A click beside the field takes the keyboard from it: T is the chat's again.
+  room.mouseAtPixel(0, 640, 40, true);
+  room.step();
+  room.mouseAtPixel(0, 640, 40, false);
+  room.step();
+  room.tap(0, SDL_SCANCODE_T);
+  room.step();
+  EXPECT_TRUE(open(room, 0));
+  EXPECT_EQ(field.text(), "Tot");
 }
 
 TEST(ChatTyping, AClickOutsideTheChatClosesIt) {

@@ -294,7 +294,7 @@ TEST_F(SettingsWindowTest, ButtonsPageShowsTheStoredStyleOnThePreview) {
   EXPECT_EQ(label(page + "ButtonFrame/Value"), "4");
   EXPECT_EQ(label(page + "ButtonColor/Value"), "RED");
   EXPECT_EQ(label(page + "ButtonOpacity/Value"), "20%");
-  // No touch-layout editor, so no button is selected for sizing.
+  // No preview button touched yet, so none is selected for sizing.
   EXPECT_EQ(label(page + "ButtonWidth/Value"), "-");
   EXPECT_EQ(label(page + "ButtonHeight/Value"), "-");
 

@@ -24,7 +24,10 @@ using Clock = std::chrono::steady_clock;
 // virtual display.
 bool replaced(const char* entry) {
   for (const char* name : {"DISPLAY=", "HOME=", "XDG_DATA_HOME=", "XDG_CONFIG_HOME=", "XDG_STATE_HOME=",
-                           "XDG_CACHE_HOME=", "SDL_VIDEODRIVER=", "ALSOFT_DRIVERS=", "WAYLAND_DISPLAY="})
+                           "XDG_CACHE_HOME=", "SDL_VIDEODRIVER=", "ALSOFT_DRIVERS=", "WAYLAND_DISPLAY=",
+                           // no session bus: the install key stays in the fresh folder, out of
+                           // the keyring of whoever runs the tests
+                           "DBUS_SESSION_BUS_ADDRESS="})
     if (std::strncmp(entry, name, std::strlen(name)) == 0) return true;
   return false;
 }
