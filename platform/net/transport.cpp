@@ -334,6 +334,22 @@ struct Transport::Impl {
     }
   }
 
+  // ENet doubles a reliable packet's resend delay after each lost try and
+  // gives the peer up once a packet has gone unacknowledged through six
+  // tries and five seconds. At 5% loss each way about one try in ten fails,
+  // so one packet in a million took the whole connection down (a few bots
+  // a half hour in the soak). The delay is kept at most kMaxResendMs: a
+  // packet is tried again at least that often, and a live peer whose
+  // packet failed many times in a row is judged by silence, not by ENet.
+  static constexpr enet_uint32 kMaxResendMs = 1000;
+  static void capResendDelay(ENetPeer& p) {
+    for (ENetListIterator it = enet_list_begin(&p.sentReliableCommands); it != enet_list_end(&p.sentReliableCommands);
+         it = enet_list_next(it)) {
+      auto* command = reinterpret_cast<ENetOutgoingCommand*>(it);
+      if (command->roundTripTimeout > kMaxResendMs) command->roundTripTimeout = kMaxResendMs;
+    }
+  }
+
   ENetPeer* peer(PeerId id) const {
     if (!id.valid() || id.slot >= slots.size() || slots[id.slot].generation != id.generation) return nullptr;
     return &host->peers[id.slot];
@@ -682,6 +698,7 @@ int Transport::service(int timeoutMs, const std::function<void(const TransportEv
     for (uint32_t i = 0; i < impl_->slots.size(); ++i) {
       ENetPeer& p = host->peers[i];
       if (!impl_->slots[i].connected || p.state != ENET_PEER_STATE_CONNECTED) continue;
+      impl_->capResendDelay(p);
       // ENet's clock wraps; a time just after serviceTime is recent.
       const enet_uint32 since = serviceTime - impl_->slots[i].lastHeard;
       if (since < silence || since > 0x80000000u) continue;
