@@ -6,6 +6,7 @@ function(bh_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
   bh_speed_up(${name})
+  set_property(GLOBAL APPEND PROPERTY BH_LIBRARIES ${name})
 endfunction()
 
 # bh_test(name SOURCES ... DEPS ...): a GoogleTest executable registered with

@@ -1,12 +1,12 @@
 #include "core/client_stores.h"
 
+#include "core/iap_message.h"
 #include "platform/engine/context.h"
-#include "ui/iap_message.h"
 
 namespace bh {
 
 store::DeviceStores& openClientStores(engine::GameContext& context, const std::filesystem::path& dataDir,
-                                      store::InstallKey::Placement keyPlacement) {
+                                      store::InstallKey::Placement keyPlacement, store::Keeping keeping) {
   engine::Log* log = &context.log();
   store::DeviceStores& stores = clientStores(context);
   stores.open(dataDir, [log](store::Severity severity, std::string_view line) {
@@ -15,7 +15,7 @@ store::DeviceStores& openClientStores(engine::GameContext& context, const std::f
       case store::Severity::Warning: log->warning(line); break;
       case store::Severity::Error: log->error(line); break;
     }
-  }, keyPlacement);
+  }, keyPlacement, keeping);
   // Told to the player too, in the first scene's popup box.
   const store::StoreHealth health = stores.health();
   if (health.lost) IAPMessage::ShowInNextScene(context, kSaveDamagedMessage);

@@ -25,10 +25,13 @@ inline constexpr const char* kSaveLockedMessage =
     "lost: unlock the keyring and restart the game. What you earn now is not saved.";
 
 // `keyPlacement`: where a new install key goes (a player's game asks for the
-// desktop keyring; tests and headless runs keep it in the folder).
+// desktop keyring; tests and headless runs keep it in the folder). A scratch
+// folder (`Keeping::Scratch`) goes with the process: its writes are not
+// pushed to disk.
 store::DeviceStores& openClientStores(engine::GameContext& context,
                                       const std::filesystem::path& dataDir = store::defaultDataDir(),
-                                      store::InstallKey::Placement keyPlacement = store::InstallKey::Placement::File);
+                                      store::InstallKey::Placement keyPlacement = store::InstallKey::Placement::File,
+                                      store::Keeping keeping = store::Keeping::OnDisk);
 
 // The context's stores (open or not).
 store::DeviceStores& clientStores(engine::GameContext& context);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/global.h"
+#include "core/hud_message.h"
 #include "core/list.h"
 #include "core/player_score.h"
 #include "core/players_setup_link.h"
@@ -11,7 +12,6 @@
 #include "core/uplayer_prefs.h"
 #include "platform/engine/context.h"
 #include "platform/net/network.h"
-#include "ui/hud_message.h"
 
 namespace bh {
 

@@ -10,7 +10,7 @@
 #include "platform/net/stream.h"
 // The input layer's shared state is a plain struct kept in the context; only
 // its header is needed here (the settings library itself builds on core).
-#include "settings/inputs.h"
+#include "core/input_state.h"
 
 namespace bh {
 
@@ -99,8 +99,7 @@ void PlayerScore::SaveTotalPointsAsXP() {
 }
 
 void PlayerScore::UpdateScores() {
-  // Inputs::shared(context) is this same per-context struct.
-  if (isLocal()) context().state<Inputs::Shared>().localPlayerPoints = points;
+  if (isLocal()) context().state<InputState>().localPlayerPoints = points;
   ScoresManager* table = sm.get();
   if (!table) return;
   // A leaver's copy lives on for a moment after its row was dropped.

@@ -13,8 +13,8 @@
 #include "platform/engine/context.h"
 #include "platform/net/network.h"
 #include "platform/net/network_view.h"
-#include "ui/hud_message.h"
-#include "ui/sound_effects_manager.h"
+#include "core/hud_message.h"
+#include "core/sound_effects_manager.h"
 
 namespace bh {
 
@@ -33,7 +33,7 @@ float RobotController::RobotHealthThisRound(engine::GameContext& c) { return sha
 float RobotController::RobotSpeedThisRound(engine::GameContext& c) { return shared(c).robotSpeedThisRound; }
 void RobotController::RobotSpeedThisRound(engine::GameContext& c, float speed) { shared(c).robotSpeedThisRound = speed; }
 std::int32_t RobotController::KillsThisRound(engine::GameContext& c) { return shared(c).killsThisRound; }
-void RobotController::KillsThisRound(engine::GameContext& c, std::int32_t added) { shared(c).killsThisRound += added; }
+void RobotController::AddKillsThisRound(engine::GameContext& c, std::int32_t added) { shared(c).killsThisRound += added; }
 
 RobotController::RobotController() {
   PossibleRoundEvents.push_back(std::make_unique<BossRound>());
@@ -91,7 +91,18 @@ void RobotController::onEnable() {
   masterSub_ = net::Network::of(context()).masterSwitched.subscribe([this](const net::PlayerState&) { MasterChanged(); });
 }
 
-void RobotController::onStart() { firstActive(); }
+// Also run early (startNow) by a round start that arrives before the first
+// frame: the call needs the partners and the room's round.
+void RobotController::onStart() {
+  mapController_ = engine::makeRef(getComponent<MapController>());
+  playersSetup_ = getComponent<PlayersSetupLink>();
+  Shared& s = shared(context());
+  s.joinedThisRound = true;
+  if (const net::RoomState* room = net::Network::of(context()).room()) {
+    if (net::has(room->properties, "round")) s.currentRound = net::getInt(room->properties, "round");
+    if (net::getBool(room->properties, "gameover")) GameOver();
+  }
+}
 
 void RobotController::onDisable() {
   gameStartedSub_.reset();
@@ -108,19 +119,6 @@ void RobotController::onDestroy() {
 
 // Match start. Also run by the first round-start call if it arrives before
 // this component's first update, so that the call's "joined" reset wins.
-void RobotController::firstActive() {
-  if (firstActiveDone_) return;
-  firstActiveDone_ = true;
-  mapController = engine::makeRef(getComponent<MapController>());
-  playersSetup = getComponent<PlayersSetupLink>();
-  Shared& s = shared(context());
-  s.joinedThisRound = true;
-  if (const net::RoomState* room = net::Network::of(context()).room()) {
-    if (net::has(room->properties, "round")) s.currentRound = net::getInt(room->properties, "round");
-    if (net::getBool(room->properties, "gameover")) GameOver();
-  }
-}
-
 bool RobotController::matchStarted() const {
   const net::RoomState* room = net::Network::of(context()).room();
   return room && net::getBool(room->properties, PlayersSetupLink::kMatchStartedKey);
@@ -141,17 +139,17 @@ bool RobotController::roundBegun() const {
 // Round 1, once: a master that joined a running match, or learns of the
 // start twice (its own and a departed master's), starts nothing.
 void RobotController::StartGame() {
-  if (!isMaster() || gameOver || roundBegun()) return;
+  if (!isMaster() || round_.gameOver || roundBegun()) return;
   sendStartRound(1);
 }
 
 void RobotController::GameOver() {
-  if (gameOver) return;
-  gameOver = true;
-  roundActive = false;
+  if (round_.gameOver) return;
+  round_.gameOver = true;
+  round_.roundActive = false;
   cancelInvoke(fightingCall_);
   fightingCall_ = {};
-  if (MapController* map = mapController.get())
+  if (MapController* map = mapController_.get())
     for (const auto& spawner : map->AvailableSpawners())
       if (spawner) spawner->Queue(-spawner->Queue());
 }
@@ -159,15 +157,15 @@ void RobotController::GameOver() {
 // ------------------------------------------------------------ rounds
 
 void RobotController::CallStartRound(std::int32_t round) {
-  firstActive();
-  if (gameOver) {
+  startNow();
+  if (round_.gameOver) {
     log().info("round {} start after the end of the match refused", round);
     return;
   }
   Shared& s = shared(context());
   s.joinedThisRound = false;
-  roundActive = false;  // a client whose own count fell short of the target is in the break too
-  spawnsThisRound = 0;
+  round_.roundActive = false;  // a client whose own count fell short of the target is in the break too
+  round_.spawnsThisRound = 0;
   s.killsThisRound = 0;
   s.currentRound = round;
   Break();
@@ -184,12 +182,12 @@ void RobotController::Break() {
   Shared& s = shared(context());
   ClearCurrentEvent();
   if (s.currentRound > 1) HUDMessage::Show(context(), "Round finished!");
-  if (playersSetup) playersSetup->LockSpawning(false);
+  if (playersSetup_) playersSetup_->LockSpawning(false);
   if (isMaster()) DestroyNetworkedRobots();
   s.onRoundDataChanged.raise(false);
   if (SoundEffectsManager* sounds = SoundEffectsManager::current(context())) sounds->PlayRoundEnded();
   CalculateRobotStats(s.currentRound);
-  enemyAmountThisRound = enemyAmountFor(s.currentRound);
+  round_.enemyAmountThisRound = enemyAmountFor(s.currentRound);
   // A restart during the break replaces the pending fighting phase.
   cancelInvoke(fightingCall_);
   fightingCall_ = invoke([this] { FightingPhase(); }, timeBetweenRounds);
@@ -208,56 +206,56 @@ std::int32_t RobotController::enemyAmountFor(std::int32_t round) {
 void RobotController::FightingPhase() {
   fightingCall_ = {};
   Shared& s = shared(context());
-  if (s.currentRound > kLastOpenRound && playersSetup) playersSetup->LockServer();
-  if (playersSetup) playersSetup->LockSpawning(true);
+  if (s.currentRound > kLastOpenRound && playersSetup_) playersSetup_->LockServer();
+  if (playersSetup_) playersSetup_->LockSpawning(true);
   s.onRoundDataChanged.raise(true);
   HUDMessage::Show(context(), "New round started!");
-  spawnsThisRound = 0;
-  roundActive = true;
+  round_.spawnsThisRound = 0;
+  round_.roundActive = true;
   if (!isMaster()) return;
   if (s.currentRound % kBossEvery == 0) {
     SpawnBoss();
-    enemyAmountThisRound += 1;
+    round_.enemyAmountThisRound += 1;
   }
   if (s.currentRound % kSpecialEvery == 0) PickRandomEvent();
 }
 
 void RobotController::onFixedUpdate() {
-  if (gameOver) return;
+  if (round_.gameOver) return;
   KillCheck();
   SpawnPacing();
 }
 
 void RobotController::KillCheck() {
   Shared& s = shared(context());
-  if (!roundActive || s.killsThisRound < enemyAmountThisRound) return;
+  if (!round_.roundActive || s.killsThisRound < round_.enemyAmountThisRound) return;
   if (isMaster()) {
     s.currentRound += 1;
     sendStartRound(s.currentRound);
   }
-  roundActive = false;
+  round_.roundActive = false;
 }
 
 void RobotController::SpawnPacing() {
-  if (!roundActive || spawnsThisRound >= enemyAmountThisRound) return;
+  if (!round_.roundActive || round_.spawnsThisRound >= round_.enemyAmountThisRound) return;
   const double now = clock().time;
-  if (!(now > timeStamp)) return;
-  timeStamp = now + spawnDelay;
+  if (!(now > round_.timeStamp)) return;
+  round_.timeStamp = now + spawnDelay;
   // Dead robots are re-tagged and no longer count.
   const auto alive = context().scenes().findGameObjectsWithTag("Robot").size();
   if (alive >= static_cast<size_t>(std::max(maxRobotsAmount, 0))) return;  // the attempt is spent, the quota is not
-  MapController* map = mapController.get();
+  MapController* map = mapController_.get();
   const size_t count = map ? map->AvailableSpawners().size() : 0;
   if (count == 0) {
     if (!noSpawnPointReported_) log().error("no spawn point is available; robots cannot be queued");
     noSpawnPointReported_ = true;
     return;
   }
-  if (latestSpawnerUsed < 0 || static_cast<size_t>(latestSpawnerUsed) >= count) latestSpawnerUsed = 0;
-  if (Spawner* spawner = map->AvailableSpawners()[static_cast<size_t>(latestSpawnerUsed)].get()) spawner->Queue(1);
-  latestSpawnerUsed += 1;
-  if (static_cast<size_t>(latestSpawnerUsed) >= count) latestSpawnerUsed = 0;
-  spawnsThisRound += 1;
+  if (round_.latestSpawnerUsed < 0 || static_cast<size_t>(round_.latestSpawnerUsed) >= count) round_.latestSpawnerUsed = 0;
+  if (Spawner* spawner = map->AvailableSpawners()[static_cast<size_t>(round_.latestSpawnerUsed)].get()) spawner->Queue(1);
+  round_.latestSpawnerUsed += 1;
+  if (static_cast<size_t>(round_.latestSpawnerUsed) >= count) round_.latestSpawnerUsed = 0;
+  round_.spawnsThisRound += 1;
 }
 
 void RobotController::CalculateRobotStats(std::int32_t round) {
@@ -337,45 +335,45 @@ void RobotController::PickRandomEvent() {
 
 // On every client (the master included): the special round the master drew.
 void RobotController::ApplySpecialRound(std::int32_t index) {
-  if (CurrentEvent) ClearCurrentEvent();  // never stack two rounds' rules
+  if (currentEvent_) ClearCurrentEvent();  // never stack two rounds' rules
   Shared& s = shared(context());
-  baseRobotSpeed = s.robotSpeedThisRound;
-  baseSpawnDelay = spawnDelay;
+  round_.baseRobotSpeed = s.robotSpeedThisRound;
+  round_.baseSpawnDelay = spawnDelay;
   IEventRound* event = PossibleRoundEvents[static_cast<size_t>(index)].get();
-  CurrentEvent = event;
+  currentEvent_ = event;
   HUDMessage::Show(context(), "Special Round: " + std::string(event->Name()) + "!");
   if (auto* speed = dynamic_cast<IRobotSpeedRound*>(event)) s.robotSpeedThisRound *= speed->RobotSpeedMultiplier();
   if (auto* delay = dynamic_cast<IRobotSpawnDelayRound*>(event))
     spawnDelay = delay->SpawnDelayIsMultiplicative() ? spawnDelay * delay->RobotSpawnDelay() : delay->RobotSpawnDelay();
-  if (auto* points = dynamic_cast<IScoreMultiplierRound*>(event)) PointsHitMultiplier = points->PointsHitMultiplier();
-  if (auto* melee = dynamic_cast<IMeleeOnlyRound*>(event)) AllowedToShoot = melee->AllowedToShoot();
+  if (auto* points = dynamic_cast<IScoreMultiplierRound*>(event)) rules_.PointsHitMultiplier = points->PointsHitMultiplier();
+  if (auto* melee = dynamic_cast<IMeleeOnlyRound*>(event)) rules_.AllowedToShoot = melee->AllowedToShoot();
   // The start and end actions act through the network (a boss, the players'
   // scale), so the master alone runs them and everybody sees the result.
   if (isMaster()) event->OnStarted(*this);
 }
 
 void RobotController::ClearCurrentEvent() {
-  if (!CurrentEvent) return;
-  IEventRound* event = CurrentEvent;
-  CurrentEvent = nullptr;
+  if (!currentEvent_) return;
+  IEventRound* event = currentEvent_;
+  currentEvent_ = nullptr;
   if (isMaster()) event->OnEnded(*this);
-  shared(context()).robotSpeedThisRound = baseRobotSpeed;
-  spawnDelay = baseSpawnDelay;
-  PointsHitMultiplier = 1;
-  AllowedToShoot = true;
+  shared(context()).robotSpeedThisRound = round_.baseRobotSpeed;
+  spawnDelay = round_.baseSpawnDelay;
+  rules_.PointsHitMultiplier = 1;
+  rules_.AllowedToShoot = true;
 }
 
 // ------------------------------------------------------------ master change
 
 void RobotController::MasterChanged() {
-  roundActive = false;
+  round_.roundActive = false;
   cancelInvoke(fightingCall_);
   fightingCall_ = {};
   // The match is over once the room says so, two seconds before the
   // game-over event: a master leaving in between must not start a round
   // (and respawn players) behind the game-over screen.
   const net::RoomState* room = net::Network::of(context()).room();
-  if (gameOver || (room && net::getBool(room->properties, "gameover"))) return;
+  if (round_.gameOver || (room && net::getBool(room->properties, "gameover"))) return;
   // Before the first round there is nothing to restart. If the match has
   // started (the room says so) but the master that started it left before
   // sending round 1, the new master sends it; otherwise the player set-up's
@@ -385,7 +383,7 @@ void RobotController::MasterChanged() {
     return;
   }
   if (isMaster()) {
-    if (MapController* map = mapController.get())
+    if (MapController* map = mapController_.get())
       for (const auto& spawner : map->AvailableSpawners())
         if (spawner) spawner->Queue(-spawner->Queue());
     DestroyNetworkedRobots();

@@ -63,8 +63,8 @@ class RobotController : public engine::Component {
   static float RobotSpeedThisRound(engine::GameContext& context);
   static void RobotSpeedThisRound(engine::GameContext& context, float speed);
   static std::int32_t KillsThisRound(engine::GameContext& context);
-  // Writing adds to the count (a robot's death writes 1).
-  static void KillsThisRound(engine::GameContext& context, std::int32_t added);
+  // Adds to the count (a robot's death adds 1).
+  static void AddKillsThisRound(engine::GameContext& context, std::int32_t added);
 
   RobotController();
   ~RobotController() override;
@@ -80,27 +80,32 @@ class RobotController : public engine::Component {
   float absoluteRobotHealth = 30000.f;  // upper bound of robotHealthThisRound
   float absoluteRobotSpeed = 6.f;       // upper bound of robotSpeedThisRound
 
-  // Round state.
-  std::int32_t enemyAmountThisRound = 0;  // robots to kill this round
-  std::int32_t spawnsThisRound = 0;       // robots queued this round
-  std::int32_t latestSpawnerUsed = 0;     // index of the available spawn point to use next
-  bool roundActive = false;  // fighting and not yet won
-  bool gameOver = false;
-  double timeStamp = 0;      // game time after which the next spawn attempt may happen
-  float baseRobotSpeed = 0.f;  // saved before a special round changed them
-  float baseSpawnDelay = 0.f;
-
-  // Rules of the running round.
-  std::int32_t PointsHitMultiplier = 1;  // factor on the points for a hit
-  bool AllowedToShoot = true;            // false while only melee works
-
-  // The special rounds that can be drawn, in draw order, and the one in force.
+  // The special rounds that can be drawn, in draw order.
   std::vector<std::unique_ptr<IEventRound>> PossibleRoundEvents;
-  IEventRound* CurrentEvent = nullptr;
 
-  // Partners on the same object, taken when first active.
-  engine::Ref<MapController> mapController;
-  PlayersSetupLink* playersSetup = nullptr;
+  // The running round, as this client's director keeps it.
+  struct RoundState {
+    std::int32_t enemyAmountThisRound = 0;  // robots to kill this round
+    std::int32_t spawnsThisRound = 0;       // robots queued this round
+    std::int32_t latestSpawnerUsed = 0;     // index of the available spawn point to use next
+    bool roundActive = false;  // fighting and not yet won
+    bool gameOver = false;
+    double timeStamp = 0;      // game time after which the next spawn attempt may happen
+    float baseRobotSpeed = 0.f;  // saved before a special round changed them
+    float baseSpawnDelay = 0.f;
+  };
+  // The rules of the running round, from the special round in force.
+  struct RoundRules {
+    std::int32_t PointsHitMultiplier = 1;  // factor on the points for a hit
+    bool AllowedToShoot = true;            // false while only melee works
+  };
+  const RoundState& roundState() const { return round_; }
+  const RoundRules& rules() const { return rules_; }
+  // The special round in force, or null.
+  IEventRound* CurrentEvent() const { return currentEvent_; }
+  // For tests and benchmarks that start the director from a given point.
+  RoundState& roundStateForTesting() { return round_; }
+  RoundRules& rulesForTesting() { return rules_; }
 
   // The match started (master: starts round 1 for everyone, unless a round
   // has begun already).
@@ -131,9 +136,15 @@ class RobotController : public engine::Component {
 
  private:
   bool isMaster() const;
+  // Partners on the same object, taken in onStart.
+  engine::Ref<MapController> mapController_;
+  PlayersSetupLink* playersSetup_ = nullptr;
+  RoundState round_;
+  RoundRules rules_;
+  IEventRound* currentEvent_ = nullptr;
+
   bool matchStarted() const;
   bool roundBegun() const;
-  void firstActive();
   void sendStartRound(std::int32_t round);
   void CallStartRound(std::int32_t round);
   void RPC_SetPlayerScale(float scale, std::int32_t viewID);
@@ -149,7 +160,6 @@ class RobotController : public engine::Component {
 
   net::NetworkView* view_ = nullptr;
   engine::CallHandle fightingCall_;
-  bool firstActiveDone_ = false;
   bool noSpawnPointReported_ = false;
   std::vector<engine::Subscription> rpcSubs_;
   engine::Subscription gameStartedSub_, gameOverSub_, roomPropsSub_, masterSub_;

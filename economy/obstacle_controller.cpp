@@ -4,7 +4,6 @@
 #include "core/player_score.h"
 #include "economy/door_ui_controller.h"
 #include "economy/inventory.h"
-#include "economy/purchase_events.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/context.h"
 #include "platform/net/network.h"
@@ -12,6 +11,7 @@
 #include "platform/pathfinding/path_service.h"
 #include "platform/physics/collider.h"
 #include "player/player_lookup.h"
+#include "weapons/purchase_events.h"
 
 namespace bh {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "core/player_score.h"
+#include "core/sound_effects_manager.h"
 #include "economy/inventory.h"
 #include "economy/world_ui_input_controller.h"
 #include "platform/engine/context.h"
 #include "player/network_character.h"
 #include "player/player_health.h"
-#include "ui/sound_effects_manager.h"
 #include "weapons/weapon_controller.h"
 
 namespace bh {

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "core/player_score.h"
+#include "core/sound_effects_manager.h"
 #include "economy/inventory.h"
 #include "economy/world_ui_input_controller.h"
 #include "platform/engine/context.h"
 #include "player/player_health.h"
 #include "player/player_movement.h"
 #include "settings/inputs.h"
-#include "ui/sound_effects_manager.h"
 #include "weapons/weapon_controller.h"
 #include "weapons/weapon_upgrades.h"
 

@@ -1,6 +1,5 @@
 #include "economy/world_ui_action.h"
 
-#include "economy/purchase_events.h"
 #include "economy/world_ui_input_controller.h"
 #include "platform/engine/context.h"
 #include "platform/ui/button.h"
@@ -8,6 +7,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "weapons/purchase_events.h"
 
 namespace bh {
 

@@ -29,7 +29,7 @@ namespace bh {
 
 class WorldUIInputController;
 
-class WorldUIAction : public ui::UiBehaviour {
+class WorldUIAction final : public ui::UiBehaviour {
  public:
   enum class Operation { None, EventRequestPurchase, StartUpgrade, OpenSettings, OpenChat };
 

@@ -1,5 +1,6 @@
 #include "economy/world_ui_input_controller.h"
 
+#include "core/menu_windows.h"
 #include "economy/purchase_controller.h"
 #include "economy/upgrade_link.h"
 #include "platform/engine/context.h"
@@ -8,7 +9,6 @@
 #include "platform/ui/rect_transform.h"
 #include "player/player_setup.h"
 #include "settings/inputs.h"
-#include "ui/menu_windows.h"
 
 namespace bh {
 

@@ -4,6 +4,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "core/menu_windows.h"
+#include "core/touch_screen.h"
 #include "platform/engine/context.h"
 #include "platform/engine/object.h"
 #include "platform/input/bindings.h"
@@ -11,9 +13,6 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
-#include "ui/menu_windows.h"
-#include "ui/touch_screen.h"
-#include "ui/ui_controller.h"
 
 namespace bh {
 
@@ -128,7 +127,7 @@ bool ChatUIController::pointerOverChat() const {
 void ChatUIController::onUpdate() {
   engine::GameContext& ctx = context();
   const input::InputState& in = input::inputState(ctx);
-  if (!ctx.state<UIController::Shared>().OptionsEnabled && !closeAfterUpdate_) {
+  if (!MenuWindows::shared(ctx).optionsPanelOpen && !closeAfterUpdate_) {
     if (!ChatEnabled(ctx)) {
       // A T typed into a text field (a name, a room) is the field's letter.
       if (in.actionDown(input::actions::kChat) && !MenuWindows::AnyOpen(ctx) &&

@@ -1,12 +1,12 @@
 #include "online/lobby_ui_controller.h"
 
+#include "core/menu_windows.h"
+#include "core/profile_events.h"
 #include "online/lobby_manager.h"
 #include "online/player_name.h"
 #include "platform/engine/context.h"
 #include "platform/net/network.h"
 #include "platform/ui/canvas_group.h"
-#include "ui/menu_windows.h"
-#include "ui/profile_events.h"
 
 namespace bh {
 

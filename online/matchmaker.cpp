@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "bolthaven/version.h"
+#include "core/iap_message.h"
 #include "online/map_scenes.h"
 #include "online/online_keys.h"
 #include "online/player_name.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "platform/ui/utf8.h"
-#include "ui/iap_message.h"
 
 namespace bh {
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/game_controller.h"
+#include "core/hud_message.h"
 #include "core/robot_controller.h"
 #include "online/online_keys.h"
 #include "online/popup_carry.h"
@@ -11,7 +12,6 @@
 #include "platform/net/network_view.h"
 #include "platform/ui/text.h"
 #include "player/players_setup.h"
-#include "ui/hud_message.h"
 
 namespace bh {
 

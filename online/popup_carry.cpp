@@ -1,6 +1,6 @@
 #include "online/popup_carry.h"
 
-#include "ui/iap_message.h"
+#include "core/iap_message.h"
 
 namespace bh::online {
 

@@ -2,12 +2,12 @@
 
 #include <fmt/format.h>
 
+#include "core/iap_message.h"
 #include "platform/engine/context.h"
 #include "platform/net/network.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rich_text.h"
 #include "platform/ui/text.h"
-#include "ui/iap_message.h"
 
 namespace bh {
 

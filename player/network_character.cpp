@@ -4,6 +4,7 @@
 #include <utility>
 #include <variant>
 
+#include "core/hud_message.h"
 #include "core/list.h"
 #include "core/uplayer_prefs.h"
 #include "platform/engine/context.h"
@@ -18,7 +19,6 @@
 #include "player/player_shot_effects_link.h"
 #include "settings/settings_controller.h"
 #include "settings/settings_list.h"
-#include "ui/hud_message.h"
 
 namespace bh {
 

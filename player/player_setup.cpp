@@ -1,11 +1,11 @@
 #include "player/player_setup.h"
 
+#include "core/black_fade.h"
 #include "platform/engine/context.h"
 #include "platform/net/network_view.h"
 #include "platform/physics/character_controller.h"
 #include "platform/render/camera.h"
 #include "settings/inputs.h"
-#include "ui/black_fade.h"
 
 namespace bh {
 

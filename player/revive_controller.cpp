@@ -1,6 +1,7 @@
 #include "player/revive_controller.h"
 
 #include "core/game_controller.h"
+#include "core/hud_message.h"
 #include "core/list.h"
 #include "core/player_score.h"
 #include "platform/engine/context.h"
@@ -13,7 +14,6 @@
 #include "player/player_setup.h"
 #include "player/players_setup.h"
 #include "settings/inputs.h"
-#include "ui/hud_message.h"
 
 namespace bh {
 
@@ -23,11 +23,6 @@ std::string ReviveController::ownerName() const {
   if (!view_) return {};
   const net::PlayerState* owner = net::Network::of(context()).player(view_->ownerActor());
   return owner ? owner->nickname : std::string{};
-}
-
-PlayerScore* ReviveController::findPlayerScore() const {
-  engine::GameObject* score = context().scenes().findWithTag("PlayerScore");
-  return score ? score->getComponent<PlayerScore>() : nullptr;
 }
 
 // ------------------------------------------------------------ lifecycle
@@ -108,10 +103,9 @@ void ReviveController::onDisable() {
 }
 
 void ReviveController::onStart() {
-  engine::GameObject* controller = context().scenes().findWithTag("Controller");
-  gameController = controller ? controller->getComponent<GameController>() : nullptr;
-  playersSetup = controller ? controller->getComponent<PlayersSetup>() : nullptr;
-  playerScore = engine::makeRef(findPlayerScore());
+  gameController = engine::findTagged<GameController>(context(), "Controller");
+  playersSetup = engine::findTagged<PlayersSetup>(context(), "Controller");
+  playerScore.get(context());
   if (!gameController) log().warning("revivecontroller could not find gamecontroller");
   if (!playersSetup) log().warning("revivecontroller could not find playerssetup");
 }
@@ -157,13 +151,13 @@ void ReviveController::RevivePlayer(bool revive) {
 }
 
 void ReviveController::payReviver() {
-  if (!playerScore) playerScore = engine::makeRef(findPlayerScore());  // it may have arrived after this object woke
-  if (!playerScore) {
+  PlayerScore* score = playerScore.get(context());
+  if (!score) {
     log().warning("revivecontroller could not find playerscore; the revive is not counted");
     return;
   }
-  playerScore->Revives(playerScore->Revives() + 1);
-  playerScore->ChangePoints(List::pointsForRevive);
+  score->Revives(score->Revives() + 1);
+  score->ChangePoints(List::pointsForRevive);
 }
 
 void ReviveController::Revived() {

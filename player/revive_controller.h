@@ -41,6 +41,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 #include "platform/engine/object.h"
+#include "platform/engine/partners.h"
 #include "platform/engine/ref.h"
 
 namespace bh::net {
@@ -65,7 +66,8 @@ class ReviveController : public engine::Component {
   NetworkPlayerState* networkPlayerState = nullptr;
   PlayerHealth* localPlayerHealth = nullptr;
   GameController* gameController = nullptr;  // on "Controller", when first active
-  engine::Ref<PlayerScore> playerScore;      // tagged "PlayerScore", when first active
+  // Tagged "PlayerScore": the local score, which may come after this object.
+  engine::TaggedPartner<PlayerScore> playerScore{"PlayerScore"};
   PlayersSetup* playersSetup = nullptr;      // on "Controller", when first active
   float reviveSpeedNormal = 20.f;            // revive progress per second
   float reviveSpeedUpgraded = 60.f;          // with the hands perk
@@ -119,7 +121,6 @@ class ReviveController : public engine::Component {
   void setDownedLook(bool isDowned);
   // A revive and its points on this client's score.
   void payReviver();
-  PlayerScore* findPlayerScore() const;
 
   net::NetworkView* view_ = nullptr;
   std::int32_t reviverActor_ = 0;   // who started the running revive

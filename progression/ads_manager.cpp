@@ -5,10 +5,10 @@
 #include <fmt/format.h>
 
 #include "core/global.h"
+#include "core/iap_message.h"
 #include "core/list.h"
 #include "core/uplayer_prefs.h"
 #include "platform/engine/context.h"
-#include "ui/iap_message.h"
 
 namespace bh {
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "core/iap_message.h"
 #include "core/list.h"
 #include "core/social_link.h"
+#include "core/sound_effects_manager.h"
 #include "core/uplayer_prefs.h"
 #include "economy/inventory.h"
 #include "platform/engine/context.h"
@@ -13,8 +15,6 @@
 #include "progression/loadout_model_controller.h"
 #include "progression/weapon_selector.h"
 #include "progression/weapon_stats_controller.h"
-#include "ui/iap_message.h"
-#include "ui/sound_effects_manager.h"
 
 namespace bh {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/menu_windows.h"
 #include "platform/engine/context.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -12,7 +13,6 @@
 #include "progression/armory.h"
 #include "progression/loadout_model_controller.h"
 #include "progression/weapon_selector.h"
-#include "ui/menu_windows.h"
 
 namespace bh {
 

@@ -1,11 +1,11 @@
 #include "progression/social_controller.h"
 
+#include "core/iap_message.h"
 #include "core/list.h"
 #include "core/uplayer_prefs.h"
 #include "platform/engine/context.h"
 #include "platform/net/network.h"
 #include "progression/achievements.h"
-#include "ui/iap_message.h"
 
 namespace bh {
 

@@ -72,7 +72,7 @@ void RobotHealth::TakeDamage(float _damage, bool _headshot) {
   if (!acceptable(_damage) || dead) return;
   if (PlayerScore* score = localScore()) {
     const RobotController* director = RobotController::shared(context()).Instance.get();
-    const std::int32_t multiplier = director ? director->PointsHitMultiplier : 1;
+    const std::int32_t multiplier = director ? director->rules().PointsHitMultiplier : 1;
     pay(*score, pointsForHit * multiplier);
     if (currentHealth - _damage <= 0.f) {
       pay(*score, _headshot ? pointsForHeadKill : pointsForBodyKill);
@@ -99,7 +99,7 @@ void RobotHealth::RegisterRobotDamage(float damage, bool /*headshot*/) {
     }
     if (effects_) effects_->DeathEffect();
     if (setup_) setup_->DisableComponents();
-    RobotController::KillsThisRound(context(), 1);
+    RobotController::AddKillsThisRound(context(), 1);
     return;
   }
   if (badlyHurt()) {

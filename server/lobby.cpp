@@ -42,7 +42,7 @@ void Server::Core::removeFromLobby(Client& c) {
 void Server::Core::handleCreateRoom(Client& c, msg::CreateRoom& m) {
   auto fail = [&](net::RoomFailure cause, const std::string& text) {
     debug("{}: create room '{}' failed: {}", c.label(), m.name, text);
-    send(c, msg::CreateRoomFailed{cause, text});
+    send(c, msg::CreateRoomFailed{{cause, text}});
   };
   if (c.room) return fail(net::RoomFailure::InvalidState, "already in a room");
   if (directory->roomCount() >= config.maxRooms) return fail(net::RoomFailure::RoomLimit, "the server has no room for more rooms");
@@ -77,7 +77,7 @@ void Server::Core::handleCreateRoom(Client& c, msg::CreateRoom& m) {
 void Server::Core::handleJoinRoom(Client& c, const msg::JoinRoom& m) {
   auto fail = [&](net::RoomFailure cause, const std::string& text) {
     debug("{}: join room '{}' failed: {}", c.label(), m.name, text);
-    send(c, msg::JoinRoomFailed{cause, text});
+    send(c, msg::JoinRoomFailed{{cause, text}});
   };
   if (c.room) return fail(net::RoomFailure::InvalidState, "already in a room");
   auto it = c.scope->rooms.find(m.name);
@@ -90,7 +90,7 @@ void Server::Core::handleJoinRoom(Client& c, const msg::JoinRoom& m) {
 
 void Server::Core::handleJoinRandom(Client& c) {
   if (c.room) {
-    send(c, msg::JoinRandomFailed{net::RoomFailure::InvalidState, "already in a room"});
+    send(c, msg::JoinRandomFailed{{net::RoomFailure::InvalidState, "already in a room"}});
     return;
   }
   std::vector<Room*> candidates;
@@ -99,7 +99,7 @@ void Server::Core::handleJoinRandom(Client& c) {
     if (it != c.scope->rooms.end()) candidates.push_back(it->second.get());
   }
   if (candidates.empty()) {
-    send(c, msg::JoinRandomFailed{net::RoomFailure::NoMatch, "no open room"});
+    send(c, msg::JoinRandomFailed{{net::RoomFailure::NoMatch, "no open room"}});
     return;
   }
   enterRoom(c, *candidates[std::uniform_int_distribution<size_t>(0, candidates.size() - 1)(rng)]);

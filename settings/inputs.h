@@ -9,43 +9,19 @@
 // An Inputs component carries no state of its own: enabling one (once per
 // match scene) clears the per-match facts and the button flags, while the
 // stick and look axes and `flying` keep their values.
-#include <cstdint>
-
+#include "core/input_state.h"
 #include "platform/engine/component.h"
-#include "platform/engine/ref.h"
 
 namespace bh::engine {
 class GameContext;
-class GameObject;
 }
 
 namespace bh {
 
 class Inputs : public engine::Component {
  public:
-  struct Shared {
-    float vertical = 0;    // movement stick, forward/back, -1..1
-    float horizontal = 0;  // movement stick, sideways, -1..1
-    float mouseX = 0;      // look input, sideways, this step
-    float mouseY = 0;      // look input, up/down, this step
-    bool triggerState = false;  // fire held
-    bool meleeState = false;    // melee held
-    bool tryReload = false;        // one reload request
-    bool tryAiming = false;        // one aim toggle request
-    bool trySwitchWeapon = false;  // one weapon switch request
-    engine::Ref<engine::GameObject> localPlayer;  // the local player's rig, none while not spawned
-    float localPlayerHealth = 0;
-    float localPlayerMaxHealth = 0;
-    bool localPlayerDowned = false;
-    std::int32_t localPlayerPoints = 0;
-    bool localPlayerReviving = false;
-    bool buyingUpgrade = false;
-    std::int32_t currentWeaponCurrentUpgradeLevel = 0;
-    bool switchingWeapons = false;
-    bool meleeing = false;
-    bool flying = false;  // launched by a jump pad
-    bool swiftHands = false;
-  };
+  // The state itself is declared in core/, below every layer that reads it.
+  using Shared = InputState;
   static Shared& shared(engine::GameContext& context);
 
   // Clears everything but the four axes and `flying`.

@@ -1,10 +1,10 @@
 #include "settings/joystick_settings.h"
 
+#include "core/menu_windows.h"
 #include "core/uplayer_prefs.h"
 #include "platform/ui/touch_joystick.h"
 #include "settings/settings_controller.h"
 #include "settings/settings_list.h"
-#include "ui/menu_windows.h"
 
 namespace bh {
 

@@ -1,9 +1,9 @@
 #include "settings/settings_menu_controller.h"
 
+#include "core/menu_windows.h"
 #include "platform/engine/context.h"
 #include "platform/input/context_input.h"
 #include "platform/ui/canvas_group.h"
-#include "ui/menu_windows.h"
 
 namespace bh {
 

@@ -73,6 +73,10 @@ void VirtualMouseClick::process(Interaction interaction) {
     releaseAll();
     return;
   }
+  // The hover between a press and its release only tints controls: where
+  // the interface is not drawn (a bot's headless client) the centre is
+  // tested when E goes down or up, which is all a click depends on.
+  if (interaction == Interaction::None && !ui::UiSystem::of(context()).drawnRecently()) return;
 
   hitTest();
 

@@ -4,7 +4,8 @@
 // is pointer down, releasing it pointer up and, when the pointer is still
 // over the pressed object, a click; looking away before the release still
 // releases the button but does not click it. The hover follows the centre
-// with enter and exit events. While the pointer is unlocked nothing happens,
+// with enter and exit events while the interface is drawn; in a client that
+// draws nothing it is updated only when E goes down or up. While the pointer is unlocked nothing happens,
 // except that whatever was entered or pressed gets its exit and up once.
 //
 // The hits are those of every active interface raycaster plus the raycaster

@@ -1,9 +1,9 @@
 #include "ui/add_screens.h"
 
 #include "core/global.h"
+#include "core/menu_windows.h"
 #include "platform/engine/context.h"
 #include "settings/inputs.h"
-#include "ui/menu_windows.h"
 
 namespace bh {
 

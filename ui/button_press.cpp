@@ -1,8 +1,8 @@
 #include "ui/button_press.h"
 
+#include "core/ui_sounds_manger.h"
 #include "platform/engine/context.h"
 #include "platform/ui/button.h"
-#include "ui/ui_sounds_manger.h"
 
 namespace bh {
 

@@ -16,8 +16,8 @@
 #include "platform/ui/texture_sprite.h"
 #include "platform/ui/text.h"
 #include "progression/level_controller.h"
-#include "ui/iap_message.h"
-#include "ui/sound_effects_manager.h"
+#include "core/iap_message.h"
+#include "core/sound_effects_manager.h"
 
 namespace bh {
 

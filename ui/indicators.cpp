@@ -134,11 +134,13 @@ void Indicators::hideAll() {
 }
 
 void Indicators::onLateUpdate() {
-  hideAll();
   indicatorObjects.clear();
   engine::GameObject* camObject = playerCam.get();
   render::Camera* camera = camObject ? camObject->getComponent<render::Camera>() : nullptr;
-  if (!camera || !camera->isActiveAndEnabled() || !showPlayerIndicators) return;
+  if (!camera || !camera->isActiveAndEnabled() || !showPlayerIndicators) {
+    hideAll();
+    return;
+  }
 
   const glm::ivec2 screen = render::RenderWorld::of(context()).screenSize();
   const float width = static_cast<float>(std::max(1, screen.x));
@@ -176,10 +178,13 @@ void Indicators::onLateUpdate() {
     placed.push_back(t);
   }
   Separate(boxes, keepClearBoxes(width, height, toCanvas), width * toCanvas, height * toCanvas);
-  for (size_t i = 0; i < placed.size(); ++i) {
+  for (size_t i = 0; i < placed.size(); ++i)
     if (auto* rect = placed[i]->getComponent<ui::RectTransform>()) rect->setAnchoredPosition(boxes[i].centre);
-    placed[i]->setActive(true);
-  }
+  // A tag shown in the last frame and this one stays active instead of
+  // being switched off and on again every frame.
+  for (auto& ref : pooledPlayerIndicators)
+    if (engine::GameObject* o = ref.get())
+      o->setActive(std::find(placed.begin(), placed.end(), o) != placed.end());
 }
 
 std::vector<Indicators::Box> Indicators::keepClearBoxes(float width, float height, float toCanvas) const {

@@ -5,7 +5,9 @@
 
 #include "bolthaven/version.h"
 #include "core/client_stores.h"
+#include "core/iap_message.h"
 #include "core/list.h"
+#include "core/menu_windows.h"
 #include "platform/engine/context.h"
 #include "platform/store/shop_store.h"
 #include "platform/ui/button.h"
@@ -13,8 +15,6 @@
 #include "platform/ui/text.h"
 #include "progression/ads_manager.h"
 #include "progression/social_controller.h"
-#include "ui/iap_message.h"
-#include "ui/menu_windows.h"
 #include "ui/on_click_load_something.h"
 
 namespace bh {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/profile_events.h"
 #include "core/uplayer_prefs.h"
 #include "platform/engine/context.h"
 #include "platform/ui/input_field.h"
-#include "ui/profile_events.h"
 
 namespace bh {
 

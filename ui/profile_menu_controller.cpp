@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "core/menu_windows.h"
 #include "platform/engine/context.h"
 #include "platform/ui/canvas_group.h"
-#include "ui/menu_windows.h"
 
 namespace bh {
 

@@ -10,7 +10,7 @@
 #include "platform/ui/text.h"
 #include "progression/level_controller.h"
 #include "ui/profile_controller.h"
-#include "ui/profile_events.h"
+#include "core/profile_events.h"
 
 namespace bh {
 

@@ -1,10 +1,10 @@
 #include "ui/quit_on_escape_or_back.h"
 
+#include "core/menu_windows.h"
 #include "platform/engine/context.h"
 #include "platform/input/context_input.h"
 #include "platform/input/input_state.h"
 #include "platform/ui/ui_system.h"
-#include "ui/menu_windows.h"
 
 namespace bh {
 

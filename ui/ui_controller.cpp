@@ -6,7 +6,9 @@
 
 #include "core/global.h"
 #include "core/list.h"
+#include "core/menu_windows.h"
 #include "core/scores_manager.h"
+#include "core/touch_screen.h"
 #include "core/uplayer_prefs.h"
 #include "economy/world_ui_input_controller.h"
 #include "platform/engine/context.h"
@@ -22,14 +24,27 @@
 #include "settings/settings_list.h"
 #include "settings/ui_inputs.h"
 #include "ui/hud_sprites.h"
-#include "ui/menu_windows.h"
-#include "ui/touch_screen.h"
 
 namespace bh {
 
 namespace {
 
 using S = SettingsList;
+
+// The touch buttons, in the order shoot, reload, aim, switch, melee (the
+// order of their stored layouts, ButtonLayout): the field that holds each
+// and what a finger going down (true) and up (false) on it does.
+struct TouchButton {
+  engine::Ref<ui::RectTransform> UIController::*rect;
+  void (*press)(UIInputs& inputs, bool down);
+};
+const std::array<TouchButton, 5> kTouchButtons{{
+    {&UIController::shootButton, [](UIInputs& in, bool down) { in.ChangeTriggerState(down); }},
+    {&UIController::reloadButton, [](UIInputs& in, bool down) { if (down) in.TryReload(); }},
+    {&UIController::aimButton, [](UIInputs& in, bool down) { if (down) in.TryAiming(); }},
+    {&UIController::switchButton, [](UIInputs& in, bool down) { if (down) in.TrySwitchWeapon(); }},
+    {&UIController::meleeButton, [](UIInputs& in, bool down) { in.ChangeMeleeState(down); }},
+}};
 
 template <class T, size_t N>
 const T& pick(const std::array<T, N>& table, std::int32_t index) {
@@ -62,13 +77,19 @@ ui::Button* clickable(engine::GameObject* object) {
 
 UIController::Shared& UIController::shared(engine::GameContext& context) { return context.state<Shared>(); }
 
+bool UIController::OptionsEnabled(engine::GameContext& context) {
+  return MenuWindows::shared(context).optionsPanelOpen;
+}
+
 float UIController::ScreenBloodAlpha(float health, float maxHealth) {
   if (maxHealth <= 0.f) return 0.f;  // no local player yet
   return std::clamp(1.f - health / maxHealth, 0.f, 1.f);
 }
 
 std::array<ui::RectTransform*, 5> UIController::buttons() const {
-  return {shootButton.get(), reloadButton.get(), aimButton.get(), switchButton.get(), meleeButton.get()};
+  std::array<ui::RectTransform*, 5> rects{};
+  for (size_t i = 0; i < kTouchButtons.size(); ++i) rects[i] = (this->*kTouchButtons[i].rect).get();
+  return rects;
 }
 
 void UIController::onCreate() {
@@ -100,7 +121,7 @@ void UIController::onDestroy() {
   // A HUD that goes with its player (bled out) leaves the pointer free, as
   // its touch-input bridge does; nothing of its panel stays open.
   unlockedPointer_ = false;
-  shared(context()).OptionsEnabled = false;
+  MenuWindows::shared(context()).optionsPanelOpen = false;
 }
 
 void UIController::onStart() {
@@ -110,7 +131,7 @@ void UIController::onStart() {
   if (createSticks) makeSticks();
   bindButtons();
 
-  shared(context()).OptionsEnabled = false;
+  MenuWindows::shared(context()).optionsPanelOpen = false;
   for (auto& slot : perkIconPlaces)
     if (ui::Image* image = slot.get()) image->gameObject().setActive(false);
   currentPerksAmount = 0;
@@ -162,14 +183,7 @@ void UIController::bindTouchButton(ui::RectTransform* button, int index) {
   if (!button) return;
   auto& trigger = button->gameObject().addComponent<ui::EventTrigger>();
   auto down = [this, index](bool pressed) {
-    if (!inputs_) return;
-    switch (index) {
-      case 0: inputs_->ChangeTriggerState(pressed); break;
-      case 4: inputs_->ChangeMeleeState(pressed); break;
-      case 1: if (pressed) inputs_->TryReload(); break;
-      case 2: if (pressed) inputs_->TryAiming(); break;
-      default: if (pressed) inputs_->TrySwitchWeapon(); break;
-    }
+    if (inputs_) kTouchButtons[static_cast<size_t>(index)].press(*inputs_, pressed);
   };
   trigger.on(ui::PointerEventType::Down).addListener(*this, [down](ui::PointerEventData&) { down(true); });
   trigger.on(ui::PointerEventType::Up).addListener(*this, [down](ui::PointerEventData&) { down(false); });
@@ -228,7 +242,7 @@ void UIController::onUpdate() {
 
   const MenuWindows::Shared& windows = MenuWindows::shared(ctx);
   if (!windows.settingsMenuOpen && !windows.chatOpen && input::inputState(ctx).keyDown(input::Key::Escape))
-    ShowHideOptions(!shared(ctx).OptionsEnabled);
+    ShowHideOptions(!windows.optionsPanelOpen);
 
   updateTouchControls();
   if (buttonFrames.empty() && !buttonImages.empty() && !buttonFrameSprites(ctx).empty()) ApplySettings();
@@ -286,7 +300,7 @@ void UIController::ShowHideOptions(bool show) {
     if (unlockedPointer_) Global::SetMouseLocked(ctx, true);
     unlockedPointer_ = false;
   }
-  shared(ctx).OptionsEnabled = show;
+  MenuWindows::shared(ctx).optionsPanelOpen = show;
 }
 
 void UIController::showOptionsGroups(bool show) {

@@ -53,13 +53,12 @@ class UIInputs;
 class UIController : public engine::Component {
  public:
   struct Shared {
-    // The options panel is open (the chat reads it).
-    bool OptionsEnabled = false;
     // The device has a touch screen, so the touch controls show.
     bool touchScreen = false;
   };
   static Shared& shared(engine::GameContext& context);
-  static bool OptionsEnabled(engine::GameContext& context) { return shared(context).OptionsEnabled; }
+  // The options panel is open; kept with the shared windows' flags.
+  static bool OptionsEnabled(engine::GameContext& context);
 
   engine::Ref<ui::Image> screenBlood;
   engine::Ref<ui::Text> pointText;

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "economy/purchase_events.h"
 #include "platform/engine/context.h"
 #include "player/network_character.h"
 #include "player/player_health.h"
 #include "robots/robot_damage_budget.h"
 #include "settings/inputs.h"
 #include "weapons/melee_controller.h"
+#include "weapons/purchase_events.h"
 #include "weapons/weapon_ammunition.h"
 #include "weapons/weapon_builder.h"
 #include "weapons/weapon_container.h"

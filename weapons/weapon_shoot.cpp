@@ -42,7 +42,7 @@ void WeaponShoot::SetCoolDownTime() { coolDownTime = 60.f / rateoffFire; }
 
 bool WeaponShoot::allowedToShoot() {
   RobotController* rounds = RobotController::shared(context()).Instance.get();
-  return !rounds || rounds->AllowedToShoot;
+  return !rounds || rounds->rules().AllowedToShoot;
 }
 
 void WeaponShoot::onUpdate() {

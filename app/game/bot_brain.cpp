@@ -6,21 +6,21 @@
 #include "app/game/bot_geometry.h"
 #include "core/client_stores.h"
 #include "core/global.h"
-#include "core/robot_controller.h"
 #include "core/list.h"
-#include "platform/store/shop_store.h"
+#include "core/robot_controller.h"
 #include "platform/engine/context.h"
 #include "platform/input/context_input.h"
+#include "platform/net/network.h"
+#include "platform/net/network_view.h"
 #include "platform/pathfinding/grid_search.h"
 #include "platform/pathfinding/path_service.h"
 #include "platform/physics/physics.h"
+#include "platform/store/shop_store.h"
 #include "player/dmg_pole.h"
 #include "player/network_player_state.h"
 #include "player/player_movement.h"
 #include "player/revive_controller.h"
 #include "player/revive_input.h"
-#include "platform/net/network.h"
-#include "platform/net/network_view.h"
 #include "robots/robot_health.h"
 #include "settings/inputs.h"
 #include "settings/settings_controller.h"
@@ -340,7 +340,7 @@ void BotBrain::handleWeapon(bool hasTarget) {
     inRange = distance <= fireRange;
   }
   const RobotController* rounds = RobotController::shared(context()).Instance.get();
-  const bool mayShoot = !rounds || rounds->AllowedToShoot;
+  const bool mayShoot = !rounds || rounds->rules().AllowedToShoot;
   in.triggerState = mayShoot && hasTarget && inRange && aimError_ <= cone && loaded && !gun.busy && !in.meleeState;
 
   if (gun.inHand && !gun.reloading && gun.reserve > 0) {

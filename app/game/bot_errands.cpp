@@ -149,13 +149,15 @@ bool BotBrain::pickErrand() {
   std::int32_t worstPrice = 0;
   worstGun(worstPrice);
 
+  // The stations stay put while the wants are weighed: look them up once.
+  const std::vector<WorldUIAction*> actions = context().scenes().findObjectsOfType<WorldUIAction>(true);
   for (const std::string& want : wants(share, guns)) {
     engine::GameObject* bestControl = nullptr;
     engine::Vec3 bestStand{0.f};
     float bestScore = std::numeric_limits<float>::max();
     std::string bestSku;
     bool bestHold = false;
-    for (WorldUIAction* action : context().scenes().findObjectsOfType<WorldUIAction>(true)) {
+    for (WorldUIAction* action : actions) {
       const WorldUIAction::Operation op = WorldUIAction::parse(action->operation);
       const bool hold = op == WorldUIAction::Operation::StartUpgrade;
       if (!hold && op != WorldUIAction::Operation::EventRequestPurchase) continue;

@@ -14,9 +14,9 @@
 #ifdef BH_HAVE_ARMORY
 #include "progression/armory_register.h"
 #endif
+#include "core/register_shared_ui.h"
 #include "robots/register.h"
 #include "settings/register.h"
-#include "ui/register.h"
 #ifdef BH_HAVE_MENUS
 #include "ui/menus_register.h"
 #endif
@@ -32,7 +32,7 @@ namespace bh::game {
 void registerGameComponents(content::ComponentRegistry& registry) {
   content::registerPlatformComponents(registry);
   registerCoreComponents(registry);
-  registerUiComponents(registry);
+  registerSharedUiComponents(registry);
   registerSettingsComponents(registry);
   registerRobotsComponents(registry);
   registerPlayerComponents(registry);

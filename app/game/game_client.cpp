@@ -6,6 +6,7 @@
 #include "content/textures/game_materials.h"
 #include "core/client_stores.h"
 #include "core/global.h"
+#include "core/music_manager.h"
 #include "online/player_name.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/context_audio.h"
@@ -14,7 +15,6 @@
 #include "platform/physics/physics.h"
 #include "platform/store/scratch_dir.h"
 #include "platform/ui/render_bridge.h"
-#include "ui/music_manager.h"
 #ifdef BH_HAVE_HUD
 #include "settings/settings_ui_controller.h"
 #include "ui/hud_sprites.h"
@@ -51,7 +51,9 @@ GameClient::GameClient(const content::ContentLibrary& content, const content::Co
     dataDir = scratch_->path();
   }
   context_ = std::make_unique<engine::GameContext>(options_.name, options_.seed);
-  openClientStores(*context_, dataDir, options_.keyPlacement);
+  // A folder of its own goes with the client: nothing in it has to reach the disk.
+  openClientStores(*context_, dataDir, options_.keyPlacement,
+                   scratch_ ? store::Keeping::Scratch : store::Keeping::OnDisk);
   // Materials before content: maps and templates name them by path.
   content::registerGameMaterials(*context_);
   content.install(*context_, registry);

@@ -6,6 +6,7 @@
 #include "core/game_controller.h"
 #include "core/player_score.h"
 #include "platform/engine/context.h"
+#include "robots/robot_names.h"
 #include "robots/robot_setup.h"
 
 namespace bh::game {
@@ -16,11 +17,16 @@ class CountedRobot : public engine::Component {};
 }  // namespace
 
 int countNewRobots(engine::GameContext& context) {
+  // A robot carries its set-up on the object tagged "Robot" while it stands
+  // and "DisabledRobot" once it is down: the tag index holds every robot,
+  // without a walk over all objects.
   int fresh = 0;
-  for (RobotSetup* robot : context.scenes().findObjectsOfType<RobotSetup>(true)) {
-    if (robot->getComponent<CountedRobot>()) continue;
-    robot->gameObject().addComponent<CountedRobot>();
-    ++fresh;
+  for (const char* tag : {robot_names::kRobot, robot_names::kDisabledRobot}) {
+    for (engine::GameObject* object : context.scenes().findGameObjectsWithTag(tag, true)) {
+      if (!object->getComponent<RobotSetup>() || object->getComponent<CountedRobot>()) continue;
+      object->addComponent<CountedRobot>();
+      ++fresh;
+    }
   }
   return fresh;
 }

@@ -31,8 +31,8 @@ struct Match {
     for (int i = 0; i < 11; ++i) context.createObject("Robot").setTag("Robot");
     for (int i = 0; i < sceneObjects; ++i) context.createObject("Wall").setTag(i % 3 ? "Env" : "Untagged");
     context.step();
-    director->roundActive = true;
-    director->enemyAmountThisRound = 1 << 30;
+    director->roundStateForTesting().roundActive = true;
+    director->roundStateForTesting().enemyAmountThisRound = 1 << 30;
     director->spawnDelay = 0.f;  // an attempt every step
   }
   engine::GameContext context{"bench"};
@@ -42,8 +42,8 @@ struct Match {
 void BM_DirectorFixedStep(benchmark::State& state) {
   Match m(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    m.director->spawnsThisRound = 0;
-    m.director->timeStamp = -1;  // the attempt is due
+    m.director->roundStateForTesting().spawnsThisRound = 0;
+    m.director->roundStateForTesting().timeStamp = -1;  // the attempt is due
     m.director->onFixedUpdate();
   }
   state.SetItemsProcessed(state.iterations());
@@ -53,7 +53,7 @@ BENCHMARK(BM_DirectorFixedStep)->Arg(100)->Arg(1000)->Arg(5000);
 void BM_MatchFrame(benchmark::State& state) {
   Match m(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    m.director->spawnsThisRound = 0;
+    m.director->roundStateForTesting().spawnsThisRound = 0;
     m.context.frame(1.f / 60.f);
   }
   state.SetItemsProcessed(state.iterations());

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/loader/blueprint.h"
+#include "content/loader/content_format.h"
 #include "platform/engine/context.h"
 
 namespace bh::content {
@@ -62,33 +63,57 @@ std::vector<fs::path> jsonFiles(const fs::path& dir) {
 }  // namespace
 
 int ContentLibrary::load(const fs::path& directory, engine::Log& log) {
+  return load(directory, log, ContentMigrations::standard());
+}
+
+int ContentLibrary::load(const fs::path& directory, engine::Log& log, const ContentMigrations& migrations) {
   int failed = 0;
   directory_ = directory;
   std::error_code ec;
   directoryFound_ = fs::is_directory(directory, ec);
   if (!directoryFound_) log.error("content folder " + directory.string() + " does not exist");
+  // Parsed and brought to the current format, or refused (logged, counted,
+  // and kept with the reason for missingRequired).
+  auto read = [&](const fs::path& file, Json& j) {
+    const std::string rel = fs::relative(file, directory).generic_string();
+    if (!parseFile(file, j, log)) {
+      ++failed;
+      unreadable_[rel] = "does not parse";
+      return false;
+    }
+    const ContentMigrations::Result migrated = migrations.migrate(j, rel);
+    if (!migrated.ok) {
+      log.error(migrated.error);
+      ++failed;
+      // The error names the file; what follows it is the reason.
+      std::string reason = migrated.error;
+      if (const std::string named = "content file " + rel; reason.rfind(named, 0) == 0) reason.erase(0, named.size());
+      if (reason.rfind(": ", 0) == 0) reason = "is refused:" + reason.substr(1);
+      else if (!reason.empty() && reason[0] == ' ') reason.erase(0, 1);
+      unreadable_[rel] = reason;
+      return false;
+    }
+    if (!migrated.applied.empty()) {
+      std::string steps;
+      for (const std::string& step : migrated.applied) steps += (steps.empty() ? "" : "; ") + step;
+      log.info("content file " + rel + " migrated from format " + std::to_string(migrated.from) + " to " +
+               std::to_string(migrations.current()) + ": " + steps);
+    }
+    return true;
+  };
   const fs::path templates = directory / "templates";
   for (const fs::path& file : jsonFiles(templates)) {
     Json j;
-    if (!parseFile(file, j, log)) {
-      ++failed;
-      unreadable_.push_back(fs::relative(file, directory).generic_string());
-      continue;
-    }
+    if (!read(file, j)) continue;
     fs::path rel = fs::relative(file, templates);
     rel.replace_extension();
     addTemplate(rel.generic_string(), std::move(j));
   }
   for (const fs::path& file : jsonFiles(directory / "maps")) {
     Json j;
-    if (!parseFile(file, j, log)) {
-      ++failed;
-      unreadable_.push_back(fs::relative(file, directory).generic_string());
-      continue;
-    }
-    const std::string scene = j.is_object() && j.contains("scene") && j["scene"].is_string()
-                                  ? j["scene"].get<std::string>()
-                                  : file.stem().string();
+    if (!read(file, j)) continue;
+    const std::string scene = j.contains("scene") && j["scene"].is_string() ? j["scene"].get<std::string>()
+                                                                            : file.stem().string();
     addMap(scene, std::move(j));
   }
   return failed;
@@ -101,8 +126,8 @@ std::string ContentLibrary::missingRequired(const std::vector<std::string>& temp
   for (const std::string& path : templates) {
     if (templates_.count(path)) continue;
     const std::string file = "templates/" + path + ".json";
-    const bool broken = std::find(unreadable_.begin(), unreadable_.end(), file) != unreadable_.end();
-    add(file + (broken ? " does not parse" : " is missing"));
+    auto broken = unreadable_.find(file);
+    add(file + " " + (broken != unreadable_.end() ? broken->second : std::string("is missing")));
   }
   if (maps_.empty()) {
     std::error_code ec;

@@ -21,6 +21,7 @@ class Log;
 namespace bh::content {
 
 class ComponentRegistry;
+class ContentMigrations;
 using Json = nlohmann::json;
 
 class ContentLibrary {
@@ -32,10 +33,13 @@ class ContentLibrary {
   // The installed content folder for an executable at `executable`.
   static std::filesystem::path installedDirectory(const std::filesystem::path& executable);
 
-  // Parses every file; a file that does not parse is logged and skipped.
-  // Returns the number of files that failed.
+  // Parses every file and brings it to the current format (content_format.h);
+  // a file that does not parse, or is of a newer format than this game
+  // reads, is logged and skipped. Returns the number of files that failed.
   int load(const std::filesystem::path& directory, engine::Log& log);
-  // Adds one template or map from memory (tests, generated content).
+  int load(const std::filesystem::path& directory, engine::Log& log, const ContentMigrations& migrations);
+  // Adds one template or map from memory (tests, generated content), taken
+  // as it is: in the current format.
   void addTemplate(std::string path, Json description);
   void addMap(std::string sceneName, Json description);
 
@@ -45,7 +49,7 @@ class ContentLibrary {
 
   // What a match cannot run without, in words, or empty: the folder, each
   // of `templates` (as templates/<path>.json, said whether it is absent or
-  // did not parse) and the map of `scene` (or any map when empty).
+  // was refused and why) and the map of `scene` (or any map when empty).
   std::string missingRequired(const std::vector<std::string>& templates, std::string_view scene = {}) const;
 
   std::vector<std::string> templatePaths() const;
@@ -57,7 +61,8 @@ class ContentLibrary {
   std::map<std::string, std::shared_ptr<const Json>, std::less<>> maps_;
   std::filesystem::path directory_;        // the folder last loaded
   bool directoryFound_ = true;
-  std::vector<std::string> unreadable_;    // files that did not parse, relative to the folder
+  // Files that were refused, relative to the folder, with the reason in words.
+  std::map<std::string, std::string, std::less<>> unreadable_;
 };
 
 }  // namespace bh::content

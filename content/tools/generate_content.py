@@ -62,7 +62,18 @@ def dump(data):
     return "\n".join(out) + "\n"
 
 
+# The format of the data files (content/loader/content_format.h): every file
+# carries it, and the loader migrates older files and refuses newer ones.
+CONTENT_FORMAT = 2
+
+
+def versioned(data):
+    """The data with its format first."""
+    return {"format": CONTENT_FORMAT, **{k: v for k, v in data.items() if k != "format"}}
+
+
 def write(path, data, header):
+    data = versioned(data)
     full = os.path.join(CONTENT, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
     with open(full, "w") as f:

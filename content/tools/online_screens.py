@@ -10,6 +10,8 @@ import json
 import os
 import re
 
+from generate_content import versioned
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.dirname(HERE)
 L_UI = 5
@@ -558,6 +560,7 @@ def dump(data):
 
 
 def write(path, data, header):
+    data = versioned(data)
     with open(os.path.join(CONTENT, path), "w") as f:
         f.write("".join("// " + h + "\n" for h in header))
         f.write(dump(data))

@@ -47,6 +47,7 @@ class AudioSource : public engine::Component {
 
   ContextAudio* audio_ = nullptr;
   EmitterId emitter_ = 0;
+  EmitterSettings* settings_ = nullptr;  // the emitter's, while it exists
 };
 
 }  // namespace bh::audio

@@ -56,6 +56,9 @@ MixerGroup* mixerGroup(engine::GameContext& context, std::string_view name) {
 void AudioSource::onCreate() {
   audio_ = &contextAudio(context());
   emitter_ = audio_->service().createEmitter();
+  // The emitter lives until onDestroy and its settings stay where they are
+  // (a node of the service's map), so each frame's push need not look it up.
+  settings_ = &audio_->service().settings(emitter_);
   audio_->sources_.push_back(this);
 }
 
@@ -73,11 +76,12 @@ void AudioSource::onDestroy() {
   std::erase(audio_->sources_, this);
   audio_ = nullptr;
   emitter_ = 0;
+  settings_ = nullptr;
 }
 
 void AudioSource::push(bool positioned) {
   AudioService& s = audio_->service();
-  EmitterSettings& e = s.settings(emitter_);
+  EmitterSettings& e = *settings_;
   e.clip = clip;
   e.volume = volume;
   e.pitch = pitch;

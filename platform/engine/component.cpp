@@ -14,6 +14,12 @@ Random& Component::random() const { return object_->context().random(); }
 const std::string& Component::name() const { return object_->name(); }
 bool Component::compareTag(std::string_view tag) const { return object_->compareTag(tag); }
 
+void Component::startNow() {
+  if (started_ || !created_ || destroyRequested_) return;
+  started_ = true;
+  onStart();
+}
+
 void Component::queueStart() {
   if (started_ || startQueued_) return;
   startQueued_ = true;

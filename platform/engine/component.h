@@ -45,13 +45,41 @@ class Component {
   bool isActiveAndEnabled() const { return live_; }
   // Destruction was requested (of the component or of its object).
   bool destroyed() const { return destroyRequested_; }
+  // Runs onStart now if it has not run (the queued one is then skipped),
+  // for a handler that may run before the first frame. Nothing before
+  // onCreate or after destruction was requested.
+  void startNow();
+  bool started() const { return started_; }
   std::shared_ptr<const detail::AliveToken> aliveToken() const { return token_; }
 
-  // Lifecycle hooks, all optional. onCreate runs once, as soon as the
-  // component exists on an object active in the hierarchy (else when the
-  // object first becomes active); onEnable/onDisable each time the component
-  // starts/stops being enabled and active; onStart once, before its first
-  // update; onDestroy once, at its deferred destruction, after onDisable.
+  // Lifecycle hooks, all optional, and what a hook may count on:
+  //
+  // onCreate    once, as soon as the component exists on an object active in
+  //             the hierarchy (else when the object first becomes active).
+  //             There: its own fields as a scene or template set them, the
+  //             other components of its object and the object's children
+  //             (a builder activates a tree only when all of it is made),
+  //             the context's class-wide state, templates and systems (the
+  //             network, with its room when the client is in one). Not
+  //             necessarily: the other objects of a scene being built.
+  //             Look up partners on the own object and below here.
+  // onEnable    each time the component starts being enabled and active:
+  //             subscribe to events here (and leave them in onDisable).
+  // onStart     once, before its first update (the next frame for one added
+  //             during a frame). There: every object of the scene that was
+  //             built with it, all created and enabled. Not necessarily:
+  //             objects that come later (room objects of other clients, the
+  //             local player, the score), so look those up when needed
+  //             (TaggedPartner in partners.h). Look up partners on other
+  //             objects here (findTagged in partners.h).
+  // onUpdate, onFixedUpdate, onLateUpdate: each frame / fixed step / after
+  //             the frame's updates, once started.
+  // onDisable   each time it stops being enabled and active.
+  // onDestroy   once, at its deferred destruction, after onDisable; the
+  //             object's other components are still there (disabled).
+  //
+  // Events and remote calls can reach a component between onEnable and
+  // onStart: a handler that needs what onStart sets up calls startNow().
   virtual void onCreate() {}
   virtual void onEnable() {}
   virtual void onStart() {}

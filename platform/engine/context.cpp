@@ -1,6 +1,7 @@
 #include "platform/engine/context.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace bh::engine {
@@ -31,6 +32,8 @@ GameContext::~GameContext() {
   startQueue_.clear();
   held_.clear();
   objects_.clear();
+  byType_.clear();
+  byNumber_.clear();  // the holders go one by one below: look them up the slow way meanwhile
   for (auto it = stateOrder_.rbegin(); it != stateOrder_.rend(); ++it)
     for (auto& [key, holder] : states_)
       if (holder.get() == *it) {
@@ -56,6 +59,13 @@ GameObject& GameContext::createObject(std::string name, Transform* parent) {
   return o;
 }
 
+namespace detail {
+std::size_t nextStateNumber() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
+}  // namespace detail
+
 namespace {
 constexpr std::string_view kUntagged = "Untagged";
 bool sceneOrder(const GameObject* a, const GameObject* b) { return a->id() < b->id(); }
@@ -77,6 +87,21 @@ void GameContext::untag(GameObject& object) {
   std::vector<GameObject*>& list = it->second;
   auto at = std::lower_bound(list.begin(), list.end(), &object, sceneOrder);
   if (at != list.end() && *at == &object) list.erase(at);
+}
+
+void GameContext::indexComponent(Component& c) {
+  // After every component of its object and of the objects made before it:
+  // the object's own order is the order of attaching.
+  std::vector<Component*>& list = byType_[std::type_index(typeid(c))];
+  const uint64_t id = c.object_->id();
+  list.insert(std::upper_bound(list.begin(), list.end(), id,
+                               [](uint64_t objectId, const Component* other) { return objectId < other->object_->id(); }),
+              &c);
+}
+
+const std::vector<Component*>* GameContext::ofExactType(const std::type_info& type) const {
+  auto it = byType_.find(std::type_index(type));
+  return it == byType_.end() ? nullptr : &it->second;
 }
 
 const std::vector<GameObject*>* GameContext::tagged(std::string_view tag) const {
@@ -120,6 +145,7 @@ void GameContext::forEachSystem(F&& call) {
 }
 
 void GameContext::registerComponent(Component& c) {
+  indexComponent(c);
   if (c.hooks_ & Component::kUpdateHook) updaters_.push_back(&c);
   if (c.hooks_ & Component::kFixedUpdateHook) fixedUpdaters_.push_back(&c);
   if (c.hooks_ & Component::kLateUpdateHook) lateUpdaters_.push_back(&c);
@@ -347,6 +373,15 @@ void GameContext::runDestruction() {
     std::erase_if(fixedUpdaters_, finalized);
     std::erase_if(lateUpdaters_, finalized);
     std::erase_if(startQueue_, finalized);
+    {
+      std::vector<std::vector<Component*>*> lists;
+      for (Component* c : victims) {
+        auto it = byType_.find(std::type_index(typeid(*c)));
+        if (it != byType_.end() && std::find(lists.begin(), lists.end(), &it->second) == lists.end())
+          lists.push_back(&it->second);
+      }
+      for (std::vector<Component*>* list : lists) std::erase_if(*list, finalized);
+    }
     for (Component* c : comps) {
       if (!c->finalized_ || c->object_->removed_) continue;
       auto& list = c->object_->components_;

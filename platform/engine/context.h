@@ -8,7 +8,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -45,6 +47,14 @@ struct SingletonSlot final : SingletonSlotBase {
   const void* address() const override { return static_cast<const void*>(ptr); }
   void clear() override { ptr = nullptr; }
 };
+// A small number per class of state, the same in every context of the
+// process: where a context finds that state without hashing the type.
+std::size_t nextStateNumber();
+template <class T>
+std::size_t stateNumber() {
+  static const std::size_t number = nextStateNumber();
+  return number;
+}
 }  // namespace detail
 
 class GameContext {
@@ -96,12 +106,16 @@ class GameContext {
   // destroyed with the context.
   template <class T>
   T& state() {
+    const std::size_t number = detail::stateNumber<T>();
+    if (number < byNumber_.size() && byNumber_[number])
+      return static_cast<detail::StateHolder<T>*>(byNumber_[number])->value;
     const std::type_index key(typeid(T));
     auto it = states_.find(key);
     if (it != states_.end()) return static_cast<detail::StateHolder<T>*>(it->second.get())->value;
     auto holder = std::make_unique<detail::StateHolder<T>>();
     T& value = holder->value;
     stateOrder_.push_back(holder.get());
+    remember(number, holder.get());
     states_.emplace(key, std::move(holder));
     return value;
   }
@@ -109,6 +123,9 @@ class GameContext {
   // itself. A component published here is taken out again when destroyed.
   template <class T>
   T*& singleton() {
+    const std::size_t number = detail::stateNumber<detail::SingletonSlot<T>>();
+    if (number < byNumber_.size() && byNumber_[number])
+      return static_cast<detail::SingletonSlot<T>*>(byNumber_[number])->ptr;
     const std::type_index key(typeid(detail::SingletonSlot<T>));
     auto it = states_.find(key);
     if (it != states_.end()) return static_cast<detail::SingletonSlot<T>*>(it->second.get())->ptr;
@@ -116,6 +133,7 @@ class GameContext {
     detail::SingletonSlot<T>& ref = *slot;
     stateOrder_.push_back(slot.get());
     singletonSlots_.push_back(slot.get());
+    remember(number, slot.get());
     states_.emplace(key, std::move(slot));
     return ref.ptr;
   }
@@ -169,6 +187,11 @@ class GameContext {
   void retag(GameObject& object, std::string tag);
   void untag(GameObject& object);
   const std::vector<GameObject*>* tagged(std::string_view tag) const;
+  // The type index: every component not yet finalized, by its exact class,
+  // in scene order (by object, then in the object's own order), so searches
+  // for a final class visit only its instances.
+  void indexComponent(Component& c);
+  const std::vector<Component*>* ofExactType(const std::type_info& type) const;
 
   std::string name_;
   Log log_;
@@ -190,7 +213,14 @@ class GameContext {
   std::vector<GameObject*> held_;
   std::vector<System*> systems_;
   std::map<std::string, std::vector<GameObject*>, std::less<>> tagged_;
+  std::unordered_map<std::type_index, std::vector<Component*>> byType_;
   std::unordered_map<std::type_index, std::unique_ptr<detail::StateHolderBase>> states_;
+  // The same holders by their class's state number (null where not made).
+  std::vector<detail::StateHolderBase*> byNumber_;
+  void remember(std::size_t number, detail::StateHolderBase* holder) {
+    if (number >= byNumber_.size()) byNumber_.resize(number + 1, nullptr);
+    byNumber_[number] = holder;
+  }
   std::vector<detail::StateHolderBase*> stateOrder_;
   std::vector<detail::SingletonSlotBase*> singletonSlots_;
   Event<> quitRequested_;
@@ -204,9 +234,21 @@ class GameContext {
 };
 
 // Both walk the context's objects in place: nothing they call creates or
-// destroys objects.
+// destroys objects. A final class has no subclasses, so its instances are
+// exactly those in the type index.
+inline bool SceneManager::foundBySearch(const Component& c, bool includeInactive) {
+  const GameObject& o = c.gameObject();
+  return !c.destroyed() && !o.removed_ && !o.destroyRequested_ && (includeInactive || o.activeInHierarchy_);
+}
+
 template <class T>
 T* SceneManager::findObjectOfType(bool includeInactive) const {
+  if constexpr (std::is_final_v<T>) {
+    if (const std::vector<Component*>* list = context_.ofExactType(typeid(T)))
+      for (Component* c : *list)
+        if (foundBySearch(*c, includeInactive)) return static_cast<T*>(c);
+    return nullptr;
+  }
   for (const auto& o : context_.objects_)
     if (!o->removed_ && !o->destroyRequested_ && (includeInactive || o->activeInHierarchy_))
       if (T* t = o->template getComponent<T>()) return t;
@@ -216,6 +258,12 @@ T* SceneManager::findObjectOfType(bool includeInactive) const {
 template <class T>
 std::vector<T*> SceneManager::findObjectsOfType(bool includeInactive) const {
   std::vector<T*> out;
+  if constexpr (std::is_final_v<T>) {
+    if (const std::vector<Component*>* list = context_.ofExactType(typeid(T)))
+      for (Component* c : *list)
+        if (foundBySearch(*c, includeInactive)) out.push_back(static_cast<T*>(c));
+    return out;
+  }
   for (const auto& o : context_.objects_)
     if (!o->removed_ && !o->destroyRequested_ && (includeInactive || o->activeInHierarchy_)) o->collect(out);
   return out;

@@ -68,6 +68,10 @@ class Transform {
   void setForward(Vec3 direction) { setRotation(lookRotation(direction, kUp)); }
 
   Mat4 localMatrix() const { return trs(localPosition_, localRotation_, localScale_); }
+  // Changes whenever the cached world values are dropped (this transform or
+  // an ancestor moved). A reader that also holds a cached value here (calls
+  // localToWorld()) can tell by the number alone that nothing moved since.
+  uint32_t moveStamp() const { return moveStamp_; }
   // World matrices are cached and recomputed only after this transform or
   // one of its ancestors moved, with the same arithmetic as computing them
   // afresh, so cached and fresh values are bit-identical.
@@ -114,6 +118,7 @@ class Transform {
   void markMoved() {
     if (cached_ == 0) return;
     cached_ = 0;
+    ++moveStamp_;
     for (Transform* c : children_) c->markMoved();
   }
   void setParentPointer(Transform* parent) {
@@ -132,6 +137,7 @@ class Transform {
   Vec3 localScale_{1.f};
   // Which of the world values below are current (kCached* bits).
   mutable uint8_t cached_ = 0;
+  uint32_t moveStamp_ = 0;
   mutable Mat4 localToWorld_{1.f};
   mutable Mat4 worldToLocal_{1.f};
   mutable Quat rotation_{1.f, 0.f, 0.f, 0.f};

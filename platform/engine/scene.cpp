@@ -99,16 +99,17 @@ GameObject* SceneManager::findWithTag(std::string_view tag) const {
   return nullptr;
 }
 
-std::vector<GameObject*> SceneManager::findGameObjectsWithTag(std::string_view tag) const {
+std::vector<GameObject*> SceneManager::findGameObjectsWithTag(std::string_view tag, bool includeInactive) const {
   std::vector<GameObject*> out;
   if (const std::vector<GameObject*>* list = context_.tagged(tag)) {
     for (GameObject* o : *list)
-      if (!o->destroyRequested_ && o->activeInHierarchy_) out.push_back(o);
+      if (!o->destroyRequested_ && (includeInactive || o->activeInHierarchy_)) out.push_back(o);
     return out;
   }
   if (tag != "Untagged") return out;
   for (const auto& o : context_.objects_)
-    if (!o->destroyRequested_ && o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
+    if (!o->removed_ && !o->destroyRequested_ && (includeInactive || o->activeInHierarchy_) && o->tag_ == tag)
+      out.push_back(o.get());
   return out;
 }
 

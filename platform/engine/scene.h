@@ -63,7 +63,7 @@ class SceneManager {
   // destroyed, in scene order (the order of creation).
   GameObject* find(std::string_view name) const;
   GameObject* findWithTag(std::string_view tag) const;
-  std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag) const;
+  std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag, bool includeInactive = false) const;
   template <class T>
   T* findObjectOfType(bool includeInactive = false) const;
   template <class T>
@@ -73,6 +73,9 @@ class SceneManager {
   void runPendingLoad();
 
  private:
+  // Whether a search by type returns this component (its object live and,
+  // unless asked otherwise, active).
+  static bool foundBySearch(const Component& c, bool includeInactive);
   struct Entry {
     std::string name;
     Builder build;

@@ -290,34 +290,27 @@ struct RoomList {
   template <class V> void fields(V& v) { v.list("rooms", rooms, limits::kListedRooms); }
 };
 
-struct CreateRoomFailed {
+// Why creating or joining a room failed: the cause and the server's words.
+// The three failure replies carry exactly this.
+struct RoomRefusal {
+  RoomFailure cause = RoomFailure::None;
+  std::string text;
+  template <class V> void fields(V& v) {
+    v.enumeration("cause", cause, RoomFailure::InvalidState);
+    v.text("text", text, 0, limits::kRefusalText);
+  }
+};
+
+struct CreateRoomFailed : RoomRefusal {
   BH_MESSAGE(CreateRoomFailed, 120, ToClient, Reliable);
-  RoomFailure cause = RoomFailure::None;
-  std::string text;
-  template <class V> void fields(V& v) {
-    v.enumeration("cause", cause, RoomFailure::InvalidState);
-    v.text("text", text, 0, limits::kRefusalText);
-  }
 };
 
-struct JoinRoomFailed {
+struct JoinRoomFailed : RoomRefusal {
   BH_MESSAGE(JoinRoomFailed, 121, ToClient, Reliable);
-  RoomFailure cause = RoomFailure::None;
-  std::string text;
-  template <class V> void fields(V& v) {
-    v.enumeration("cause", cause, RoomFailure::InvalidState);
-    v.text("text", text, 0, limits::kRefusalText);
-  }
 };
 
-struct JoinRandomFailed {
+struct JoinRandomFailed : RoomRefusal {
   BH_MESSAGE(JoinRandomFailed, 122, ToClient, Reliable);
-  RoomFailure cause = RoomFailure::None;
-  std::string text;
-  template <class V> void fields(V& v) {
-    v.enumeration("cause", cause, RoomFailure::InvalidState);
-    v.text("text", text, 0, limits::kRefusalText);
-  }
 };
 
 // The whole room as the joiner first sees it. The live objects follow at once

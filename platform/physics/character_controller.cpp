@@ -141,6 +141,7 @@ void CharacterController::place(Vec3 pos) {
     physics_->world().setPose(object_, pos, engine::identityRotation());
     syncedPosition_ = pos;
     syncedRotation_ = engine::identityRotation();
+    syncedStamp_ = kNotSynced;
   }
 }
 

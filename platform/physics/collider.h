@@ -65,6 +65,10 @@ class Collider : public engine::Component {
   engine::Quat syncedRotation_{1.f, 0.f, 0.f, 0.f};
   engine::Vec3 syncedScale_{1.f};
   int syncedLayer_ = 0;
+  // The transform's move stamp when the values above were last taken from
+  // it; kNotSynced after they were set any other way.
+  static constexpr uint64_t kNotSynced = ~uint64_t{0};
+  uint64_t syncedStamp_ = kNotSynced;
   size_t registryIndex_ = 0;
 };
 

@@ -72,6 +72,7 @@ void Physics::addCollider(Collider& c) {
   c.syncedRotation_ = desc.rotation;
   c.syncedScale_ = scale;
   c.syncedLayer_ = desc.layer;
+  c.syncedStamp_ = Collider::kNotSynced;
   c.registryIndex_ = colliders_.size();
   colliders_.push_back(&c);
   attachmentsDirty_ = true;
@@ -114,6 +115,7 @@ void Physics::refreshShape(Collider& c) {
   c.syncedPosition_ = t.position() + rot * (c.center_ * scale);
   c.syncedRotation_ = c.rotatesWithObject() ? rot : engine::identityRotation();
   world_.setPose(c.object_, c.syncedPosition_, c.syncedRotation_);
+  c.syncedStamp_ = Collider::kNotSynced;
   if (c.body_) c.body_->partsDirty_ = true;
   journal(c, c.syncedLayer_);
 }
@@ -181,8 +183,13 @@ bool Physics::moves(const Collider& c) { return c.body_ != nullptr || c.role() =
 
 void Physics::syncCollider(Collider& c) {
   const engine::Transform& t = c.transform();
-  const Vec3 scale = t.lossyScale();
   const int layer = c.gameObject().layer();
+  // Unmoved since the last sync (the stamp changes with every move of the
+  // transform or an ancestor) and on the same layer: nothing to push.
+  if (c.syncedStamp_ == t.moveStamp() && layer == c.syncedLayer_) return;
+  t.localToWorld();  // keeps a cached value, so the next move changes the stamp
+  c.syncedStamp_ = t.moveStamp();
+  const Vec3 scale = t.lossyScale();
   const Quat rot = t.rotation();
   const Vec3 at = t.position() + rot * (c.center_ * scale);
   const Quat turn = c.rotatesWithObject() ? rot : engine::identityRotation();

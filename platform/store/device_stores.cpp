@@ -2,13 +2,14 @@
 
 namespace bh::store {
 
-void DeviceStores::open(const std::filesystem::path& dataDir, Logger log, InstallKey::Placement keyPlacement) {
+void DeviceStores::open(const std::filesystem::path& dataDir, Logger log, InstallKey::Placement keyPlacement,
+                        Keeping keeping) {
   close();
   if (!log) log = defaultLogger();
   dataDir_ = dataDir;
-  prefs_ = std::make_unique<EncryptedPrefs>(dataDir, log, keyPlacement);
-  plain_ = std::make_unique<PlainPrefs>(dataDir, log);
-  shop_ = std::make_unique<ShopStore>(dataDir, ShopCatalogue::standard(), log, keyPlacement);
+  prefs_ = std::make_unique<EncryptedPrefs>(dataDir, log, keyPlacement, keeping);
+  plain_ = std::make_unique<PlainPrefs>(dataDir, log, keeping);
+  shop_ = std::make_unique<ShopStore>(dataDir, ShopCatalogue::standard(), log, keyPlacement, keeping);
 }
 
 StoreHealth DeviceStores::health() const {

@@ -17,9 +17,10 @@ class DeviceStores {
   DeviceStores() = default;
 
   // Opens (or reopens) all three stores in `dataDir`; `keyPlacement` says
-  // where a new install key goes (the desktop keyring for a player's game).
+  // where a new install key goes (the desktop keyring for a player's game);
+  // a scratch folder's stores (`Keeping::Scratch`) never wait for the disk.
   void open(const std::filesystem::path& dataDir, Logger log = defaultLogger(),
-            InstallKey::Placement keyPlacement = InstallKey::Placement::File);
+            InstallKey::Placement keyPlacement = InstallKey::Placement::File, Keeping keeping = Keeping::OnDisk);
   void close();
   bool isOpen() const { return prefs_ != nullptr; }
   const std::filesystem::path& dataDir() const { return dataDir_; }

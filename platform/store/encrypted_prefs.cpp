@@ -42,13 +42,14 @@ struct EncryptedPrefs::Impl {
   std::mutex mutex;
   StoreHealth health;
 
-  Impl(const fs::path& dir, Logger logger, InstallKey::Placement keyPlacement)
+  Impl(const fs::path& dir, Logger logger, InstallKey::Placement keyPlacement, Keeping keeping)
       : log(std::move(logger)),
         key(InstallKey::forStore(dir, log, "preferences store", keyPlacement)),
         lookupKey(key.derive(InstallKey::Purpose::PrefsLookup)),
         sealKey(key.derive(InstallKey::Purpose::PrefsSeal)) {
     db = openStoreFile(fileIn(dir),
-                       StoreFileSpec{"preferences store", "bolthaven-prefs-1", kPrefsSchema, &key, Durability::Normal, &health}, log);
+                       StoreFileSpec{"preferences store", "bolthaven-prefs-1", kPrefsSchema, &key,
+                                     keeping == Keeping::Scratch ? Durability::None : Durability::Normal, &health}, log);
     select = db.prepare("SELECT nonce, sealed FROM prefs WHERE id = ?");
     upsert = db.prepare("INSERT INTO prefs(id, nonce, sealed) VALUES(?, ?, ?) "
                         "ON CONFLICT(id) DO UPDATE SET nonce = excluded.nonce, sealed = excluded.sealed");
@@ -68,8 +69,9 @@ struct EncryptedPrefs::Impl {
   }
 };
 
-EncryptedPrefs::EncryptedPrefs(const fs::path& dataDir, Logger log, InstallKey::Placement keyPlacement)
-    : impl_(std::make_unique<Impl>(dataDir, log ? std::move(log) : defaultLogger(), keyPlacement)) {}
+EncryptedPrefs::EncryptedPrefs(const fs::path& dataDir, Logger log, InstallKey::Placement keyPlacement,
+                               Keeping keeping)
+    : impl_(std::make_unique<Impl>(dataDir, log ? std::move(log) : defaultLogger(), keyPlacement, keeping)) {}
 
 EncryptedPrefs::~EncryptedPrefs() = default;
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/store/install_key.h"
+#include "platform/store/keeping.h"
 #include "platform/store/logger.h"
 #include "platform/store/preferences.h"
 
@@ -20,7 +21,8 @@ class EncryptedPrefs final : public Preferences {
   // foreign store or key file: those are logged, moved aside and replaced.
   // `keyPlacement` says where a new install key goes (see InstallKey).
   explicit EncryptedPrefs(const std::filesystem::path& dataDir, Logger log = defaultLogger(),
-                          InstallKey::Placement keyPlacement = InstallKey::Placement::File);
+                          InstallKey::Placement keyPlacement = InstallKey::Placement::File,
+                          Keeping keeping = Keeping::OnDisk);
   ~EncryptedPrefs() override;
   EncryptedPrefs(const EncryptedPrefs&) = delete;
   EncryptedPrefs& operator=(const EncryptedPrefs&) = delete;

@@ -28,13 +28,14 @@ struct PlainPrefs::Impl {
   std::mutex mutex;
   StoreHealth health;
 
-  Impl(const fs::path& dir, Logger logger) : log(std::move(logger)) {
+  Impl(const fs::path& dir, Logger logger, Keeping keeping) : log(std::move(logger)) {
     try {
       ensurePrivateDir(dir);
     } catch (const fs::filesystem_error& e) {
       log(Severity::Error, std::string("plain preferences store: ") + e.what());
     }
-    db = openStoreFile(fileIn(dir), StoreFileSpec{"plain preferences store", "bolthaven-plain-prefs-1", kPlainPrefsSchema, nullptr, Durability::Normal, &health},
+    db = openStoreFile(fileIn(dir), StoreFileSpec{"plain preferences store", "bolthaven-plain-prefs-1", kPlainPrefsSchema, nullptr,
+                                                     keeping == Keeping::Scratch ? Durability::None : Durability::Normal, &health},
                        log);
     select = db.prepare("SELECT value FROM plain_prefs WHERE key = ?");
     upsert = db.prepare("INSERT INTO plain_prefs(key, value) VALUES(?, ?) "
@@ -42,8 +43,8 @@ struct PlainPrefs::Impl {
   }
 };
 
-PlainPrefs::PlainPrefs(const fs::path& dataDir, Logger log)
-    : impl_(std::make_unique<Impl>(dataDir, log ? std::move(log) : defaultLogger())) {}
+PlainPrefs::PlainPrefs(const fs::path& dataDir, Logger log, Keeping keeping)
+    : impl_(std::make_unique<Impl>(dataDir, log ? std::move(log) : defaultLogger(), keeping)) {}
 
 PlainPrefs::~PlainPrefs() = default;
 

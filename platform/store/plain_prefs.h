@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/store/keeping.h"
 #include "platform/store/logger.h"
 #include "platform/store/preferences.h"
 
@@ -12,7 +13,8 @@ namespace bh::store {
 
 class PlainPrefs final : public Preferences {
  public:
-  explicit PlainPrefs(const std::filesystem::path& dataDir, Logger log = defaultLogger());
+  explicit PlainPrefs(const std::filesystem::path& dataDir, Logger log = defaultLogger(),
+                      Keeping keeping = Keeping::OnDisk);
   ~PlainPrefs() override;
   PlainPrefs(const PlainPrefs&) = delete;
   PlainPrefs& operator=(const PlainPrefs&) = delete;

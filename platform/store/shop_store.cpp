@@ -40,12 +40,14 @@ struct ShopStore::Impl {
   std::mutex mutex;
   StoreHealth health;
 
-  Impl(const fs::path& dir, ShopCatalogue items, Logger logger, InstallKey::Placement keyPlacement)
+  Impl(const fs::path& dir, ShopCatalogue items, Logger logger, InstallKey::Placement keyPlacement,
+       Keeping keeping)
       : catalogue(std::move(items)),
         log(std::move(logger)),
         key(InstallKey::forStore(dir, log, "shop store", keyPlacement)),
         macKey(key.derive(InstallKey::Purpose::ShopMac)) {
-    db = openStoreFile(fileIn(dir), StoreFileSpec{"shop store", "bolthaven-shop-1", kShopSchema, &key, Durability::Full, &health},
+    db = openStoreFile(fileIn(dir), StoreFileSpec{"shop store", "bolthaven-shop-1", kShopSchema, &key,
+                                     keeping == Keeping::Scratch ? Durability::None : Durability::Full, &health},
                        log);
     try {
       repairTamperedRows();
@@ -147,9 +149,10 @@ struct ShopStore::Impl {
   }
 };
 
-ShopStore::ShopStore(const fs::path& dataDir, ShopCatalogue catalogue, Logger log, InstallKey::Placement keyPlacement)
+ShopStore::ShopStore(const fs::path& dataDir, ShopCatalogue catalogue, Logger log, InstallKey::Placement keyPlacement,
+                     Keeping keeping)
     : impl_(std::make_unique<Impl>(dataDir, std::move(catalogue), log ? std::move(log) : defaultLogger(),
-                                   keyPlacement)) {}
+                                   keyPlacement, keeping)) {}
 
 ShopStore::~ShopStore() = default;
 

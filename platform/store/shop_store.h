@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/store/install_key.h"
+#include "platform/store/keeping.h"
 #include "platform/store/logger.h"
 #include "platform/store/shop_catalogue.h"
 
@@ -32,7 +33,8 @@ class ShopStore {
  public:
   explicit ShopStore(const std::filesystem::path& dataDir, ShopCatalogue catalogue = ShopCatalogue::standard(),
                      Logger log = defaultLogger(),
-                     InstallKey::Placement keyPlacement = InstallKey::Placement::File);
+                     InstallKey::Placement keyPlacement = InstallKey::Placement::File,
+                     Keeping keeping = Keeping::OnDisk);
   ~ShopStore();
   ShopStore(const ShopStore&) = delete;
   ShopStore& operator=(const ShopStore&) = delete;

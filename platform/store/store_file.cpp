@@ -30,12 +30,17 @@ std::vector<std::uint8_t> keyCheck(const InstallKey& key) {
 
 void configure(sql::Database& db, Durability durability) {
   db.exec("PRAGMA busy_timeout=10000");
+  // A scratch store skips the disk from the first write on (the switch to
+  // WAL below is one); the others keep SQLite's full care until then.
+  if (durability == Durability::None) db.exec("PRAGMA synchronous=OFF");
   auto mode = db.queryText("PRAGMA journal_mode=WAL");
   if (!mode || *mode != "wal") {
     // Without WAL the rollback journal still keeps every commit atomic.
     db.exec("PRAGMA journal_mode=DELETE");
   }
-  db.exec(durability == Durability::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+  db.exec(durability == Durability::Full     ? "PRAGMA synchronous=FULL"
+          : durability == Durability::Normal ? "PRAGMA synchronous=NORMAL"
+                                             : "PRAGMA synchronous=OFF");
 }
 
 void createSchema(sql::Database& db, const StoreFileSpec& spec) {

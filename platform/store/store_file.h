@@ -13,9 +13,10 @@
 
 namespace bh::store {
 
-// How hard a commit is pushed to disk. Both survive a killed process (WAL);
-// Full also survives power loss at the cost of an fsync per commit.
-enum class Durability { Normal, Full };
+// How hard a commit is pushed to disk. Normal and Full survive a killed
+// process (WAL); Full also survives power loss at the cost of an fsync per
+// commit. None never waits for the disk: only for a scratch folder.
+enum class Durability { None, Normal, Full };
 
 struct StoreFileSpec {
   std::string what;         // names the store in log lines, e.g. "preferences store"

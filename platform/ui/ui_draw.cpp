@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/engine/context.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/mesh_builder.h"
 #include "platform/ui/rect_math.h"
@@ -20,6 +21,7 @@ float scaleOf(const glm::mat4& m) { return std::max(glm::length(glm::vec3(m[0]))
 const std::vector<CanvasDrawList>& UiSystem::buildDrawLists() {
   if (screenSource_) setScreenSize(screenSource_());
   layout();
+  drawnFrame_ = context_ ? context_->clock().frameCount + 1 : 0;
   drawLists_.resize(frames_.size());
   std::vector<LocalQuad> quads;
   for (std::size_t i = 0; i < frames_.size(); ++i) {

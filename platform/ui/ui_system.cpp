@@ -88,6 +88,10 @@ void UiSystem::layoutIfStale() {
   if (!context_ || laidOutFrame_ != context_->clock().frameCount + 1) layout();
 }
 
+bool UiSystem::drawnRecently() const {
+  return context_ && drawnFrame_ != 0 && drawnFrame_ + 1 >= context_->clock().frameCount + 1;
+}
+
 bool UiSystem::keyboardFocused() const { return events_->selected() != nullptr; }
 
 void UiSystem::processInput(const UiInputFrame& frame) {

@@ -127,6 +127,10 @@ class UiSystem : public engine::System {
   const std::vector<CanvasFrame>& frames() const { return frames_; }
   // One list per visible root canvas in draw order, glyph atlases uploaded.
   const std::vector<CanvasDrawList>& buildDrawLists();
+  // Whether draw lists were built in this frame or the one before: false
+  // in a client nobody looks at (headless), where what only shows (a
+  // hovered control's tint) need not be kept up.
+  bool drawnRecently() const;
 
   // ---- registration (canvases and raycasters do this themselves) ----------
   void addCanvas(Canvas& canvas);
@@ -144,6 +148,7 @@ class UiSystem : public engine::System {
 
   engine::GameContext* context_ = nullptr;
   std::uint64_t laidOutFrame_ = 0;  // frame number + 1 of the last layout, 0 for none
+  std::uint64_t drawnFrame_ = 0;    // frame number + 1 of the last draw lists, 0 for none
   glm::vec2 screen_{1280, 720};
   std::unique_ptr<FontFace> regular_, bold_;
   bool fontsTried_ = false;

@@ -157,7 +157,7 @@ TEST(MatchChaos, MastersComeAndGoAtThreePercentLossAndTheMatchStillPaysEveryone)
           if (gameOver()) return true;
           for (GameClient* c : stayers) {
             RobotController* d = director(*c);
-            if (!d || !d->roundActive) return false;
+            if (!d || !d->roundState().roundActive) return false;
           }
           return true;
         },
@@ -169,7 +169,7 @@ TEST(MatchChaos, MastersComeAndGoAtThreePercentLossAndTheMatchStillPaysEveryone)
         RobotController* d = director(*c);
         out += "\n  " + c->context().name() + ": in room " + std::to_string(c->network().inRoom()) + ", master " +
                std::to_string(c->network().isMasterClient()) + ", round " + std::to_string(round(*c)) + ", fighting " +
-               std::to_string(d && d->roundActive);
+               std::to_string(d && d->roundState().roundActive);
       }
       return out;
     };
@@ -224,7 +224,15 @@ TEST(MatchChaos, MastersComeAndGoAtThreePercentLossAndTheMatchStillPaysEveryone)
     EXPECT_EQ(ender(c)->coinsPaid, expected[c.context().name()]) << c.context().name();
   }
   // The master clears the robots at the game-over event, two seconds later.
-  match.runUntil([] { return false; }, 4);
+  // Its destroys cross the lossy link, whose resends wait real time while
+  // the game clock here runs far faster: give them game seconds to spare.
+  match.runUntil(
+      [&] {
+        for (int i = 0; i < match.clientCount(); ++i)
+          if (!match.client(i).context().scenes().findGameObjectsWithTag("Robot").empty()) return false;
+        return true;
+      },
+      30);
   for (int i = 0; i < match.clientCount(); ++i)
     EXPECT_EQ(match.client(i).context().scenes().findGameObjectsWithTag("Robot").size(), 0u)
         << match.client(i).context().name() << ": a robot left over";

@@ -194,7 +194,7 @@ TEST_F(MatchEndTest, AllPlayersDownInABreakEndTheMatchWithinFiveSecondsOnEveryCl
   for (auto& n : gameOvers) EXPECT_EQ(*n, 0);
   runFor(0.4);
   for (auto& n : gameOvers) EXPECT_EQ(*n, 1);
-  for (auto& c : clients) EXPECT_TRUE(c->director()->gameOver);
+  for (auto& c : clients) EXPECT_TRUE(c->director()->roundState().gameOver);
   // Coins for round 3 and the best round, on every client.
   for (auto& c : clients) {
     EXPECT_EQ(clientStores(*c->context).shop()->balance(List::currencyName), 40) << c->context->name();

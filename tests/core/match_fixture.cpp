@@ -14,8 +14,8 @@
 #include "platform/net/network.h"
 #include "platform/net/network_view.h"
 #include "platform/audio/audio_source.h"
-#include "ui/hud_message.h"
-#include "ui/sound_effects_manager.h"
+#include "core/hud_message.h"
+#include "core/sound_effects_manager.h"
 
 namespace bh::test {
 
@@ -69,7 +69,7 @@ void TestRobot::onCreate() {
   rpc_ = view->onRpc("TestKill", [this](const net::RpcCall&) {
     if (!compareTag("Robot") || RobotController::shared(context()).joinedThisRound) return;
     gameObject().setTag("DisabledRobot");
-    RobotController::KillsThisRound(context(), 1);
+    RobotController::AddKillsThisRound(context(), 1);
   });
 }
 
@@ -83,7 +83,7 @@ TestClient::TestClient(const std::string& name, uint64_t seed, bool stores)
   context->log().setEcho(std::getenv("BH_TEST_ECHO") != nullptr);
   if (!stores) return;
   dataDir = std::make_unique<store::ScratchDir>("bh-core-" + name);
-  openClientStores(*context, dataDir->path());
+  openClientStores(*context, dataDir->path(), store::InstallKey::Placement::File, store::Keeping::Scratch);
 }
 
 TestClient::~TestClient() {
@@ -272,7 +272,7 @@ void MatchFixture::runBreak() {
   ASSERT_TRUE(runUntil(
       [&] {
         for (auto& c : clients)
-          if (!c->director()->roundActive) return false;
+          if (!c->director()->roundState().roundActive) return false;
         return true;
       },
       12))

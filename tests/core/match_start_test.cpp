@@ -6,12 +6,12 @@
 #include <map>
 #include <string>
 
+#include "core/hud_message.h"
 #include "core/robot_controller.h"
 #include "platform/engine/context.h"
 #include "platform/net/network.h"
 #include "player/players_setup.h"
 #include "tests/core/match_fixture.h"
-#include "ui/hud_message.h"
 
 namespace bh::test {
 namespace {
@@ -115,7 +115,7 @@ TEST_P(MasterLeavesEarlyTest, TheMatchStartsOnceAndPlaysRoundOne) {
   ASSERT_TRUE(runUntil(
       [&] {
         for (auto& c : clients)
-          if (RobotController::CurrentRound(*c->context) != 1 || !c->director()->roundActive) return false;
+          if (RobotController::CurrentRound(*c->context) != 1 || !c->director()->roundState().roundActive) return false;
         return true;
       },
       16))

@@ -7,13 +7,13 @@
 #include "content/loader/blueprint.h"
 #include "content/loader/component_registry.h"
 #include "core/game_controller.h"
+#include "core/hud_message.h"
 #include "core/map_controller.h"
 #include "core/register.h"
+#include "core/register_shared_ui.h"
 #include "core/robot_controller.h"
 #include "core/spawner.h"
 #include "platform/engine/context.h"
-#include "ui/hud_message.h"
-#include "ui/register.h"
 
 namespace bh {
 namespace {
@@ -23,7 +23,7 @@ TEST(CoreRegistrationTest, AMapSetsTheRoundTablesAndTheSpawnPoints) {
   context.log().setEcho(false);
   content::ComponentRegistry registry;
   registerCoreComponents(registry);
-  registerUiComponents(registry);
+  registerSharedUiComponents(registry);
   const auto map = nlohmann::json::parse(R"({"objects": [
     {"name": "Controller", "tag": "Controller", "components": [
       {"type": "MapController"},

@@ -58,9 +58,9 @@ TEST(RobotStatsTest, WritingTheKillCountAddsToIt) {
   engine::GameContext context("kills");
   context.log().setEcho(false);
   context.createObject("Controller").addComponent<RobotController>();
-  RobotController::KillsThisRound(context, 1);
-  RobotController::KillsThisRound(context, 1);
-  RobotController::KillsThisRound(context, 3);
+  RobotController::AddKillsThisRound(context, 1);
+  RobotController::AddKillsThisRound(context, 1);
+  RobotController::AddKillsThisRound(context, 3);
   EXPECT_EQ(RobotController::KillsThisRound(context), 5);
 }
 
@@ -75,8 +75,8 @@ TEST_F(RoundDirectorTest, KillTargetPerRoundOnTheMasterAndElsewhere) {
   for (const Case c : {Case{1, 6, 6}, Case{20, 40, 40}, Case{25, 40, 40}, Case{3, 15, 14}, Case{21, 41, 40}}) {
     startRound(c.round);
     runBreak();
-    EXPECT_EQ(m.director()->enemyAmountThisRound, c.onMaster) << "round " << c.round;
-    EXPECT_EQ(o.director()->enemyAmountThisRound, c.elsewhere) << "round " << c.round;
+    EXPECT_EQ(m.director()->roundState().enemyAmountThisRound, c.onMaster) << "round " << c.round;
+    EXPECT_EQ(o.director()->roundState().enemyAmountThisRound, c.elsewhere) << "round " << c.round;
     // Every client works out the same robots for the round.
     EXPECT_FLOAT_EQ(RobotController::RobotHealthThisRound(*o.context), RobotController::RobotHealthThisRound(*m.context));
   }
@@ -102,7 +102,7 @@ TEST_F(RoundDirectorTest, ARoundRunsBreakThenFightAndIsWonByTheMastersKillCount)
   EXPECT_TRUE(o.context->scenes().find("SoundEffects")->getComponent<audio::AudioSource>()->isPlaying())
       << "the round-ended sound";
   runFor(7.5);
-  EXPECT_FALSE(o.director()->roundActive) << "the break lasts timeBetweenRounds";
+  EXPECT_FALSE(o.director()->roundState().roundActive) << "the break lasts timeBetweenRounds";
   runBreak();
   EXPECT_EQ(o.hudCount("New round started!"), 1u);
   EXPECT_TRUE(o.setup()->spawningLocked);
@@ -130,7 +130,7 @@ TEST_F(RoundDirectorTest, AMapWithAnEmptyRoundTableGetsTheDefaultOne) {
   join("master");
   ASSERT_TRUE(loadLab());
   startRound(2);
-  EXPECT_EQ(clients[0]->director()->enemyAmountThisRound, 10);
+  EXPECT_EQ(clients[0]->director()->roundState().enemyAmountThisRound, 10);
   EXPECT_TRUE(clients[0]->log->containsPart("enemyAmountEachRound is empty"));
 }
 
@@ -158,16 +158,16 @@ TEST_F(RoundDirectorTest, PacingStopsAtTheLiveRobotLimitWithoutUsingUpTheQuota) 
   runBreak();
   ASSERT_TRUE(runUntil([&] { return m.tagged("Robot") == 12; }, 10));
   runFor(1);
-  EXPECT_EQ(m.director()->spawnsThisRound, 12);
+  EXPECT_EQ(m.director()->roundState().spawnsThisRound, 12);
   // It keeps trying every spawnDelay seconds.
-  const double before = m.director()->timeStamp;
+  const double before = m.director()->roundState().timeStamp;
   runFor(1);
-  EXPECT_EQ(m.director()->spawnsThisRound, 12);
-  EXPECT_NEAR(m.director()->timeStamp - before, 1.0, 0.26);
+  EXPECT_EQ(m.director()->roundState().spawnsThisRound, 12);
+  EXPECT_NEAR(m.director()->roundState().timeStamp - before, 1.0, 0.26);
   // Two deaths make room for two more.
   killRobots(2);
   runFor(2);
-  EXPECT_EQ(m.director()->spawnsThisRound, 14);
+  EXPECT_EQ(m.director()->roundState().spawnsThisRound, 14);
   EXPECT_EQ(m.tagged("Robot"), 12);
 }
 
@@ -212,7 +212,7 @@ TEST_F(RoundDirectorTest, WithoutABossSpawnPointTheBossIsSkippedButStillCounted)
   runFor(0.2);
   EXPECT_TRUE(m.log->contains(engine::LogLevel::Error, "BossSpawnLoc not found!"));
   EXPECT_EQ(m.named("RobotBoss"), 0);
-  EXPECT_EQ(m.director()->enemyAmountThisRound, 15);
+  EXPECT_EQ(m.director()->roundState().enemyAmountThisRound, 15);
 }
 
 TEST_F(RoundDirectorTest, TheRoomClosesToNewcomersWhenRoundSixStarts) {
@@ -275,14 +275,14 @@ TEST_F(RoundDirectorTest, TheNewMasterRestartsTheRunningRoundEverywhere) {
     // The new master's round start follows: the same round from its break.
     ASSERT_TRUE(runUntil([&] { return RobotController::KillsThisRound(*c->context) == 0; }, 1)) << c->context->name();
     EXPECT_EQ(RobotController::CurrentRound(*c->context), 2);
-    EXPECT_FALSE(c->director()->roundActive) << "back in the break";
+    EXPECT_FALSE(c->director()->roundState().roundActive) << "back in the break";
   }
   // The robots still standing are gone (the wrecks are the robots' own
   // business); the round fights again.
   ASSERT_TRUE(runUntil([&] { return clients[1]->tagged("Robot") == 0; }, 1));
   runBreak();
   ASSERT_TRUE(runUntil([&] { return clients[1]->tagged("Robot") >= 1; }, 3));
-  EXPECT_EQ(master()->director()->enemyAmountThisRound, 8);
+  EXPECT_EQ(master()->director()->roundState().enemyAmountThisRound, 8);
 }
 
 TEST_F(RoundDirectorTest, AfterTheMatchIsOverAChangeOfMasterRestartsNothing) {
@@ -297,7 +297,7 @@ TEST_F(RoundDirectorTest, AfterTheMatchIsOverAChangeOfMasterRestartsNothing) {
   TestClient& b = *clients[0];
   EXPECT_TRUE(b.isMaster());
   EXPECT_EQ(b.hudCount("Restarting round"), 0u);
-  EXPECT_FALSE(b.director()->roundActive);
+  EXPECT_FALSE(b.director()->roundState().roundActive);
   EXPECT_EQ(RobotController::CurrentRound(*b.context), 2);
 }
 
@@ -325,7 +325,7 @@ TEST_F(RoundDirectorTest, AMasterLeavingBeforeTheFirstRoundRestartsNothing) {
   TestClient& b = *clients[0];
   EXPECT_EQ(RobotController::CurrentRound(*b.context), 0);
   EXPECT_EQ(b.hudCount("Restarting round"), 0u);
-  EXPECT_FALSE(b.director()->roundActive);
+  EXPECT_FALSE(b.director()->roundState().roundActive);
 }
 
 TEST_F(RoundDirectorTest, RoundCallsFromAClientThatIsNotTheMasterAreDropped) {

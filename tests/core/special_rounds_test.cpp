@@ -51,10 +51,10 @@ TEST_F(SpecialRoundsTest, EveryClientAnnouncesAndAppliesTheRoundTheMasterDrew) {
   }
   RobotController* m = clients[0]->director();
   RobotController* o = clients[1]->director();
-  ASSERT_NE(m->CurrentEvent, nullptr);
-  ASSERT_NE(o->CurrentEvent, nullptr);
-  EXPECT_EQ(o->CurrentEvent->Name(), m->CurrentEvent->Name());
-  const std::string announcement = "Special Round: " + std::string(m->CurrentEvent->Name()) + "!";
+  ASSERT_NE(m->CurrentEvent(), nullptr);
+  ASSERT_NE(o->CurrentEvent(), nullptr);
+  EXPECT_EQ(o->CurrentEvent()->Name(), m->CurrentEvent()->Name());
+  const std::string announcement = "Special Round: " + std::string(m->CurrentEvent()->Name()) + "!";
   EXPECT_EQ(clients[0]->hudCount(announcement), 1u);
   EXPECT_EQ(clients[1]->hudCount(announcement), 1u);
   // The draw is the master's alone; the weights of the six add up to 6.
@@ -69,7 +69,7 @@ TEST_F(SpecialRoundsTest, NoSpecialRoundOutsideEveryFifthRound) {
     startRound(round);
     runBreak();
     runFor(0.1);
-    EXPECT_EQ(clients[0]->director()->CurrentEvent != nullptr, round % 5 == 0) << "round " << round;
+    EXPECT_EQ(clients[0]->director()->CurrentEvent() != nullptr, round % 5 == 0) << "round " << round;
   }
 }
 
@@ -102,17 +102,17 @@ TEST_F(SpecialRoundsTest, RulesApplyOnEveryClientAndReturnAtTheNextBreak) {
       RobotController* d = client->director();
       EXPECT_NEAR(RobotController::RobotSpeedThisRound(*client->context), std::sqrt(10.f) * c.speedFactor, 1e-4);
       EXPECT_FLOAT_EQ(d->spawnDelay, c.spawnDelay);
-      EXPECT_EQ(d->PointsHitMultiplier, c.pointsMultiplier);
-      EXPECT_EQ(d->AllowedToShoot, c.allowedToShoot);
+      EXPECT_EQ(d->rules().PointsHitMultiplier, c.pointsMultiplier);
+      EXPECT_EQ(d->rules().AllowedToShoot, c.allowedToShoot);
     }
     startRound(6);
     for (auto& client : clients) {
       RobotController* d = client->director();
-      EXPECT_EQ(d->CurrentEvent, nullptr);
+      EXPECT_EQ(d->CurrentEvent(), nullptr);
       EXPECT_NEAR(RobotController::RobotSpeedThisRound(*client->context), std::sqrt(12.f), 1e-4);
       EXPECT_FLOAT_EQ(d->spawnDelay, 1.5f);
-      EXPECT_EQ(d->PointsHitMultiplier, 1);
-      EXPECT_TRUE(d->AllowedToShoot);
+      EXPECT_EQ(d->rules().PointsHitMultiplier, 1);
+      EXPECT_TRUE(d->rules().AllowedToShoot);
     }
   }
 }
@@ -160,7 +160,7 @@ TEST_F(SpecialRoundsTest, SpecialDeliveryAddsABossWithoutRaisingTheKillTarget) {
     runBreak();
     runFor(0.2);
     EXPECT_EQ(clients[1]->named("RobotBoss"), c.bosses) << "round " << c.round;
-    EXPECT_EQ(clients[0]->director()->enemyAmountThisRound, c.target) << "round " << c.round;
+    EXPECT_EQ(clients[0]->director()->roundState().enemyAmountThisRound, c.target) << "round " << c.round;
   }
 }
 
@@ -172,9 +172,9 @@ TEST_F(SpecialRoundsTest, AQuickManufacturingRoundQueuesFourTimesAsFast) {
   auto queuedIn3s = [&](int round) {
     startRound(round);
     runBreak();
-    const int before = clients[0]->director()->spawnsThisRound;
+    const int before = clients[0]->director()->roundState().spawnsThisRound;
     runFor(3);
-    return clients[0]->director()->spawnsThisRound - before;
+    return clients[0]->director()->roundState().spawnsThisRound - before;
   };
   const int normal = queuedIn3s(4);
   const int quick = queuedIn3s(5);

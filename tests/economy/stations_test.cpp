@@ -5,25 +5,27 @@
 #include <cmath>
 #include <string>
 
+#include "app/game/game_client.h"
 #include "core/client_stores.h"
 #include "core/global.h"
+#include "core/menu_windows.h"
 #include "core/player_score.h"
+#include "core/sound_effects_manager.h"
 #include "economy/inventory.h"
 #include "economy/set_variables.h"
 #include "economy/upgrade_link.h"
 #include "economy/world_ui_action.h"
 #include "economy/world_ui_controller.h"
 #include "economy/world_ui_input_controller.h"
-#include "app/game/game_client.h"
+#include "platform/audio/audio_source.h"
 #include "platform/engine/context.h"
 #include "platform/input/context_input.h"
 #include "platform/input/input_state.h"
-#include "platform/audio/audio_source.h"
 #include "platform/store/shop_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/event_data.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/event_data.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -31,8 +33,6 @@
 #include "player/player_movement.h"
 #include "settings/inputs.h"
 #include "tests/economy/economy_match.h"
-#include "ui/menu_windows.h"
-#include "ui/sound_effects_manager.h"
 
 namespace bh {
 namespace {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/player_score.h"
+#include "core/sound_effects_manager.h"
 #include "economy/inventory.h"
 #include "economy/world_ui_controller.h"
 #include "economy/world_ui_input_controller.h"
@@ -17,7 +18,6 @@
 #include "player/player_movement.h"
 #include "settings/inputs.h"
 #include "tests/content/testlab/testlab_fixture.h"
-#include "ui/sound_effects_manager.h"
 #include "weapons/weapon_ammunition.h"
 #include "weapons/weapon_controller.h"
 #include "weapons/weapon_upgrades.h"

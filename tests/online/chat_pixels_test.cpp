@@ -7,7 +7,9 @@
 #include <string>
 
 #include "app/game/local_match.h"
+#include "core/menu_windows.h"
 #include "core/robot_controller.h"
+#include "core/touch_screen.h"
 #include "online/chat_controller.h"
 #include "online/chat_ui_controller.h"
 #include "online/custom_chat_input.h"
@@ -19,8 +21,6 @@
 #include "player/player_health.h"
 #include "player/players_setup.h"
 #include "tests/ui/match_pixels.h"
-#include "ui/menu_windows.h"
-#include "ui/touch_screen.h"
 
 namespace bh::test {
 namespace {

@@ -19,11 +19,11 @@
 #include "platform/ui/ui_builder.h"
 #include "platform/ui/text.h"
 #include "tests/online/chat_fixture.h"
-#include "ui/menu_windows.h"
+#include "core/menu_windows.h"
 #include "platform/input/context_input.h"
 #include "platform/input/input_state.h"
 #include "tests/platform/input/sdl_events.h"
-#include "ui/touch_screen.h"
+#include "core/touch_screen.h"
 #include "ui/ui_controller.h"
 
 namespace bh {
@@ -149,7 +149,7 @@ TEST(ChatTyping, APhysicalKeyboardOpensWithTTypesDeletesSendsOnReturnAndClosesOn
   EXPECT_EQ(in.currentInput, "") << "a closed chat types nothing";
 
   // With the match's options panel open T does nothing.
-  room.ctx(0).state<UIController::Shared>().OptionsEnabled = true;
+  MenuWindows::shared(room.ctx(0)).optionsPanelOpen = true;
   room.tap(0, SDL_SCANCODE_T);
   EXPECT_FALSE(open(room, 0));
 }

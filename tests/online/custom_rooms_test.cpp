@@ -10,6 +10,7 @@
 #include "app/game/game_client.h"
 #include "core/client_stores.h"
 #include "core/global.h"
+#include "core/iap_message.h"
 #include "core/list.h"
 #include "core/uplayer_prefs.h"
 #include "online/create_custom.h"
@@ -30,7 +31,6 @@
 #include "platform/ui/text.h"
 #include "tests/online/online_fixture.h"
 #include "tests/platform/input/sdl_events.h"
-#include "ui/iap_message.h"
 #include "ui/menu_ui_controller.h"
 
 namespace bh::test {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/game/game_client.h"
+#include "core/iap_message.h"
 #include "core/uplayer_prefs.h"
 #include "online/matchmaker.h"
 #include "platform/engine/context.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/graphic.h"  // input_field.h needs it complete
 #include "platform/ui/input_field.h"
 #include "tests/online/online_fixture.h"
-#include "ui/iap_message.h"
 
 namespace bh::test {
 namespace {

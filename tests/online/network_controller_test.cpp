@@ -6,6 +6,7 @@
 #include "app/game/game_client.h"
 #include "core/client_stores.h"
 #include "core/game_controller.h"
+#include "core/iap_message.h"
 #include "core/list.h"
 #include "core/player_score.h"
 #include "online/network_controller.h"
@@ -17,7 +18,6 @@
 #include "player/players_setup.h"
 #include "server/server.h"
 #include "tests/online/online_fixture.h"
-#include "ui/iap_message.h"
 
 namespace bh::test {
 namespace {

@@ -8,6 +8,7 @@
 
 #include "app/game/game_client.h"
 #include "core/client_stores.h"
+#include "core/iap_message.h"
 #include "core/list.h"
 #include "core/uplayer_prefs.h"
 #include "online/matchmaker.h"
@@ -21,7 +22,6 @@
 #include "progression/social_controller.h"
 #include "tests/online/online_fixture.h"
 #include "ui/achievements_window.h"
-#include "ui/iap_message.h"
 #include "ui/leaderboards_window.h"
 #include "ui/menu_ui_action.h"
 #include "ui/rating_controller.h"

@@ -29,8 +29,8 @@
 #include "progression/armory_camo_controller.h"
 #include "progression/armory_menu_controller.h"
 #include "progression/weapon_selector.h"
-#include "ui/iap_message.h"
-#include "ui/menu_windows.h"
+#include "core/iap_message.h"
+#include "core/menu_windows.h"
 
 namespace bh::test {
 

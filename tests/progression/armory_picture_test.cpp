@@ -10,15 +10,15 @@
 #include "content/loader/content_library.h"
 #include "content/textures/game_materials.h"
 #include "core/client_stores.h"
+#include "core/iap_message.h"
 #include "core/list.h"
+#include "core/menu_windows.h"
 #include "platform/render/image_file.h"
 #include "platform/store/scratch_dir.h"
 #include "progression/armory.h"
 #include "progression/armory_camo_controller.h"
 #include "progression/weapon_selector.h"
 #include "tests/support/offscreen_ui_scene.h"
-#include "ui/iap_message.h"
-#include "ui/menu_windows.h"
 
 namespace bh::test {
 namespace {

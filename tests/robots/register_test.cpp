@@ -9,6 +9,7 @@
 #include "content/loader/component_registry.h"
 #include "platform/engine/captured_log.h"
 #include "platform/engine/context.h"
+#include "player/player_layers.h"
 #include "robots/ai_target.h"
 #include "robots/path_follower.h"
 #include "robots/robot_attack.h"
@@ -66,7 +67,7 @@ TEST_F(RobotDataTest, TheTemplateFieldsReachTheComponents) {
   EXPECT_FLOAT_EQ(robot.getComponent<RobotPath>()->speed, 0.05f);
   EXPECT_FLOAT_EQ(robot.getComponent<RobotPath>()->speedWhenHurt, 0.02f) << "its own default";
   auto* attack = robot.getComponent<RobotAttack>();
-  EXPECT_EQ(attack->playerMask, 1u << 13);
+  EXPECT_EQ(attack->playerMask, 1u << kLayerLocalPlayer);
   EXPECT_FLOAT_EQ(attack->attackDamage, 35.f);
   EXPECT_FLOAT_EQ(attack->rangeCheckRaduis, 0.7f);
   engine::GameObject& parts = robot.transform().find("Parts")->gameObject();
@@ -93,7 +94,7 @@ TEST_F(RobotDataTest, BadValuesAreReportedAndKeepTheDefaults) {
       {"type": "RobotSetup", "componentsToDisableOnDeath": ["NoSuchComponent", 12, "RobotAttack"]}
     ]
   })", 4);
-  EXPECT_EQ(robot.getComponent<RobotAttack>()->playerMask, 1u << 13) << "the default mask";
+  EXPECT_EQ(robot.getComponent<RobotAttack>()->playerMask, 1u << kLayerLocalPlayer) << "the default mask";
   EXPECT_EQ(robot.getComponent<RobotEffects>()->oilMask, 0u);
   auto* setup = robot.getComponent<RobotSetup>();
   ASSERT_EQ(setup->componentsToDisableOnDeath.size(), 1u);

@@ -24,7 +24,7 @@ class RobotAttackTest : public RobotMatch {
   // This client's own player: the rig tagged "LocalPlayer" on the layer
   // robots attack, with a health large enough to count many hits.
   PlayerHealth& localPlayer(int i, Vec3 feet, float health = 1e6f) {
-    engine::GameObject& rig = test::addPlayer(client(i), feet, test::kLocalPlayerLayer, "LocalPlayer");
+    engine::GameObject& rig = test::addPlayer(client(i), feet, kLayerLocalPlayer, "LocalPlayer");
     auto& h = rig.addComponent<PlayerHealth>();
     h.normalHealth = health;
     step(1);
@@ -100,7 +100,7 @@ TEST_F(RobotAttackTest, WithoutAStandingLocalPlayerNothingIsDealtOrSent) {
   robot(view, {0, 0, 1});
   runFor(0.5);
   // Something on the attacked layer that is no player's rig, then a downed player.
-  test::addPlayer(client(0), {0, 0, kReach}, test::kLocalPlayerLayer, "Untagged");
+  test::addPlayer(client(0), {0, 0, kReach}, kLayerLocalPlayer, "Untagged");
   runFor(1.5);
   EXPECT_TRUE(on<RobotAttack>(0, view)->InRange());
   EXPECT_FALSE(showsAttack(1, view));

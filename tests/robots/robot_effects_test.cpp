@@ -260,7 +260,7 @@ TEST_F(RobotWorldTest, IdleClipsPlayOnlyWhileNobodyIsInReach) {
   ctx.advance(0.5f);  // the clip is half a second long
   ASSERT_FALSE(clips->isPlaying("Idle"));
   // Something on the attacked layer in front of the robot.
-  test::addPlayer(ctx, {0, 0, 1.3f}, test::kLocalPlayerLayer, "Untagged");
+  test::addPlayer(ctx, {0, 0, 1.3f}, kLayerLocalPlayer, "Untagged");
   ctx.advance(2.f);
   EXPECT_TRUE(robot->getComponent<RobotAttack>()->InRange());
   EXPECT_FALSE(clips->isPlaying("Idle"));

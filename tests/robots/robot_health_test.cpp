@@ -62,7 +62,7 @@ TEST_F(RobotHealthTest, DoublePointsDoubleTheHitPointsButNotTheKillPoints) {
   auto& director = client(0).createObject("Controller").addComponent<RobotController>();
   step(1);
   RobotController::shared(client(0)).joinedThisRound = false;
-  director.PointsHitMultiplier = 2;
+  director.rulesForTesting().PointsHitMultiplier = 2;
   roundStats(100.f, 500.f, 2.f);
   const int view = spawn({0, 0, 0});
   auto* health = on<RobotHealth>(0, view);

@@ -71,7 +71,7 @@ void buildRobot(engine::GameObject& root, const RobotOptions& options) {
   RobotAttack* attack = nullptr;
   if (options.attack) {
     attack = &root.addComponent<RobotAttack>();
-    attack->playerMask = physics::layerBit(kLocalPlayerLayer);
+    attack->playerMask = physics::layerBit(kLayerLocalPlayer);
   }
   root.addComponent<RobotHealth>();
 

@@ -6,6 +6,7 @@
 
 #include "platform/engine/context.h"
 #include "platform/engine/math.h"
+#include "player/player_layers.h"
 
 namespace bh {
 class PathFollower;
@@ -17,8 +18,6 @@ namespace bh::test {
 inline constexpr int kFloorLayer = 8;
 inline constexpr int kRobotLayer = 9;
 inline constexpr int kWallLayer = 10;
-inline constexpr int kLocalPlayerLayer = 13;
-inline constexpr int kRemotePlayerLayer = 14;
 
 struct ArenaOptions {
   float size = 30.f;        // the floor is size x size, centred on the origin, its top at y = 0
@@ -49,7 +48,7 @@ engine::GameObject& spawnRobot(engine::GameContext& context, engine::Vec3 feet, 
 void addRobotTemplate(engine::GameContext& context, const std::string& path, const RobotOptions& options = {});
 
 // A standing player (tag "Player") with a capsule on `layer`.
-engine::GameObject& addPlayer(engine::GameContext& context, engine::Vec3 feet, int layer = kRemotePlayerLayer,
+engine::GameObject& addPlayer(engine::GameContext& context, engine::Vec3 feet, int layer = kLayerNetworkPlayer,
                               const std::string& tag = "Player");
 
 }  // namespace bh::test

@@ -39,7 +39,7 @@ TEST_P(TargetChoiceTest, ChoosesTheNearestStandingPlayer) {
   test::buildArena(ctx);
   ctx.createObject("Home").setTag("DefaultTarget");
   ctx.scenes().findWithTag("DefaultTarget")->transform().setPosition({-12, 0, -12});
-  for (const Candidate& c : GetParam().candidates) test::addPlayer(ctx, c.position, test::kRemotePlayerLayer, c.tag);
+  for (const Candidate& c : GetParam().candidates) test::addPlayer(ctx, c.position, kLayerNetworkPlayer, c.tag);
   engine::GameObject& robot = test::spawnRobot(ctx, {0, 0, 0}, {.robotTarget = true});
   auto* chooser = robot.getComponent<RobotTarget>();
   chooser->target = {99, 99, 99};

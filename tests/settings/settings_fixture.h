@@ -21,7 +21,7 @@ class StoreFixture : public ::testing::Test {
     ctx.reset();
     ctx = std::make_unique<engine::GameContext>("settings-client-" + std::to_string(++runs_));
     ctx->log().setEcho(false);
-    openClientStores(*ctx, dir.path());
+    openClientStores(*ctx, dir.path(), store::InstallKey::Placement::File, store::Keeping::Scratch);
     return *ctx;
   }
 

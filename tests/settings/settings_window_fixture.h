@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/game/local_match.h"
+#include "core/menu_windows.h"
 #include "platform/engine/captured_log.h"
 #include "platform/engine/context.h"
 #include "platform/input/context_input.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/ui_system.h"
 #include "settings/settings_menu_controller.h"
 #include "settings/settings_ui_controller.h"
-#include "ui/menu_windows.h"
 
 namespace bh::testing {
 

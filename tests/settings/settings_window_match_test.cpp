@@ -12,6 +12,7 @@
 
 #include "app/game/local_match.h"
 #include "core/global.h"
+#include "core/menu_windows.h"
 #include "core/robot_controller.h"
 #include "platform/engine/context.h"
 #include "platform/input/context_input.h"
@@ -26,7 +27,6 @@
 #include "settings/settings_list.h"
 #include "settings/settings_menu_controller.h"
 #include "tests/platform/input/sdl_events.h"
-#include "ui/menu_windows.h"
 #include "ui/ui_controller.h"
 
 namespace bh {

@@ -41,10 +41,19 @@ class EventRecorder : public ui::UiBehaviour {
 constexpr std::uint32_t kButtonEvents = PointerEventType::Enter | PointerEventType::Exit | PointerEventType::Down |
                                         PointerEventType::Up | PointerEventType::Click;
 
+// Builds the interface's draw lists after every frame, as a window's
+// renderer does: the hover is kept up only where the interface is drawn.
+struct InterfaceDrawer : engine::System {
+  ui::UiSystem* ui = nullptr;
+  void afterFrame() override { ui->buildDrawLists(); }
+};
+
 class VirtualMouseClickTest : public ::testing::Test {
  protected:
   VirtualMouseClickTest() : ui(ui::UiSystem::of(ctx)) {
     ctx.log().setEcho(false);
+    drawer.ui = &ui;
+    ctx.addSystem(&drawer);
     ui.setScreenSize({1280, 720});
     ui.setInputSource([] { return ui::UiInputFrame{}; });  // the real mouse stays away
     canvas = &ui::createScreenCanvas(ctx, "World");
@@ -68,7 +77,10 @@ class VirtualMouseClickTest : public ::testing::Test {
     ctx.step();
   }
 
+  ~VirtualMouseClickTest() override { ctx.removeSystem(&drawer); }
+
   engine::GameContext ctx{"virtual-mouse"};
+  InterfaceDrawer drawer;
   ui::UiSystem& ui;
   ui::Canvas* canvas = nullptr;
   Strings events;
@@ -143,6 +155,33 @@ TEST_F(VirtualMouseClickTest, AHitOnAButtonsLabelKeepsTheButtonEnteredAndClicksI
   pressE();
   releaseE();
   EXPECT_EQ(events, (Strings{"Door.enter", "Door.down", "Door.up", "Door.click"}));
+}
+
+// A client nobody looks at (a bot's headless one) tests the centre only when
+// E goes down or up: no hover in between, the same press, release and click.
+TEST_F(VirtualMouseClickTest, WithoutADrawnInterfaceOnlyPressAndReleaseTestTheCentre) {
+  ctx.removeSystem(&drawer);
+  engine::GameObject& door = target("Door");
+  engine::GameObject& other = target("Other", {500, 300});
+  ctx.step(3);
+  EXPECT_TRUE(events.empty()) << "no hover while nothing is drawn";
+  pressE();
+  EXPECT_EQ(events, (Strings{"Door.enter", "Door.down"}));
+  lookAway(door);
+  ctx.step(3);
+  ui::rectOf(door).setAnchoredPosition({0, 0});
+  ctx.step();
+  releaseE();
+  EXPECT_EQ(events, (Strings{"Door.enter", "Door.down", "Door.up", "Door.click"}))
+      << "looking away and back between press and release still clicks";
+
+  // Looking away at the release: up without a click, the new target entered.
+  events.clear();
+  pressE();
+  lookAway(door);
+  ui::rectOf(other).setAnchoredPosition({0, 0});
+  releaseE();
+  EXPECT_EQ(events, (Strings{"Door.down", "Door.exit", "Other.enter", "Door.up"}));
 }
 
 TEST_F(VirtualMouseClickTest, TheDeepestHitTakesTheEvents) {

@@ -21,7 +21,7 @@
 #include "player/players_setup.h"
 #include "progression/level_controller.h"
 #include "ui/game_over_ui_controller.h"
-#include "ui/iap_message.h"
+#include "core/iap_message.h"
 #include "tests/support/game_sounds.h"
 
 namespace bh::test {

@@ -29,7 +29,7 @@
 #include "player/player_health.h"
 #include "player/players_setup.h"
 #include "ui/game_over_ui_controller.h"
-#include "ui/iap_message.h"
+#include "core/iap_message.h"
 
 namespace bh::test {
 namespace {

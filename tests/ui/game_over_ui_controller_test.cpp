@@ -13,6 +13,7 @@
 
 #include "core/client_stores.h"
 #include "core/game_controller.h"
+#include "core/iap_message.h"
 #include "core/list.h"
 #include "core/player_score.h"
 #include "core/robot_controller.h"
@@ -24,7 +25,6 @@
 #include "platform/ui/ui_builder.h"
 #include "progression/level_controller.h"
 #include "tests/platform/input/sdl_events.h"
-#include "ui/iap_message.h"
 
 namespace bh {
 namespace {

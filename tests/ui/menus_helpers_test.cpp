@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <string>
 
+#include "core/black_fade.h"
 #include "core/client_stores.h"
 #include "core/list.h"
+#include "core/menu_windows.h"
 #include "core/uplayer_prefs.h"
 #include "platform/engine/captured_log.h"
 #include "platform/engine/context.h"
@@ -21,9 +23,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "ui/add_screens.h"
-#include "ui/black_fade.h"
 #include "ui/menu_robot.h"
-#include "ui/menu_windows.h"
 #include "ui/on_click_load_something.h"
 #include "ui/quit_on_escape_or_back.h"
 #include "ui/tutorial_controller.h"

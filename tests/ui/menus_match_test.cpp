@@ -7,16 +7,16 @@
 #include <memory>
 
 #include "app/game/local_match.h"
+#include "core/black_fade.h"
 #include "core/global.h"
+#include "core/menu_windows.h"
 #include "platform/engine/captured_log.h"
 #include "platform/engine/context.h"
 #include "player/players_setup.h"
 #include "settings/inputs.h"
-#include "ui/add_screens.h"
-#include "ui/black_fade.h"
-#include "ui/menu_windows.h"
-#include "ui/profile_menu_controller.h"
 #include "tests/support/game_sounds.h"
+#include "ui/add_screens.h"
+#include "ui/profile_menu_controller.h"
 
 namespace bh {
 namespace {

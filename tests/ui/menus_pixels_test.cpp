@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/list.h"
+#include "core/menu_windows.h"
 #include "core/uplayer_prefs.h"
 #include "online/matchmaker.h"
 #include "platform/engine/context.h"
@@ -18,7 +19,6 @@
 #include "progression/armory_menu_controller.h"
 #include "tests/online/online_fixture.h"
 #include "tests/ui/match_pixels.h"
-#include "ui/menu_windows.h"
 
 namespace bh::test {
 namespace {

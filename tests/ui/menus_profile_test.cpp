@@ -8,6 +8,8 @@
 
 #include "core/client_stores.h"
 #include "core/list.h"
+#include "core/menu_windows.h"
+#include "core/profile_events.h"
 #include "core/uplayer_prefs.h"
 #include "platform/engine/captured_log.h"
 #include "platform/engine/context.h"
@@ -16,9 +18,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "progression/level_controller.h"
-#include "ui/menu_windows.h"
 #include "ui/profile_controller.h"
-#include "ui/profile_events.h"
 #include "ui/profile_menu_controller.h"
 #include "ui/profile_ui_controller.h"
 

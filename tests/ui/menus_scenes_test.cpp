@@ -9,9 +9,11 @@
 #include <string>
 
 #include "bolthaven/version.h"
+#include "core/black_fade.h"
 #include "core/client_stores.h"
 #include "core/global.h"
 #include "core/list.h"
+#include "core/menu_windows.h"
 #include "core/uplayer_prefs.h"
 #include "online/lobby_manager.h"
 #include "online/matchmaker.h"
@@ -24,10 +26,8 @@
 #include "platform/ui/text.h"
 #include "tests/online/online_fixture.h"
 #include "ui/add_screens.h"
-#include "ui/black_fade.h"
 #include "ui/menu_ui_action.h"
 #include "ui/menu_ui_controller.h"
-#include "ui/menu_windows.h"
 #include "ui/profile_controller.h"
 #include "ui/profile_menu_controller.h"
 #include "ui/tutorial_controller.h"

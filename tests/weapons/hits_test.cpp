@@ -185,13 +185,13 @@ TEST_F(HitsTest, NothingFiresDuringAMeleeOnlyRound) {
   step(1);
   RobotController::shared(client(0)).joinedThisRound = false;
   hitbox(0, robot, "RobotBody", {0, test::kEyeHeight, 0}, {1, 1, 0.3f});
-  director.AllowedToShoot = false;
+  director.rulesForTesting().AllowedToShoot = false;
   const int clip = ammo(0, W::kPistol01).BulletsInClip();
   inputs(0).triggerState = true;
   runSeconds(1.0);
   EXPECT_EQ(ammo(0, W::kPistol01).BulletsInClip(), clip);
   EXPECT_FLOAT_EQ(health(0), 200.f);
-  director.AllowedToShoot = true;
+  director.rulesForTesting().AllowedToShoot = true;
   runSeconds(0.2);
   EXPECT_LT(ammo(0, W::kPistol01).BulletsInClip(), clip);
   EXPECT_LT(health(0), 200.f);

@@ -1,13 +1,13 @@
 // The LocalUI template's announcement shows on its text and group.
 #include <gtest/gtest.h>
 
+#include "core/hud_message.h"
 #include "core/robot_controller.h"
 #include "platform/engine/context.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/text.h"
 #include "player/players_setup.h"
 #include "tests/content/testlab/testlab_fixture.h"
-#include "ui/hud_message.h"
 
 namespace bh::test {
 namespace {

@@ -4,13 +4,13 @@
 
 #include <cmath>
 
+#include "core/local_object_pooler.h"
 #include "core/robot_controller.h"
 #include "platform/engine/context.h"
 #include "platform/physics/physics.h"
 #include "player/player_movement.h"
 #include "settings/inputs.h"
 #include "tests/content/testlab/testlab_fixture.h"
-#include "core/local_object_pooler.h"
 #include "weapons/weapon_ammunition.h"
 #include "weapons/weapon_controller.h"
 #include "weapons/weapon_shoot.h"
@@ -47,7 +47,7 @@ TEST(PlayerAim, AShotLookingDownStrikesWhereTheCameraLooksAndKeepsThePitch) {
         weapons = rig ? rig->getComponent<WeaponController>() : nullptr;
         const RobotController* rounds = RobotController::shared(ctx).Instance.get();
         return weapons && weapons->activeWeaponAmmunition && weapons->activeWeaponAmmunition->bulletsInClip > 0 &&
-               !weapons->changingWeapons && rounds && rounds->AllowedToShoot;
+               !weapons->changingWeapons && rounds && rounds->rules().AllowedToShoot;
       },
       60.0))
       << "the second client never had a loaded gun in hand";

@@ -22,7 +22,7 @@
 #include "player/players_setup.h"
 #include "player/void_controller.h"
 #include "tests/content/yfelcorp/yfelcorp_fixture.h"
-#include "ui/sound_effects_manager.h"
+#include "core/sound_effects_manager.h"
 
 namespace bh::test {
 namespace {

@@ -160,6 +160,65 @@ TEST(Scenes, FindObjectsOfTypeHonoursActivity) {
   EXPECT_THAT(ctx.scenes().findObjectsOfType<Recorder>(true), ElementsAre(&a, &b));
 }
 
+// A final class is found through the context's type index, any other class
+// by walking the objects: both must give the same components in the same
+// (scene) order as objects come and go.
+struct Marker : Component {};
+struct FinalMarker final : Component {};
+
+template <class T>
+std::vector<std::string> namesOf(GameContext& ctx, bool includeInactive) {
+  std::vector<std::string> out;
+  for (T* c : ctx.scenes().template findObjectsOfType<T>(includeInactive)) out.push_back(c->gameObject().name());
+  return out;
+}
+
+TEST(Scenes, FindingAFinalClassGivesWhatTheWalkOverObjectsGives) {
+  GameContext ctx;
+  auto both = [&](GameObject& o) {
+    o.addComponent<Marker>();
+    o.addComponent<FinalMarker>();
+  };
+  GameObject& a = ctx.createObject("A");
+  GameObject& b = ctx.createObject("B");
+  GameObject& c = ctx.createObject("C");
+  both(c);
+  both(a);  // added after C's: still found before them
+  GameObject& off = ctx.createObject("Off");
+  both(off);
+  off.setActive(false);
+  both(b);
+  both(b);  // two on one object: both, in the object's order
+  EXPECT_THAT(namesOf<FinalMarker>(ctx, false), ElementsAre("A", "B", "B", "C"));
+  EXPECT_EQ(namesOf<FinalMarker>(ctx, false), namesOf<Marker>(ctx, false));
+  EXPECT_EQ(namesOf<FinalMarker>(ctx, true), namesOf<Marker>(ctx, true));
+  EXPECT_EQ(ctx.scenes().findObjectOfType<FinalMarker>(), a.getComponent<FinalMarker>());
+
+  // Destroyed components and objects drop out at once and stay out once freed.
+  destroy(*b.getComponent<FinalMarker>());
+  destroy(*b.getComponent<Marker>());
+  destroy(a);
+  EXPECT_THAT(namesOf<FinalMarker>(ctx, true), ElementsAre("B", "C", "Off"));
+  EXPECT_EQ(namesOf<FinalMarker>(ctx, true), namesOf<Marker>(ctx, true));
+  ctx.frame(1.f / 60.f);
+  ctx.createObject("D").addComponent<FinalMarker>();
+  EXPECT_THAT(namesOf<FinalMarker>(ctx, true), ElementsAre("B", "C", "Off", "D"));
+  EXPECT_EQ(ctx.scenes().findObjectOfType<FinalMarker>(), b.getComponent<FinalMarker>());
+}
+
+TEST(Scenes, TagSearchesCanIncludeInactiveObjects) {
+  GameContext ctx;
+  GameObject& a = ctx.createObject("A");
+  GameObject& b = ctx.createObject("B");
+  a.setTag("Robot");
+  b.setTag("Robot");
+  a.setActive(false);
+  EXPECT_THAT(ctx.scenes().findGameObjectsWithTag("Robot"), ElementsAre(&b));
+  EXPECT_THAT(ctx.scenes().findGameObjectsWithTag("Robot", true), ElementsAre(&a, &b));
+  destroy(b);
+  EXPECT_THAT(ctx.scenes().findGameObjectsWithTag("Robot", true), ElementsAre(&a));
+}
+
 TEST(Templates, InstantiateBuildsPlacesThenActivates) {
   GameContext ctx;
   ctx.templates().add("Weapons/SMG_01", [](GameObject& root) {

@@ -36,6 +36,34 @@ TEST(Codec, EveryValueKindSurvivesARoundTrip) {
   EXPECT_EQ(kindOf(back.args[4]), ValueKind::Float);
 }
 
+// The three refusals of a room operation share their fields; on the wire
+// each is still [id, cause, text] under its own id, byte for byte.
+TEST(Codec, TheRoomFailuresKeepTheirBytesAndDecodeToTheirOwnKind) {
+  const auto wire = [](uint8_t id) { return Bytes{0x93, id, 0x03, 0xA4, 'f', 'u', 'l', 'l'}; };
+  EXPECT_EQ(encoded(msg::CreateRoomFailed{{RoomFailure::Full, "full"}}), wire(120));
+  EXPECT_EQ(encoded(msg::JoinRoomFailed{{RoomFailure::Full, "full"}}), wire(121));
+  EXPECT_EQ(encoded(msg::JoinRandomFailed{{RoomFailure::Full, "full"}}), wire(122));
+
+  const auto decoded = [](const Bytes& b) {
+    std::vector<msg::ToClient> out;
+    DecodeError e;
+    EXPECT_TRUE(decodeToClient(b, Channel::Reliable, out, e)) << e.text();
+    return out.empty() ? msg::ToClient{} : out[0];
+  };
+  const msg::ToClient create = decoded(wire(120)), join = decoded(wire(121)), random = decoded(wire(122));
+  ASSERT_TRUE(std::holds_alternative<msg::CreateRoomFailed>(create));
+  ASSERT_TRUE(std::holds_alternative<msg::JoinRoomFailed>(join));
+  ASSERT_TRUE(std::holds_alternative<msg::JoinRandomFailed>(random));
+  EXPECT_EQ(std::get<msg::JoinRoomFailed>(join).cause, RoomFailure::Full);
+  EXPECT_EQ(std::get<msg::JoinRoomFailed>(join).text, "full");
+
+  // A cause past the last one is refused by the shared part as by each before.
+  std::vector<msg::ToClient> out;
+  DecodeError e;
+  EXPECT_FALSE(decodeToClient(Bytes{0x93, 122, 0x08, 0xA0}, Channel::Reliable, out, e));
+  EXPECT_NE(e.text().find("cause"), std::string::npos) << e.text();
+}
+
 TEST(Codec, FloatsTravelAsFloat32WhateverTheirValue) {
   // 2^64 is a float32; an encoder that wrote integral floats as integers
   // would have to convert it to an integer first, which is undefined.

@@ -73,6 +73,35 @@ TEST_F(QueriesTest, QueriesFollowMovedScaledDisabledAndRelayeredColliders) {
   EXPECT_FALSE(physics().raycast({0, 1, 0}, {0, 0, 1}, 50.f));
 }
 
+// A collider skips its sync while its transform has not moved: a move of any
+// ancestor, also one whose new place was already read by game code before
+// the sync, must still reach the world.
+TEST_F(QueriesTest, QueriesFollowACollidersAncestorsWhoeverReadTheirPlaceFirst) {
+  engine::GameObject& base = ctx.createObject("Base");
+  engine::GameObject& arm = ctx.createObject("Arm", &base.transform());
+  auto& target = box("Target", {0, 1, 5}, {1, 1, 1});
+  target.transform().setParent(&arm.transform());
+  auto distance = [&] {
+    physics().syncTransforms();
+    RaycastHit hit;
+    return physics().raycast({0, 1, 0}, {0, 0, 1}, hit, 50.f) ? hit.distance : -1.f;
+  };
+  EXPECT_NEAR(distance(), 4.5f, 1e-3f);
+  base.transform().setPosition({0, 0, 2});
+  EXPECT_NEAR(distance(), 6.5f, 1e-3f) << "the grandparent moved";
+  arm.transform().setLocalPosition({0, 0, 1});
+  EXPECT_NEAR(target.transform().position().z, 8.f, 1e-4f);  // read before the physics looks
+  EXPECT_NEAR(distance(), 7.5f, 1e-3f) << "the parent moved and the new place was read first";
+  base.transform().setPosition({0, 0, 0});
+  base.transform().setPosition({0, 0, 3});  // twice before a sync
+  EXPECT_NEAR(distance(), 8.5f, 1e-3f);
+  EXPECT_NEAR(distance(), 8.5f, 1e-3f) << "unmoved: the same";
+  arm.setLayer(12);
+  target.gameObject().setLayer(12);
+  physics().syncTransforms();
+  EXPECT_FALSE(physics().raycast({0, 1, 0}, {0, 0, 1}, 50.f, ~layerBit(12))) << "a new layer without a move";
+}
+
 TEST_F(QueriesTest, SphereSweepFindsWhatIsInFrontWithinReach) {
   // A melee swing: radius 0.5, one unit forward from the camera.
   auto& robot = box("Robot", {0.3f, 1.6f, 1.2f}, {0.6f, 0.6f, 0.6f});

@@ -84,17 +84,23 @@ TEST(StoreCrash, PreferencesKeepEveryAcknowledgedWrite) {
   }
 }
 
+// A scratch folder's store never waits for the disk, yet a killed process
+// loses nothing either: only the machine's own crash could.
 TEST(StoreCrash, ShopKeepsEveryAcknowledgedCoin) {
-  ScratchDir dir("crash-shop");
-  std::int64_t last = writeUntilKilled(
-      [&]() -> Writer {
-        auto shop = std::make_shared<ShopStore>(dir.path(), ShopCatalogue::standard(), silent);
-        return [shop](std::int64_t) { shop->add("coins", 1); };
-      },
-      60);
-  ShopStore shop(dir.path(), ShopCatalogue::standard(), silent);
-  EXPECT_GE(shop.balance("coins"), last + 1);
-  EXPECT_LE(shop.balance("coins"), last + 2);
+  for (Keeping keeping : {Keeping::OnDisk, Keeping::Scratch}) {
+    SCOPED_TRACE(keeping == Keeping::Scratch ? "scratch" : "on disk");
+    ScratchDir dir("crash-shop");
+    std::int64_t last = writeUntilKilled(
+        [&]() -> Writer {
+          auto shop = std::make_shared<ShopStore>(dir.path(), ShopCatalogue::standard(), silent,
+                                                  InstallKey::Placement::File, keeping);
+          return [shop](std::int64_t) { shop->add("coins", 1); };
+        },
+        60);
+    ShopStore shop(dir.path(), ShopCatalogue::standard(), silent);
+    EXPECT_GE(shop.balance("coins"), last + 1);
+    EXPECT_LE(shop.balance("coins"), last + 2);
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <deque>
 #include <string>
 
+#include "core/message_queue.h"
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
@@ -64,9 +65,9 @@ class IAPMessage : public engine::Component {
   // What the OK button does: the message on screen starts fading now.
   void Dismiss();
 
-  const std::deque<std::string>& msgs() const { return msgs_; }
-  bool busy() const { return busy_; }
-  bool sending() const { return sending_; }
+  const std::deque<std::string>& msgs() const { return queue_.msgs(); }
+  bool busy() const { return queue_.busy(); }
+  bool sending() const { return queue_.sending(); }
   // The message on screen (empty when none) and the box's scale and alpha.
   const std::string& shownText() const { return shownText_; }
   engine::Vec3 shownScale() const { return scale_; }
@@ -79,14 +80,11 @@ class IAPMessage : public engine::Component {
 
  private:
   void build();
-  engine::Routine sender();
   engine::Routine showOne(std::string text);
   void apply();
   void setCanvasShown(bool shown);
 
-  std::deque<std::string> msgs_;
-  bool busy_ = false;
-  bool sending_ = false;
+  MessageQueue queue_{*this, [this](std::string text) { return showOne(std::move(text)); }};
   bool dismissed_ = false;
   std::string shownText_;
   engine::Vec3 scale_{1.f, 1.f, 1.f};

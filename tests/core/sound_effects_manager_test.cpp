@@ -3,10 +3,10 @@
 
 #include <cmath>
 
+#include "core/sound_effects_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/clip.h"
 #include "platform/engine/context.h"
-#include "ui/sound_effects_manager.h"
 
 namespace bh {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/touch_screen.h"
+#include "core/touch_screen.h"
 
 #include "platform/engine/context.h"
 #include "platform/input/context_input.h"

@@ -5,11 +5,11 @@
 
 #include <cmath>
 
+#include "core/music_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/clip.h"
 #include "platform/engine/context.h"
 #include "platform/engine/scene.h"
-#include "ui/music_manager.h"
 
 namespace bh {
 namespace {

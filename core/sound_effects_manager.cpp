@@ -1,4 +1,4 @@
-#include "ui/sound_effects_manager.h"
+#include "core/sound_effects_manager.h"
 
 #include "platform/audio/audio_source.h"
 #include "platform/engine/context.h"

@@ -34,6 +34,9 @@ struct MenuWindows {
     bool chatOpen = false;
     bool profileMenuOpen = false;
     bool armoryOpen = false;
+    // The match HUD's sliding options panel is out (`UIController.OptionsEnabled`;
+    // the chat reads it).
+    bool optionsPanelOpen = false;
   };
   static Shared& shared(engine::GameContext& context);
 

@@ -1,4 +1,4 @@
-#include "ui/black_fade.h"
+#include "core/black_fade.h"
 
 #include "platform/engine/context.h"
 #include "platform/ui/canvas.h"

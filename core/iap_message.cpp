@@ -1,4 +1,4 @@
-#include "ui/iap_message.h"
+#include "core/iap_message.h"
 
 #include <algorithm>
 #include <vector>
@@ -69,15 +69,10 @@ void IAPMessage::onDestroy() {
 
 void IAPMessage::onEnable() {
   // Deactivation ended the routines; pick the queue up again.
-  busy_ = false;
-  sending_ = false;
   alpha_ = 0.f;
   shownText_.clear();
   setCanvasShown(false);
-  if (!msgs_.empty()) {
-    sending_ = true;
-    startRoutine(sender());
-  }
+  queue_.resume();
 }
 
 void IAPMessage::build() {
@@ -110,34 +105,15 @@ void IAPMessage::build() {
 }
 
 void IAPMessage::ShowIAPMessage(const std::string& msg) {
-  if (std::find(msgs_.begin(), msgs_.end(), msg) != msgs_.end()) return;
-  msgs_.push_back(msg);
-  if (sending_ || !isActiveAndEnabled()) return;
-  sending_ = true;
-  startRoutine(sender());
+  if (queue_.contains(msg)) return;
+  queue_.push(msg);
 }
 
 void IAPMessage::Dismiss() {
-  if (busy_) dismissed_ = true;
-}
-
-engine::Routine IAPMessage::sender() {
-  for (;;) {
-    if (msgs_.empty()) {
-      sending_ = false;
-      co_return;
-    }
-    if (!busy_) {
-      std::string next = std::move(msgs_.front());
-      msgs_.pop_front();
-      startRoutine(showOne(std::move(next)));
-    }
-    co_await engine::nextFrame();
-  }
+  if (queue_.busy()) dismissed_ = true;
 }
 
 engine::Routine IAPMessage::showOne(std::string text) {
-  busy_ = true;
   dismissed_ = false;
   log().info("Popup: {}", text);
   shownText_ = std::move(text);
@@ -160,7 +136,7 @@ engine::Routine IAPMessage::showOne(std::string text) {
     alpha_ = std::max(0.f, alpha_ - clock().deltaTime * fadeSpeed);
     apply();
   }
-  busy_ = false;
+  queue_.shown();
   shownText_.clear();
   setCanvasShown(false);
 }

@@ -1,22 +1,22 @@
-#include "ui/register.h"
+#include "core/register_shared_ui.h"
 
 #include "content/loader/component_registry.h"
+#include "core/black_fade.h"
+#include "core/hud_message.h"
+#include "core/iap_message.h"
+#include "core/music_manager.h"
+#include "core/sound_effects_manager.h"
+#include "core/ui_sounds_manger.h"
 #include "platform/audio/audio_service.h"
 #include "platform/audio/context_audio.h"
-#include "platform/ui/canvas_group.h"
-#include "platform/ui/text.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
-#include "ui/black_fade.h"
-#include "ui/hud_message.h"
-#include "ui/iap_message.h"
-#include "ui/music_manager.h"
-#include "ui/sound_effects_manager.h"
-#include "ui/ui_sounds_manger.h"
+#include "platform/ui/text.h"
 
 namespace bh {
 
-void registerUiComponents(content::ComponentRegistry& registry) {
+void registerSharedUiComponents(content::ComponentRegistry& registry) {
   registry.type<HUDMessage>("HUDMessage")
       .field("messageText", &HUDMessage::messageText)
       .field("messageGroup", &HUDMessage::messageGroup)

@@ -1,4 +1,4 @@
-#include "ui/menu_windows.h"
+#include "core/menu_windows.h"
 
 #include "platform/engine/context.h"
 

@@ -1,4 +1,4 @@
-#include "ui/hud_message.h"
+#include "core/hud_message.h"
 
 #include <cmath>
 
@@ -32,41 +32,17 @@ void HUDMessage::onDestroy() {
 
 void HUDMessage::onEnable() {
   // Deactivation ended the routines; pick the queue up again.
-  busy_ = false;
-  sending_ = false;
   alpha_ = 0.f;
   apply();
-  if (!msgs_.empty()) {
-    sending_ = true;
-    startRoutine(sender());
-  }
+  queue_.resume();
 }
 
 void HUDMessage::AddHUDMessage(const std::string& msg) {
   log().info("HUD message: {}", msg);
-  msgs_.push_back(msg);
-  if (sending_ || !isActiveAndEnabled()) return;
-  sending_ = true;
-  startRoutine(sender());
-}
-
-engine::Routine HUDMessage::sender() {
-  for (;;) {
-    if (msgs_.empty()) {
-      sending_ = false;
-      co_return;
-    }
-    if (!busy_) {
-      std::string next = std::move(msgs_.front());
-      msgs_.pop_front();
-      startRoutine(showOne(std::move(next)));
-    }
-    co_await engine::nextFrame();
-  }
+  queue_.push(msg);
 }
 
 engine::Routine HUDMessage::showOne(std::string text) {
-  busy_ = true;
   shownText_ = std::move(text);
   alpha_ = 1.f;
   scale_ = startSize;
@@ -83,7 +59,7 @@ engine::Routine HUDMessage::showOne(std::string text) {
     if (alpha_ < 0.f) alpha_ = 0.f;
     apply();
   }
-  busy_ = false;
+  queue_.shown();
 }
 
 void HUDMessage::apply() {

@@ -1,4 +1,4 @@
-#include "ui/music_manager.h"
+#include "core/music_manager.h"
 
 #include "platform/audio/audio_source.h"
 #include "platform/engine/context.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/hud_message.h"
 #include "platform/engine/captured_log.h"
 #include "platform/engine/context.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/text.h"
-#include "ui/hud_message.h"
 
 namespace bh {
 namespace {

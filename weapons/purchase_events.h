@@ -1,7 +1,6 @@
 #pragma once
-// The purchase controller's class-wide events, header-only so that the
-// weapons library (which the economy builds on) can hear them without
-// linking the economy: a door paid for (by its id, on the buyer's client),
+// The purchase controller's class-wide events, declared here below the
+// economy so that the weapons can hear them: a door paid for (by its id, on the buyer's client),
 // max ammo bought by any player (on every client), and a purchase this
 // client asked for and could not pay (by its id; the stations selling it
 // show so).

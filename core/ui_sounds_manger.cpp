@@ -1,4 +1,4 @@
-#include "ui/ui_sounds_manger.h"
+#include "core/ui_sounds_manger.h"
 
 #include "platform/audio/audio_source.h"
 #include "platform/engine/context.h"

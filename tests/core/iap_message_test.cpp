@@ -1,7 +1,7 @@
 // The popup box: messages one at a time in the order they came, each
 // zooming in, staying and fading, on a canvas shown only meanwhile; a text
 // still waiting is not queued twice; OK ends a message early.
-#include "ui/iap_message.h"
+#include "core/iap_message.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include <deque>
 #include <string>
 
+#include "core/message_queue.h"
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
@@ -48,10 +49,10 @@ class HUDMessage : public engine::Component {
   void AddHUDMessage(const std::string& msg);
 
   // A message is on screen.
-  bool busy() const { return busy_; }
+  bool busy() const { return queue_.busy(); }
   // The queue is being worked off.
-  bool sending() const { return sending_; }
-  const std::deque<std::string>& msgs() const { return msgs_; }
+  bool sending() const { return queue_.sending(); }
+  const std::deque<std::string>& msgs() const { return queue_.msgs(); }
   // What is on screen now: the text, its scale and its alpha (0 when nothing is).
   const std::string& shownText() const { return shownText_; }
   engine::Vec3 shownScale() const { return scale_; }
@@ -62,13 +63,10 @@ class HUDMessage : public engine::Component {
   void onDestroy() override;
 
  private:
-  engine::Routine sender();
   engine::Routine showOne(std::string text);
   void apply();
 
-  std::deque<std::string> msgs_;
-  bool busy_ = false;
-  bool sending_ = false;
+  MessageQueue queue_{*this, [this](std::string text) { return showOne(std::move(text)); }};
   std::string shownText_;
   engine::Vec3 scale_{1.f, 1.f, 1.f};
   float alpha_ = 0.f;

@@ -1,7 +1,7 @@
 // The run's black fade: its speeds, a fade asked for while one runs, and
 // that it outlives scene loads, fading in again on the menu, the lobby and
 // the first map but not on the second map.
-#include "ui/black_fade.h"
+#include "core/black_fade.h"
 
 #include <gtest/gtest.h>
 
