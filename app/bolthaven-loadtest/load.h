@@ -42,11 +42,14 @@ struct LoadResult {
   uint64_t messagesSent = 0;      // by the bots: what the server received
   uint64_t messagesReceived = 0;  // by the bots: what the server sent
   uint64_t bytesUp = 0, bytesDown = 0;
+  uint64_t datagramsDown = 0;  // UDP datagrams the bots received
   // Reliable deliveries (remote calls and property changes, counted per
   // receiver): expected, first arrivals, repeats, arrivals after a later
   // one, and never arrived.
   uint64_t reliableSent = 0, reliableOnce = 0, reliableDuplicated = 0, reliableOutOfOrder = 0;
   uint64_t reliableLost = 0;
+  int neverReady = 0;   // bots that never got into their room (their calls are not counted)
+  int reconnects = 0;   // connections started again after one was lost during setup
   uint64_t errors = 0;
   double p50Ms = 0, p99Ms = 0, maxMs = 0;
 };

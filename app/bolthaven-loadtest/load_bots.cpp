@@ -85,6 +85,10 @@ struct Bot : SessionListener {
 
   double startAt = 0;  // seconds after the run began: connects are spread out
   bool started = false;
+  // A bot whose connection ended before it was in its room connects again:
+  // a handshake can fail under loss, and a real player would try again.
+  bool lostInSetup = false;
+  int reconnects = 0;
   bool requestedRoom = false, spawned = false, isReady = false;
   int32_t playerRequest = 0;
   std::vector<int32_t> robotRequests;
@@ -128,6 +132,13 @@ struct Bot : SessionListener {
       return;
     }
     session.setNickname("bot-" + std::to_string(room) + "-" + std::to_string(index));
+    // What the session could not send or decode is an error of the run
+    // (grouped by the text before any number).
+    session.setErrorLog([this](const std::string& line) {
+      const auto cut = line.find_first_of("0123456789");
+      fail("network: " + line.substr(0, std::min<size_t>(cut, 80)));
+      if (errors <= 3) std::fprintf(stderr, "%s: %s\n", session.nickname().c_str(), line.c_str());
+    });
     ConnectSettings s;
     s.address = o.host;
     s.port = o.port;
@@ -317,13 +328,39 @@ struct Bot : SessionListener {
     ++propReceived;
     seeProperty(writer, changed);
   }
-  void onCreateRoomFailed(RoomFailure f, const std::string&) override { fail(std::string("create failed: ") + toString(f)); }
+  void onCreateRoomFailed(RoomFailure f, const std::string&) override {
+    // Created before this bot's connection was lost, and its players stayed.
+    if (f == RoomFailure::NameTaken && reconnects > 0) {
+      session.joinRoom(roomName());
+      return;
+    }
+    fail(std::string("create failed: ") + toString(f));
+  }
   void onJoinRoomFailed(RoomFailure, const std::string&) override {
     requestedRoom = false;  // the room may not be open yet: try again
   }
   void onOperationRefused(const msg::OperationRefused& r) override { fail(std::string("refused: ") + r.text); }
   void onDisconnected(DisconnectCause c, const std::string&) override {
-    if (shared->phase.load() != static_cast<int>(Phase::Done)) fail(std::string("disconnected: ") + toString(c));
+    const auto phase = static_cast<Phase>(shared->phase.load());
+    if (phase == Phase::Setup && !isReady) {
+      std::fprintf(stderr, "setup: %s lost its connection before its room (%s), connecting again\n",
+                   session.nickname().c_str(), toString(c));
+      lostInSetup = true;
+      return;
+    }
+    if (phase != Phase::Done) fail(std::string("disconnected: ") + toString(c));
+  }
+  // Starts over after a connection lost during setup.
+  void restart(double at) {
+    lostInSetup = false;
+    ++reconnects;
+    started = false;
+    startAt = at;
+    requestedRoom = spawned = false;
+    playerRequest = 0;
+    robotRequests.clear();
+    playerView = 0;
+    robotViews.clear();
   }
 };
 
@@ -335,7 +372,7 @@ struct Worker {
 
 void runWorker(Worker& w, Shared& shared, Clock::time_point& trafficStart) {
   const int ep = epoll_create1(0);
-  std::vector<bool> registered(w.bots.size(), false);
+  std::vector<int> registered(w.bots.size(), -1);  // the connection attempt each bot is watched for
   epoll_event events[256];
   auto lastSweep = Clock::now();
   const auto setupStart = Clock::now();
@@ -345,14 +382,15 @@ void runWorker(Worker& w, Shared& shared, Clock::time_point& trafficStart) {
     const auto phase = static_cast<Phase>(shared.phase.load());
     if (phase == Phase::Done) break;
     for (size_t i = 0; i < w.bots.size(); ++i) {
-      if (registered[i]) continue;
       const int fd = w.bots[i]->socket();
-      if (fd < 0) continue;
+      if (fd < 0 || w.bots[i]->reconnects == registered[i]) continue;
       epoll_event e{};
       e.events = EPOLLIN;
       e.data.u32 = static_cast<uint32_t>(i);
-      epoll_ctl(ep, EPOLL_CTL_ADD, fd, &e);
-      registered[i] = true;
+      // A reconnected bot has a new socket (the closed one left the set;
+      // the new one may have the same number).
+      if (epoll_ctl(ep, EPOLL_CTL_ADD, fd, &e) != 0) epoll_ctl(ep, EPOLL_CTL_MOD, fd, &e);
+      registered[i] = w.bots[i]->reconnects;
     }
     const int n = epoll_wait(ep, events, 256, 1);
     for (int k = 0; k < n; ++k) w.bots[events[k].data.u32]->poll();
@@ -360,6 +398,7 @@ void runWorker(Worker& w, Shared& shared, Clock::time_point& trafficStart) {
     if (phase == Phase::Setup) {
       const double sinceStart = std::chrono::duration<double>(now - setupStart).count();
       for (Bot* b : w.bots) {
+        if (b->lostInSetup) b->restart(sinceStart + 0.5);
         if (!b->started) {
           if (sinceStart >= b->startAt) b->start();
           continue;
@@ -462,16 +501,24 @@ LoadResult runLoad(const LoadOptions& o) {
     if (auto* s = b.stats()) {
       result.bytesUp += s->bytesSent - b.atStart.bytesSent;
       result.bytesDown += s->bytesReceived - b.atStart.bytesReceived;
+      result.datagramsDown += s->datagramsReceived - b.atStart.datagramsReceived;
     }
   }
   // Every call reaches the room's other members; every property change
-  // reaches all of them (the writer too, except through the bare relay).
+  // reaches all of them (the writer too, except through the bare relay). A
+  // bot that never got into its room is counted as such, not as a receiver
+  // that lost calls (nothing was addressed to it).
+  for (auto& b : bots) {
+    result.reconnects += b->reconnects;
+    if (!b->isReady) ++result.neverReady;
+  }
   for (int r = 0; r < o.rooms; ++r) {
     uint64_t rpcs = 0;
     for (int i = 0; i < o.clientsPerRoom; ++i) rpcs += bots[r * o.clientsPerRoom + i]->rpcSent;
     const uint64_t props = bots[r * o.clientsPerRoom]->propSent;
     for (int i = 0; i < o.clientsPerRoom; ++i) {
       Bot& b = *bots[r * o.clientsPerRoom + i];
+      if (!b.isReady) continue;
       const uint64_t expected = (rpcs - b.rpcSent) + ((o.bare && i == 0) ? 0 : props);
       uint64_t once = 0;
       for (const auto* seqs : {&b.rpcSeqs, &b.propSeqs})

@@ -150,13 +150,14 @@ int main(int argc, char** argv) {
 
   const double s = r.seconds > 0 ? r.seconds : 1;
   std::printf("{\"rooms\":%d,\"clients\":%d,\"msgs_in_per_s\":%.0f,\"msgs_out_per_s\":%.0f,\"p50_ms\":%.3f,\"p99_ms\":%.3f,"
-              "\"down_bytes_per_client_per_s\":%.0f,\"up_bytes_per_client_per_s\":%.0f,\"reliable_sent\":%llu,\"reliable_once\":%llu,\"reliable_duplicated\":%llu,"
-              "\"reliable_out_of_order\":%llu,\"reliable_lost\":%llu,\"errors\":%llu",
+              "\"down_bytes_per_client_per_s\":%.0f,\"down_datagrams_per_client_per_s\":%.1f,\"up_bytes_per_client_per_s\":%.0f,\"reliable_sent\":%llu,\"reliable_once\":%llu,\"reliable_duplicated\":%llu,"
+              "\"reliable_out_of_order\":%llu,\"reliable_lost\":%llu,\"bots_never_in_room\":%d,\"reconnects\":%d,\"errors\":%llu",
               r.rooms, r.clients, r.messagesSent / s, r.messagesReceived / s, r.p50Ms, r.p99Ms,
-              r.bytesDown / s / std::max(1, r.clients), r.bytesUp / s / std::max(1, r.clients),
+              r.bytesDown / s / std::max(1, r.clients), r.datagramsDown / s / std::max(1, r.clients), r.bytesUp / s / std::max(1, r.clients),
               static_cast<unsigned long long>(r.reliableSent), static_cast<unsigned long long>(r.reliableOnce),
               static_cast<unsigned long long>(r.reliableDuplicated), static_cast<unsigned long long>(r.reliableOutOfOrder),
-              static_cast<unsigned long long>(r.reliableLost), static_cast<unsigned long long>(r.errors));
+              static_cast<unsigned long long>(r.reliableLost), r.neverReady, r.reconnects,
+              static_cast<unsigned long long>(r.errors));
   if (!o.servers.empty()) std::printf(",\"processes\":%zu", o.servers.size());
   if (server.empty() && o.servers.empty()) std::printf(",\"server_cpu_share\":%.3f", serverCpu / s);
   if (baseline) {

@@ -63,22 +63,10 @@ bool ClientSession::connect(const ConnectSettings& settings, const std::string& 
     error_ = "already connected or connecting";
     return false;
   }
-  TransportOptions o;
-  o.peerLimit = 1;
-  o.faults = settings.faults;
-  o.liveness = settings.liveness;
-  o.throttleStreams = settings.throttleStreams;
-  o.localAddress = settings.localAddress;
-  o.onSendError = [this](const std::string& why) { reportError(why); };
-  transport_ = Transport::create(o, error_);
-  if (!transport_) return false;
-  peer_ = transport_->connect(settings.address, settings.port, 0, error_);
-  if (!peer_.valid()) {
-    transport_.reset();
-    return false;
-  }
-  gameVersion_ = gameVersion;
   settings_ = settings;
+  attempt_ = 1;
+  if (!startConnection()) return false;
+  gameVersion_ = gameVersion;
   address_ = settings.address + ":" + std::to_string(settings.port);
   redirect_.reset();
   appId_ = settings.appId;
@@ -90,6 +78,38 @@ bool ClientSession::connect(const ConnectSettings& settings, const std::string& 
   serverText_.clear();
   inbox_.clear();
   return true;
+}
+
+bool ClientSession::startConnection() {
+  TransportOptions o;
+  o.peerLimit = 1;
+  o.faults = settings_.faults;
+  o.faults.seed += static_cast<uint64_t>(attempt_ - 1);  // a new attempt meets other losses
+  o.liveness = settings_.liveness;
+  o.throttleStreams = settings_.throttleStreams;
+  o.localAddress = settings_.localAddress;
+  o.onSendError = [this](const std::string& why) { reportError(why); };
+  transport_ = Transport::create(o, error_);
+  if (!transport_) return false;
+  peer_ = transport_->connect(settings_.address, settings_.port, 0, error_);
+  if (!peer_.valid()) {
+    transport_.reset();
+    return false;
+  }
+  everConnected_ = false;
+  return true;
+}
+
+void ClientSession::retryIfHelloUnanswered() {
+  if (state_ != SessionState::Connecting || !everConnected_ || attempt_ >= settings_.connectAttempts) return;
+  if (std::chrono::steady_clock::now() - helloSentAt_ < std::chrono::milliseconds(settings_.helloTimeoutMs)) return;
+  ++attempt_;
+  reportError("no answer to Hello from " + settings_.address + ":" + std::to_string(settings_.port) + " within " +
+              std::to_string(settings_.helloTimeoutMs) + " ms; connecting again (attempt " + std::to_string(attempt_) +
+              " of " + std::to_string(settings_.connectAttempts) + ")");
+  transport_->disconnectNow(peer_, static_cast<uint32_t>(DisconnectCause::DisconnectByClient));
+  inbox_.clear();
+  if (!startConnection()) handleLost(0);
 }
 
 void ClientSession::disconnect() {
@@ -122,6 +142,8 @@ void ClientSession::poll(int timeoutMs) {
   transport_->service(redirect_ ? 0 : timeoutMs, [this](const TransportEvent& ev) { onTransportEvent(ev); });
   if (redirect_) serviceRedirect();
   deadRedirect_.reset();
+  retryIfHelloUnanswered();
+  if (!transport_) return;
   while (!hold_ && !inbox_.empty()) {
     Item item = std::move(inbox_.front());
     inbox_.pop_front();
@@ -135,6 +157,7 @@ void ClientSession::onTransportEvent(const TransportEvent& ev) {
   switch (ev.type) {
     case TransportEvent::Type::Connected: {
       everConnected_ = true;
+      helloSentAt_ = std::chrono::steady_clock::now();
       msg::Hello hello;
       hello.appId = appId_;
       hello.gameVersion = gameVersion_;

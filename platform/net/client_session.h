@@ -3,6 +3,7 @@
 // of what the server said about the lobby and the room, and the operations.
 // It knows nothing of the engine; the engine side (Network) and the load
 // tool build on it. Single-threaded: call everything from one thread.
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -27,6 +28,12 @@ struct ConnectSettings {
   LivenessSettings liveness;  // how soon a silent server is given up
   bool throttleStreams = true;  // TransportOptions::throttleStreams
   std::string localAddress;   // the address to send from (empty: the system's choice)
+  // ENet may count a connection made while the server, whose answers were
+  // lost, gave the handshake up: then the Hello is never answered. Such a
+  // connection is started again (with a line in the error log) after
+  // helloTimeoutMs, up to connectAttempts connections in all.
+  int connectAttempts = 3;
+  uint32_t helloTimeoutMs = 3000;
 };
 
 struct RoomOptions {
@@ -217,6 +224,8 @@ class ClientSession {
   void redirectMessage(msg::ToClient& m, std::vector<msg::ToClient>& rest, size_t index);
   void abandonRedirect(RoomFailure cause, const std::string& text);
   bool sendOnRedirect(const Bytes& encodedMessage, Channel channel);
+  bool startConnection();
+  void retryIfHelloUnanswered();
 
   SessionListener* listener_;
   std::unique_ptr<Transport> transport_;
@@ -231,6 +240,9 @@ class ClientSession {
   int32_t playersOnline_ = 0, rooms_ = 0, sendRate_ = 10;
   int32_t nextRequestId_ = 1;
   bool everConnected_ = false;
+  ConnectSettings settings_;
+  int attempt_ = 0;
+  std::chrono::steady_clock::time_point helloSentAt_;
   bool leaving_ = false;
   DisconnectCause serverCause_ = DisconnectCause::None;
   std::string serverText_;

@@ -192,6 +192,14 @@ struct PeerSlot {
   bool connected = false;
   bool dirty = false;
   bool handshakeArmed = false;  // a half-open connection given its short timeout
+  bool handshakeProven = false; // ... and lifted again: its client answered from that address
+  uint32_t handshakeConnectId = 0;
+  // ENet's clock when a datagram from this peer last arrived (or when it
+  // connected). ENet's own lastReceiveTime moves only when an
+  // acknowledgement arrives, and a peer waiting for one of its reliable
+  // packets to be acknowledged sends no pings, so under loss a peer that
+  // keeps talking can look silent to it for a second and more.
+  uint32_t lastHeard = 0;
   ChannelOutbox out[kChannelCount];
   std::vector<std::pair<Channel, Bytes>> rawPackets;
 };
@@ -244,9 +252,13 @@ struct Transport::Impl {
   // an address with too many connections is dropped unanswered.
   int intercept() {
     if (injector && injector->intercept(*stats) != 0) return 1;
+    noteHeard();
     if (!listening) return 0;
     const auto id = connectRequestId(host->receivedData, host->receivedDataLength);
-    if (!id) return 0;
+    if (!id) {
+      confirmHandshake();
+      return 0;
+    }
     const ENetAddress& from = host->receivedAddress;
     size_t sameHost = 0, sameHostHalfOpen = 0;
     for (size_t i = 0; i < host->peerCount; ++i) {
@@ -266,6 +278,39 @@ struct Transport::Impl {
     connectsAdmitted = true;
     return 0;
   }
+  // Every datagram ENet is about to read from a peer's address with its
+  // peer id counts as hearing from it.
+  void noteHeard() {
+    const uint8_t* data = host->receivedData;
+    if (host->receivedDataLength < 2) return;
+    const uint16_t slot = static_cast<uint16_t>(((data[0] << 8) | data[1]) & ENET_PROTOCOL_MAXIMUM_PEER_ID);
+    if (slot >= host->peerCount) return;
+    const ENetPeer& p = host->peers[slot];
+    if (p.address.host == host->receivedAddress.host && p.address.port == host->receivedAddress.port)
+      slots[slot].lastHeard = host->serviceTime;
+  }
+  // A datagram for a half-open peer that carries the peer id and session
+  // the server's VERIFY_CONNECT gave out proves that the client got it, so
+  // its address is real: only the acknowledgement was lost. Such a
+  // handshake keeps ENet's ordinary retransmission timeouts instead of the
+  // short one for unproven addresses; otherwise the server would give it up
+  // while the client, connected on its side, talks to a slot nobody holds.
+  void confirmHandshake() {
+    const uint8_t* data = host->receivedData;
+    if (host->receivedDataLength < 2) return;
+    const uint16_t header = static_cast<uint16_t>((data[0] << 8) | data[1]);
+    const uint16_t slot = header & ENET_PROTOCOL_MAXIMUM_PEER_ID;
+    if (slot >= host->peerCount || !slots[slot].handshakeArmed || slots[slot].handshakeProven ||
+        slots[slot].handshakeConnectId != host->peers[slot].connectID)
+      return;
+    ENetPeer& p = host->peers[slot];
+    const auto session = static_cast<uint8_t>((header & ENET_PROTOCOL_HEADER_SESSION_MASK) >> ENET_PROTOCOL_HEADER_SESSION_SHIFT);
+    if (p.state != ENET_PEER_STATE_ACKNOWLEDGING_CONNECT || p.address.host != host->receivedAddress.host ||
+        p.address.port != host->receivedAddress.port || session != p.incomingSessionID)
+      return;
+    slots[slot].handshakeProven = true;
+    enet_peer_timeout(&p, 0, options.liveness.retransmitTimeoutMinMs, options.liveness.retransmitTimeoutMaxMs);
+  }
   // A handshake that is not acknowledged soon is given up, so an address
   // that never answers gets few replies and holds a slot briefly.
   void armHandshakeTimeouts() {
@@ -273,13 +318,35 @@ struct Transport::Impl {
     connectsAdmitted = false;
     for (size_t i = 0; i < host->peerCount; ++i) {
       ENetPeer& p = host->peers[i];
-      if (halfOpen(p) && !slots[i].handshakeArmed) {
-        slots[i].handshakeArmed = true;
+      PeerSlot& slot = slots[i];
+      // ENet resets a timed-out half-open peer without an event, so a slot
+      // may hold a new handshake: told apart by its connect id.
+      if (halfOpen(p) && (!slot.handshakeArmed || slot.handshakeConnectId != p.connectID)) {
+        slot.handshakeArmed = true;
+        slot.handshakeProven = false;
+        slot.handshakeConnectId = p.connectID;
         const uint32_t t = options.admission.halfOpenTimeoutMs;
         enet_peer_timeout(&p, 0, t, t);
       } else if (p.state == ENET_PEER_STATE_DISCONNECTED) {
-        slots[i].handshakeArmed = false;
+        slot.handshakeArmed = false;
+        slot.handshakeProven = false;
       }
+    }
+  }
+
+  // ENet doubles a reliable packet's resend delay after each lost try and
+  // gives the peer up once a packet has gone unacknowledged through six
+  // tries and five seconds. At 5% loss each way about one try in ten fails,
+  // so one packet in a million took the whole connection down (a few bots
+  // a half hour in the soak). The delay is kept at most kMaxResendMs: a
+  // packet is tried again at least that often, and a live peer whose
+  // packet failed many times in a row is judged by silence, not by ENet.
+  static constexpr enet_uint32 kMaxResendMs = 1000;
+  static void capResendDelay(ENetPeer& p) {
+    for (ENetListIterator it = enet_list_begin(&p.sentReliableCommands); it != enet_list_end(&p.sentReliableCommands);
+         it = enet_list_next(it)) {
+      auto* command = reinterpret_cast<ENetOutgoingCommand*>(it);
+      if (command->roundTripTimeout > kMaxResendMs) command->roundTripTimeout = kMaxResendMs;
     }
   }
 
@@ -386,8 +453,10 @@ std::unique_ptr<Transport> Transport::create(const TransportOptions& o, std::str
     // Thousands of peers send in bursts; the default buffers overflow first.
     enet_socket_set_option(impl->host->socket, ENET_SOCKOPT_RCVBUF, 4 << 20);
     enet_socket_set_option(impl->host->socket, ENET_SOCKOPT_SNDBUF, 4 << 20);
-    impl->host->intercept = interceptThunk;
   }
+  // Every host reads its datagrams through the hook: liveness (when each
+  // peer was last heard from), faults, and on a listening host admission.
+  impl->host->intercept = interceptThunk;
   impl->slots.resize(impl->host->peerCount);
   auto t = std::unique_ptr<Transport>(new Transport(std::move(impl)));
   if (o.faults.active()) t->setFaults(o.faults);
@@ -411,7 +480,6 @@ void Transport::setFaults(const FaultSettings& faults) {
   std::lock_guard lock(impl_->mutex);
   if (!faults.active()) {
     impl_->injector.reset();
-    if (!impl_->listening) impl_->host->intercept = nullptr;
     return;
   }
   if (impl_->injector) {
@@ -421,7 +489,6 @@ void Transport::setFaults(const FaultSettings& faults) {
   auto injector = std::make_unique<FaultInjector>(impl_->host, faults);
   if (!injector->ok()) return;  // no loopback socket: run without faults
   impl_->injector = std::move(injector);
-  impl_->host->intercept = interceptThunk;
 }
 
 PeerId Transport::connect(const std::string& host, uint16_t port, uint32_t data, std::string& error) {
@@ -476,6 +543,10 @@ bool Transport::sendPacket(PeerId id, Channel channel, std::span<const uint8_t> 
 
 void Transport::flush() {
   std::lock_guard lock(impl_->mutex);
+  // ENet's flush walks every peer slot; with nothing queued since the last
+  // one there is nothing for it to do that the next service call (which
+  // sends acknowledgements, pings and resends itself) would not do.
+  if (impl_->dirty.empty()) return;
   auto sendOne = [&](ENetPeer* p, int c, const uint8_t* data, size_t size) {
     ENetPacket* packet = enet_packet_create(data, size, flagsFor(Channel(c)));
     if (!packet) {
@@ -551,6 +622,7 @@ int Transport::service(int timeoutMs, const std::function<void(const TransportEv
     if (slot.connected) --impl_->connectedCount;
     slot.connected = false;
     slot.handshakeArmed = false;
+    slot.handshakeProven = false;
     for (auto& o : slot.out) o.clear();
     slot.rawPackets.clear();
     onEvent(out);
@@ -567,6 +639,7 @@ int Transport::service(int timeoutMs, const std::function<void(const TransportEv
           slot.connected = true;
           ++impl_->connectedCount;
         }
+        slot.lastHeard = host->serviceTime;
         impl_->applyLiveness(ev.peer);
         if (!impl_->options.throttleStreams)
           enet_peer_throttle_configure(ev.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
@@ -602,13 +675,16 @@ int Transport::service(int timeoutMs, const std::function<void(const TransportEv
   ENetEvent ev;
   int r = enet_host_service(host, &ev, static_cast<enet_uint32>(std::max(timeoutMs, 0)));
   uint32_t received = account();
-  for (int round = 0; round < 16; ++round) {
+  for (int round = 0;; ++round) {
     while (r > 0) {
       deliver(ev);
       r = enet_host_check_events(host, &ev);
     }
-    // ENet reads at most 256 datagrams per call; more may be waiting.
-    if (received < 256) break;
+    // ENet reads at most 256 datagrams per call; more may be waiting. The
+    // rounds are bounded so that one call cannot take forever, and every
+    // event a round returned is delivered before the call ends: ENet has
+    // taken it off its queues and counted the packet as received.
+    if (received < 256 || round == 15) break;
     r = enet_host_service(host, &ev, 0);
     received = account();
   }
@@ -625,8 +701,9 @@ int Transport::service(int timeoutMs, const std::function<void(const TransportEv
     for (uint32_t i = 0; i < impl_->slots.size(); ++i) {
       ENetPeer& p = host->peers[i];
       if (!impl_->slots[i].connected || p.state != ENET_PEER_STATE_CONNECTED) continue;
-      // ENet's clock wraps; a receive time just after serviceTime is recent.
-      const enet_uint32 since = serviceTime - p.lastReceiveTime;
+      impl_->capResendDelay(p);
+      // ENet's clock wraps; a time just after serviceTime is recent.
+      const enet_uint32 since = serviceTime - impl_->slots[i].lastHeard;
       if (since < silence || since > 0x80000000u) continue;
       enet_peer_disconnect_now(&p, 0);  // one datagram, in case it is alive but stalled
       lose(i, 0);
@@ -651,6 +728,7 @@ void Transport::disconnectNow(PeerId id, uint32_t data) {
     if (slot.connected) --impl_->connectedCount;
     slot.connected = false;
     slot.handshakeArmed = false;
+    slot.handshakeProven = false;
     for (auto& o : slot.out) o.clear();
     slot.rawPackets.clear();
     ++slot.generation;
