@@ -253,7 +253,6 @@ class ClientSession {
   static constexpr size_t kMaxDeferred = 4096;
   int32_t awaitScene_ = -1;
   std::vector<std::variant<msg::Instantiate, msg::Destroy, msg::Rpc>> deferred_;
-  ConnectSettings settings_;
   std::string address_;
   msg::CreateRoom lastCreate_;  // sent again on the server a creation is redirected to
   std::unique_ptr<Redirecting> redirect_, deadRedirect_;
