@@ -7,9 +7,12 @@ void DeviceStores::open(const std::filesystem::path& dataDir, Logger log, Instal
   close();
   if (!log) log = defaultLogger();
   dataDir_ = dataDir;
-  prefs_ = std::make_unique<EncryptedPrefs>(dataDir, log, keyPlacement, keeping);
+  // One key for both keyed stores: a keyring that does not answer is asked,
+  // and waited for, once rather than once per store.
+  const InstallKey key = InstallKey::forStore(dataDir, log, "stores", keyPlacement);
+  prefs_ = std::make_unique<EncryptedPrefs>(dataDir, key, log, keeping);
   plain_ = std::make_unique<PlainPrefs>(dataDir, log, keeping);
-  shop_ = std::make_unique<ShopStore>(dataDir, ShopCatalogue::standard(), log, keyPlacement, keeping);
+  shop_ = std::make_unique<ShopStore>(dataDir, ShopCatalogue::standard(), key, log, keeping);
 }
 
 StoreHealth DeviceStores::health() const {

@@ -42,9 +42,9 @@ struct EncryptedPrefs::Impl {
   std::mutex mutex;
   StoreHealth health;
 
-  Impl(const fs::path& dir, Logger logger, InstallKey::Placement keyPlacement, Keeping keeping)
+  Impl(const fs::path& dir, InstallKey installKey, Logger logger, Keeping keeping)
       : log(std::move(logger)),
-        key(InstallKey::forStore(dir, log, "preferences store", keyPlacement)),
+        key(std::move(installKey)),
         lookupKey(key.derive(InstallKey::Purpose::PrefsLookup)),
         sealKey(key.derive(InstallKey::Purpose::PrefsSeal)) {
     db = openStoreFile(fileIn(dir),
@@ -71,7 +71,11 @@ struct EncryptedPrefs::Impl {
 
 EncryptedPrefs::EncryptedPrefs(const fs::path& dataDir, Logger log, InstallKey::Placement keyPlacement,
                                Keeping keeping)
-    : impl_(std::make_unique<Impl>(dataDir, log ? std::move(log) : defaultLogger(), keyPlacement, keeping)) {}
+    : EncryptedPrefs(dataDir, InstallKey::forStore(dataDir, log ? log : defaultLogger(), "preferences store", keyPlacement),
+                     log, keeping) {}
+
+EncryptedPrefs::EncryptedPrefs(const fs::path& dataDir, InstallKey key, Logger log, Keeping keeping)
+    : impl_(std::make_unique<Impl>(dataDir, std::move(key), log ? std::move(log) : defaultLogger(), keeping)) {}
 
 EncryptedPrefs::~EncryptedPrefs() = default;
 

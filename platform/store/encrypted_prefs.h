@@ -23,6 +23,8 @@ class EncryptedPrefs final : public Preferences {
   explicit EncryptedPrefs(const std::filesystem::path& dataDir, Logger log = defaultLogger(),
                           InstallKey::Placement keyPlacement = InstallKey::Placement::File,
                           Keeping keeping = Keeping::OnDisk);
+  // With the folder's key already loaded (DeviceStores loads it once for all).
+  EncryptedPrefs(const std::filesystem::path& dataDir, InstallKey key, Logger log, Keeping keeping);
   ~EncryptedPrefs() override;
   EncryptedPrefs(const EncryptedPrefs&) = delete;
   EncryptedPrefs& operator=(const EncryptedPrefs&) = delete;

@@ -40,11 +40,10 @@ struct ShopStore::Impl {
   std::mutex mutex;
   StoreHealth health;
 
-  Impl(const fs::path& dir, ShopCatalogue items, Logger logger, InstallKey::Placement keyPlacement,
-       Keeping keeping)
+  Impl(const fs::path& dir, ShopCatalogue items, InstallKey installKey, Logger logger, Keeping keeping)
       : catalogue(std::move(items)),
         log(std::move(logger)),
-        key(InstallKey::forStore(dir, log, "shop store", keyPlacement)),
+        key(std::move(installKey)),
         macKey(key.derive(InstallKey::Purpose::ShopMac)) {
     db = openStoreFile(fileIn(dir), StoreFileSpec{"shop store", "bolthaven-shop-1", kShopSchema, &key,
                                      keeping == Keeping::Scratch ? Durability::None : Durability::Full, &health},
@@ -151,8 +150,12 @@ struct ShopStore::Impl {
 
 ShopStore::ShopStore(const fs::path& dataDir, ShopCatalogue catalogue, Logger log, InstallKey::Placement keyPlacement,
                      Keeping keeping)
-    : impl_(std::make_unique<Impl>(dataDir, std::move(catalogue), log ? std::move(log) : defaultLogger(),
-                                   keyPlacement, keeping)) {}
+    : ShopStore(dataDir, std::move(catalogue),
+                InstallKey::forStore(dataDir, log ? log : defaultLogger(), "shop store", keyPlacement), log, keeping) {}
+
+ShopStore::ShopStore(const fs::path& dataDir, ShopCatalogue catalogue, InstallKey key, Logger log, Keeping keeping)
+    : impl_(std::make_unique<Impl>(dataDir, std::move(catalogue), std::move(key), log ? std::move(log) : defaultLogger(),
+                                   keeping)) {}
 
 ShopStore::~ShopStore() = default;
 

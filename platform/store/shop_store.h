@@ -35,6 +35,9 @@ class ShopStore {
                      Logger log = defaultLogger(),
                      InstallKey::Placement keyPlacement = InstallKey::Placement::File,
                      Keeping keeping = Keeping::OnDisk);
+  // With the folder's key already loaded (DeviceStores loads it once for all).
+  ShopStore(const std::filesystem::path& dataDir, ShopCatalogue catalogue, InstallKey key, Logger log,
+            Keeping keeping);
   ~ShopStore();
   ShopStore(const ShopStore&) = delete;
   ShopStore& operator=(const ShopStore&) = delete;
