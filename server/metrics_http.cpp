@@ -22,31 +22,28 @@ void value(std::string& out, const char* name, T v, const std::string& labels = 
   else out += fmt::format("{}{{{}}} {}\n", name, labels, v);
 }
 
+// A series of one unlabelled value.
+template <class T>
+void single(std::string& out, const char* name, const char* type, const char* help, T v) {
+  series(out, name, type, help);
+  value(out, name, v);
+}
+
 }  // namespace
 
 std::string prometheusText(const ServerStatus& s) {
   std::string o;
   const auto& c = s.counters;
-  series(o, "bolthaven_rooms", "gauge", "Rooms hosted by this process.");
-  value(o, "bolthaven_rooms", s.rooms);
-  series(o, "bolthaven_directory_rooms", "gauge", "Rooms listed in the room directory, over every process.");
-  value(o, "bolthaven_directory_rooms", s.directoryRooms);
-  series(o, "bolthaven_players", "gauge", "Players in the rooms of this process.");
-  value(o, "bolthaven_players", s.playersInRooms);
-  series(o, "bolthaven_peers", "gauge", "Clients connected to this process, in rooms, in the lobby or connecting.");
-  value(o, "bolthaven_peers", s.peers);
-  series(o, "bolthaven_messages_in_total", "counter", "Messages received from clients.");
-  value(o, "bolthaven_messages_in_total", c.messagesIn);
-  series(o, "bolthaven_messages_out_total", "counter", "Messages queued to clients.");
-  value(o, "bolthaven_messages_out_total", c.messagesOut);
-  series(o, "bolthaven_bytes_in_total", "counter", "UDP payload bytes received.");
-  value(o, "bolthaven_bytes_in_total", c.bytesIn);
-  series(o, "bolthaven_bytes_out_total", "counter", "UDP payload bytes sent.");
-  value(o, "bolthaven_bytes_out_total", c.bytesOut);
-  series(o, "bolthaven_malformed_packets_total", "counter", "Packets dropped whole as malformed.");
-  value(o, "bolthaven_malformed_packets_total", c.malformedPackets);
-  series(o, "bolthaven_send_failures_total", "counter", "Messages or packets that could not be sent.");
-  value(o, "bolthaven_send_failures_total", c.sendFailures);
+  single(o, "bolthaven_rooms", "gauge", "Rooms hosted by this process.", s.rooms);
+  single(o, "bolthaven_directory_rooms", "gauge", "Rooms listed in the room directory, over every process.", s.directoryRooms);
+  single(o, "bolthaven_players", "gauge", "Players in the rooms of this process.", s.playersInRooms);
+  single(o, "bolthaven_peers", "gauge", "Clients connected to this process, in rooms, in the lobby or connecting.", s.peers);
+  single(o, "bolthaven_messages_in_total", "counter", "Messages received from clients.", c.messagesIn);
+  single(o, "bolthaven_messages_out_total", "counter", "Messages queued to clients.", c.messagesOut);
+  single(o, "bolthaven_bytes_in_total", "counter", "UDP payload bytes received.", c.bytesIn);
+  single(o, "bolthaven_bytes_out_total", "counter", "UDP payload bytes sent.", c.bytesOut);
+  single(o, "bolthaven_malformed_packets_total", "counter", "Packets dropped whole as malformed.", c.malformedPackets);
+  single(o, "bolthaven_send_failures_total", "counter", "Messages or packets that could not be sent.", c.sendFailures);
 
   series(o, "bolthaven_refused_total", "counter", "Operations refused, by cause.");
   for (int i = 1; i <= static_cast<int>(net::Refusal::UnknownPlayer); ++i)
@@ -64,10 +61,8 @@ std::string prometheusText(const ServerStatus& s) {
   for (int i = 1; i <= static_cast<int>(net::RoomFailure::ReservationRefused); ++i)
     value(o, "bolthaven_room_failures_total", c.roomFailuresBy[i],
           fmt::format("cause=\"{}\"", net::toString(static_cast<net::RoomFailure>(i))));
-  series(o, "bolthaven_redirects_total", "counter", "Players sent to the process that hosts their room.");
-  value(o, "bolthaven_redirects_total", c.redirects);
-  series(o, "bolthaven_redirected_arrivals_total", "counter", "Players that arrived with a seat reservation.");
-  value(o, "bolthaven_redirected_arrivals_total", c.redirectedArrivals);
+  single(o, "bolthaven_redirects_total", "counter", "Players sent to the process that hosts their room.", c.redirects);
+  single(o, "bolthaven_redirected_arrivals_total", "counter", "Players that arrived with a seat reservation.", c.redirectedArrivals);
 
   series(o, "bolthaven_relay_latency_seconds", "histogram",
          "Time relayed messages spent in the server, from the tick that received them to the flush that sent them.");
@@ -81,16 +76,11 @@ std::string prometheusText(const ServerStatus& s) {
   value(o, "bolthaven_relay_latency_seconds_sum", s.relayLatency.sum);
   value(o, "bolthaven_relay_latency_seconds_count", s.relayLatency.count);
 
-  series(o, "bolthaven_directory_up", "gauge", "1 while the room directory is reachable (always 1 without a shared one).");
-  value(o, "bolthaven_directory_up", s.directoryUp ? 1 : 0);
-  series(o, "bolthaven_directory_errors_total", "counter", "Failed calls to the shared room directory.");
-  value(o, "bolthaven_directory_errors_total", s.directoryErrors);
-  series(o, "bolthaven_draining", "gauge", "1 while the process drains before it stops.");
-  value(o, "bolthaven_draining", s.draining ? 1 : 0);
-  series(o, "process_cpu_seconds_total", "counter", "CPU seconds the process used, user and system.");
-  value(o, "process_cpu_seconds_total", fmt::format("{:.3f}", s.cpuSeconds));
-  series(o, "bolthaven_uptime_seconds", "gauge", "Seconds since the server started.");
-  value(o, "bolthaven_uptime_seconds", fmt::format("{:.1f}", s.uptimeSeconds));
+  single(o, "bolthaven_directory_up", "gauge", "1 while the room directory is reachable (always 1 without a shared one).", s.directoryUp ? 1 : 0);
+  single(o, "bolthaven_directory_errors_total", "counter", "Failed calls to the shared room directory.", s.directoryErrors);
+  single(o, "bolthaven_draining", "gauge", "1 while the process drains before it stops.", s.draining ? 1 : 0);
+  single(o, "process_cpu_seconds_total", "counter", "CPU seconds the process used, user and system.", fmt::format("{:.3f}", s.cpuSeconds));
+  single(o, "bolthaven_uptime_seconds", "gauge", "Seconds since the server started.", fmt::format("{:.1f}", s.uptimeSeconds));
   return o;
 }
 
