@@ -28,6 +28,7 @@
 #include "platform/store/scratch_dir.h"
 #include "tests/app/child_process.h"
 #include "tests/app/free_udp_port.h"
+#include "tests/app/shipped_game_content.h"
 
 namespace bh::game {
 namespace {
@@ -41,17 +42,8 @@ struct Player {
 
 class RemoteJoin : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    registry_ = new content::ComponentRegistry();
-    registerGameComponents(*registry_);
-    content_ = new content::ContentLibrary();
-    engine::GameContext loaderLog("content");
-    content_->load(content::ContentLibrary::defaultDirectory(), loaderLog.log());
-  }
-  static void TearDownTestSuite() {
-    delete content_;
-    delete registry_;
-  }
+  static void SetUpTestSuite() { game_ = std::make_unique<ShippedGameContent>(); }
+  static void TearDownTestSuite() { game_.reset(); }
 
   void SetUp() override {
     // Another process may take the free port before the server binds it: then try another.
@@ -83,7 +75,7 @@ class RemoteJoin : public ::testing::Test {
     ClientOptions o;
     o.name = "player" + std::to_string(players_.size() + 1);
     o.seed = 7 + players_.size();
-    p->client = std::make_unique<GameClient>(*content_, *registry_, o);
+    p->client = std::make_unique<GameClient>(game_->content, game_->registry, o);
     p->client->context().log().setEcho(false);
     net::ConnectSettings settings;
     settings.address = "127.0.0.1";
@@ -131,16 +123,14 @@ class RemoteJoin : public ::testing::Test {
     EXPECT_EQ(creators, 1);
   }
 
-  static content::ComponentRegistry* registry_;
-  static content::ContentLibrary* content_;
+  static std::unique_ptr<ShippedGameContent> game_;
   store::ScratchDir scratch_{"remote-join-test"};
   std::uint16_t port_ = 0;
   std::unique_ptr<test::ChildProcess> server_;
   std::vector<std::unique_ptr<Player>> players_;
 };
 
-content::ComponentRegistry* RemoteJoin::registry_ = nullptr;
-content::ContentLibrary* RemoteJoin::content_ = nullptr;
+std::unique_ptr<ShippedGameContent> RemoteJoin::game_;
 
 TEST_F(RemoteJoin, FirstCreatesAndLoadsTheMapLaterOneJoinsItsScene) {
   Player& first = arrive("TestLab");
@@ -236,7 +226,7 @@ TEST_F(RemoteJoin, WindowedMapStartsPlayUnderTheirProfileNames) {
     ClientOptions o;
     o.name = "profile";
     o.dataDir = stored / "bolthaven";  // where the game finds its data under XDG_DATA_HOME
-    GameClient profile(*content_, *registry_, o);
+    GameClient profile(game_->content, game_->registry, o);
     UPlayerPrefs::SetString(profile.context(), "player_name", "Ada");
   }
   std::vector<std::unique_ptr<test::ChildProcess>> games;

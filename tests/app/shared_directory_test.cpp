@@ -28,6 +28,7 @@
 #include "server/seat_reservation.h"
 #include "tests/app/child_process.h"
 #include "tests/app/free_udp_port.h"
+#include "tests/app/shipped_game_content.h"
 #include "tests/server/harness.h"
 
 namespace bh::game {
@@ -337,17 +338,8 @@ TEST_F(SharedDirectory, AReservationIsGoodOnce) {
 // Game clients through A and B meet in a room that lives on C and play.
 class SharedDirectoryMatch : public SharedDirectory {
  protected:
-  static void SetUpTestSuite() {
-    registry_ = new content::ComponentRegistry();
-    registerGameComponents(*registry_);
-    content_ = new content::ContentLibrary();
-    engine::GameContext loaderLog("content");
-    content_->load(content::ContentLibrary::defaultDirectory(), loaderLog.log());
-  }
-  static void TearDownTestSuite() {
-    delete content_;
-    delete registry_;
-  }
+  static void SetUpTestSuite() { game_ = std::make_unique<ShippedGameContent>(); }
+  static void TearDownTestSuite() { game_.reset(); }
   void TearDown() override {
     players_.clear();
     SharedDirectory::TearDown();
@@ -363,7 +355,7 @@ class SharedDirectoryMatch : public SharedDirectory {
     ClientOptions o;
     o.name = "player" + std::to_string(players_.size() + 1);
     o.seed = 11 + players_.size();
-    p->client = std::make_unique<GameClient>(*content_, *registry_, o);
+    p->client = std::make_unique<GameClient>(game_->content, game_->registry, o);
     p->client->context().log().setEcho(false);
     players_.push_back(std::move(p));
     return *players_.back();
@@ -397,13 +389,11 @@ class SharedDirectoryMatch : public SharedDirectory {
     }
     return false;
   }
-  static content::ComponentRegistry* registry_;
-  static content::ContentLibrary* content_;
+  static std::unique_ptr<ShippedGameContent> game_;
   std::vector<std::unique_ptr<Player>> players_;
 };
 
-content::ComponentRegistry* SharedDirectoryMatch::registry_ = nullptr;
-content::ContentLibrary* SharedDirectoryMatch::content_ = nullptr;
+std::unique_ptr<ShippedGameContent> SharedDirectoryMatch::game_;
 
 TEST_F(SharedDirectoryMatch, PlayersThroughTwoProcessesPlayARoomOfAThird) {
   // The room is made on C and left before it has a map; whoever is its
